@@ -1,0 +1,137 @@
+#include "runtime/EventLoop.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace rt {
+
+namespace {
+constexpr int64_t kFrameMs = 33;  // 30 frames a second
+constexpr int64_t kCaretMs = 500;
+}  // namespace
+
+EventLoop::EventLoop(Runtime& rt, Frontend* frontend) : rt_(rt), frontend_(frontend) {}
+
+void EventLoop::touch(Phase phase, float x, float y) {
+  // A touch that begins on a text field belongs to it for the whole gesture.
+  if (phase == Phase::Began) {
+    fieldTouch_ = false;
+    if (auto id = rt_.fields.hitTest(x, y)) {
+      rt_.fields.focus(*id);
+      fieldTouch_ = true;
+      return;
+    }
+  } else if (fieldTouch_) {
+    if (phase == Phase::Ended) fieldTouch_ = false;
+    return;
+  }
+  rt_.scene.touch(phase, x, y, rt_.clock.now());
+}
+
+void EventLoop::typeText(const std::string& utf8) { rt_.fields.type(utf8); }
+
+void EventLoop::handle(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::Touch: touch(e.phase, e.x, e.y); break;
+    case InputEvent::Type::Text: rt_.fields.type(e.text); break;
+    case InputEvent::Type::Backspace: rt_.fields.backspace(); break;
+    case InputEvent::Type::Quit: quit_ = true; break;
+  }
+}
+
+DrawList EventLoop::frame() const {
+  DrawList list = rt_.scene.drawList();
+  bool caretOn = (rt_.clock.now() / kCaretMs) % 2 == 0;
+  rt_.fields.appendDrawCommands(list, caretOn);
+  return list;
+}
+
+bool EventLoop::screenshot(const std::string& path) {
+  if (!frontend_) return false;
+  return frontend_->screenshot(frame(), path);
+}
+
+void EventLoop::present(bool force) {
+  if (!frontend_) return;
+  bool keyboard = rt_.fields.keyboardShown();
+  if (keyboard != textInputOn_) {
+    frontend_->setTextInput(keyboard);
+    textInputOn_ = keyboard;
+  }
+  int64_t now = rt_.clock.now();
+  bool changed = rt_.scene.dirty() || rt_.fields.takeDirty() || (keyboard && now / kCaretMs != lastPresent_ / kCaretMs);
+  if (!changed && !force) return;
+  if (!force && now - lastPresent_ < kFrameMs && !rt_.clock.isVirtual()) {
+    rt_.scene.markDirty();  // draw it at the next frame slot
+    return;
+  }
+  rt_.scene.takeDirty();
+  frontend_->present(frame());
+  lastPresent_ = now;
+}
+
+bool EventLoop::idle() const { return rt_.http.inFlight() == 0; }
+
+void EventLoop::turn(int64_t maxWaitMs) {
+  if (frontend_) frontend_->pollInput([this](const InputEvent& e) { handle(e); });
+  rt_.http.poll();
+  rt_.timers.runDue();
+  rt_.scene.collect();
+  present(false);
+  if (quit_) return;
+
+  const int64_t now = rt_.clock.now();
+  int64_t wait = std::max<int64_t>(maxWaitMs, 0);
+  if (auto due = rt_.timers.nextDue()) wait = std::min(wait, std::max<int64_t>(*due - now, 0));
+
+  if (rt_.clock.isVirtual()) {
+    auto* virt = static_cast<VirtualClock*>(&rt_.clock);
+    if (rt_.http.inFlight() > 0) {
+      // Let open requests land before time moves on, within a real-time bound.
+      auto start = std::chrono::steady_clock::now();
+      while (rt_.http.inFlight() > 0) {
+        rt_.http.wait(10);
+        if (rt_.http.poll() == 0) break;
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kFastNetworkWaitMs)) break;
+      }
+      if (rt_.http.inFlight() > 0 && wait > 0) virt->advance(wait);
+      return;
+    }
+    if (wait > 0) virt->advance(wait);
+    return;
+  }
+
+  if (wait == 0) return;
+  if (rt_.scene.dirty()) wait = std::min<int64_t>(wait, kFrameMs);
+  if (rt_.fields.keyboardShown()) wait = std::min<int64_t>(wait, kCaretMs);
+  if (rt_.http.inFlight() > 0) {
+    // Alternate between the network and input while requests are open.
+    rt_.http.wait(int(std::min<int64_t>(wait, 10)));
+    if (frontend_) frontend_->waitInput(0);
+  } else if (frontend_) {
+    frontend_->waitInput(int(wait));
+  }
+}
+
+void EventLoop::runFor(int64_t ms) {
+  const int64_t end = rt_.clock.now() + ms;
+  while (!quit_ && rt_.clock.now() < end) turn(end - rt_.clock.now());
+  // Work that is due exactly now still runs.
+  turn(0);
+}
+
+bool EventLoop::runUntil(const std::function<bool()>& done, int64_t timeoutMs) {
+  const int64_t end = rt_.clock.now() + timeoutMs;
+  while (!quit_) {
+    if (done()) return true;
+    if (rt_.clock.now() >= end) break;
+    turn(std::min<int64_t>(end - rt_.clock.now(), 50));
+  }
+  return done();
+}
+
+void EventLoop::run() {
+  while (!quit_) turn(1000);
+}
+
+}  // namespace rt

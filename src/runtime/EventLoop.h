@@ -1,0 +1,56 @@
+#pragma once
+// The app's one thread: each turn takes input, runs finished network requests,
+// fires due timers, destroys removed objects and presents a frame when something
+// changed (at most 30 a second). With a virtual clock (tests, `--fast`), when
+// nothing is pending the clock jumps to the next timer; open requests are first
+// given a short real-time bound to complete, so replies land in the order they
+// would in real time.
+#include <cstdint>
+#include <functional>
+
+#include "runtime/Frontend.h"
+#include "runtime/Runtime.h"
+
+namespace rt {
+
+class EventLoop {
+ public:
+  EventLoop(Runtime& rt, Frontend* frontend);
+
+  // One turn; waits at most `maxWaitMs` for something to do (real clock), or
+  // moves a virtual clock on by at most that much.
+  void turn(int64_t maxWaitMs);
+  // Turns until the clock has moved `ms` on.
+  void runFor(int64_t ms);
+  // Turns until `done()` or until `timeoutMs` of clock time pass; returns done().
+  bool runUntil(const std::function<bool()>& done, int64_t timeoutMs);
+  // Turns until quit is asked (window closed).
+  void run();
+  bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
+
+  // Input as if from the finger, at the clock's present time.
+  void touch(Phase phase, float x, float y);
+  void typeText(const std::string& utf8);
+
+  DrawList frame() const;  // scene, then text fields
+  bool screenshot(const std::string& path);
+  Runtime& runtime() { return rt_; }
+
+  // Real-time bound for open requests before a virtual clock moves on.
+  static constexpr int kFastNetworkWaitMs = 3000;
+
+ private:
+  void handle(const InputEvent& e);
+  void present(bool force);
+  bool idle() const;
+
+  Runtime& rt_;
+  Frontend* frontend_;
+  bool quit_ = false;
+  bool fieldTouch_ = false;  // the current touch went to a text field
+  int64_t lastPresent_ = -1000;
+  bool textInputOn_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,33 @@
+#pragma once
+// What the loop needs from a window or a headless surface: input in canvas points,
+// presenting a frame, screenshots and waiting for input.
+#include <functional>
+#include <string>
+
+#include "runtime/DrawList.h"
+#include "runtime/Touch.h"
+
+namespace rt {
+
+struct InputEvent {
+  enum class Type { Touch, Text, Backspace, Quit } type = Type::Touch;
+  Phase phase = Phase::Began;
+  float x = 0, y = 0;
+  std::string text;
+};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // Gathers pending input without blocking.
+  virtual void pollInput(const std::function<void(const InputEvent&)>& sink) = 0;
+  virtual void present(const DrawList& frame) = 0;
+  // Renders the frame on the software path and writes a 720 x 1280 PNG.
+  virtual bool screenshot(const DrawList& frame, const std::string& path) = 0;
+  // Blocks until input arrives or `ms` elapse.
+  virtual void waitInput(int ms) = 0;
+  // Tells the platform whether a text field has the focus (on-screen keyboard).
+  virtual void setTextInput(bool on) = 0;
+};
+
+}  // namespace rt

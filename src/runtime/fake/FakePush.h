@@ -1,0 +1,27 @@
+#pragma once
+// Push notifications for tests: `deliver` plays an event at once; topics are recorded.
+#include <vector>
+
+#include "runtime/Platform.h"
+
+namespace rt {
+
+class FakePush : public Push {
+ public:
+  void registerForPush(std::function<void(const PushEvent&)> handler) override {
+    handler_ = std::move(handler);
+    ++registrations;
+  }
+  void subscribe(const std::string& topic) override { subscribed.push_back(topic); }
+  void unsubscribe(const std::string& topic) override { unsubscribed.push_back(topic); }
+  void deliver(const PushEvent& e) {
+    if (handler_) handler_(e);
+  }
+  int registrations = 0;
+  std::vector<std::string> subscribed, unsubscribed;
+
+ private:
+  std::function<void(const PushEvent&)> handler_;
+};
+
+}  // namespace rt

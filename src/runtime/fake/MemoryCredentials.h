@@ -1,0 +1,24 @@
+#pragma once
+// A credential store in memory, for tests.
+#include <map>
+
+#include "runtime/Platform.h"
+
+namespace rt {
+
+class MemoryCredentials : public Credentials {
+ public:
+  bool put(const std::string& key, const std::string& secret) override {
+    secrets[key] = secret;
+    return true;
+  }
+  std::optional<std::string> get(const std::string& key) const override {
+    auto it = secrets.find(key);
+    if (it == secrets.end()) return std::nullopt;
+    return it->second;
+  }
+  bool remove(const std::string& key) override { return secrets.erase(key) > 0; }
+  std::map<std::string, std::string> secrets;
+};
+
+}  // namespace rt

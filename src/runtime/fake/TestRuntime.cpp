@@ -1,0 +1,38 @@
+#include "runtime/fake/TestRuntime.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace rt {
+
+static std::filesystem::path freshTempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("zelvo-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+              std::to_string(rd() % 100000));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TestRuntime::TestRuntime(const TestRuntimeOptions& options) {
+  http = std::make_unique<ScriptedHttp>(clock);
+  wall = std::make_unique<WallClock>(clock, options.nowEpoch ? options.nowEpoch
+                                                             : WallClock::parseLocal("2026-12-23T10:00"));
+  timers = std::make_unique<Timers>(clock);
+  scene = std::make_unique<Scene>(options.metrics ? *options.metrics : fixedMetrics);
+  web = std::make_unique<WebViews>(*scene, *http, images);
+  dataDir = freshTempDir();
+  runtime_.reset(new Runtime{clock, *wall, *timers, *scene, fields, images, *web, *http, prefs, creds, audio, push,
+                             options.withWifi ? &wifi : nullptr, alerts, console, options.device, dataDir.string()});
+  loop_ = std::make_unique<EventLoop>(*runtime_, options.frontend);
+}
+
+TestRuntime::~TestRuntime() {
+  loop_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+}  // namespace rt
