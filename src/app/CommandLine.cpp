@@ -1,0 +1,1 @@
+// The command line of zelvo (filled in with the desktop runtime).

@@ -1,0 +1,24 @@
+#pragma once
+// What the thermostat, blinds and meter screens share: the group `todo` that holds
+// their objects, their timers (which the bottom bar's clean-up and the status
+// replies also cancel) and the screen-wide counters.
+#include "runtime/Scene.h"
+#include "runtime/Timers.h"
+
+namespace zelvo {
+
+struct DeviceScreenState {
+  rt::Obj todo;
+  rt::Timer reloj_repeticion;              // steady poll, every 6500 ms
+  rt::Timer primera_vez_reloj_repeticion;  // first-load poll, 275 or 200 ms
+  rt::Timer enviar_datos_tempsel_timer;    // one-shot send of the pending target
+  rt::Timer pintar_temp_timer;             // pending-target pulse
+  rt::Timer pintar_modo_timer;             // pending-mode pulse
+  rt::Timer esperando_respuesta_z;         // answer wait of a confirmation
+  float mostrar_tempsel = 1;               // pulse alpha
+  int num_conexion_datos = 0;              // ticks without data
+  int mensaje_mostrado = 0;                // server messages asked since the build
+  int mov_izquierda = -1;                  // device row swiped open, -1 none
+};
+
+}  // namespace zelvo

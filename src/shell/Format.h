@@ -1,0 +1,31 @@
+#pragma once
+// The app's one number formatter, rounding rule, field splitter and UTF-8 cutter.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvo {
+
+// Shortest decimal text, at most 14 significant digits, no trailing zeros or point:
+// 22 → "22", 21.5 → "21.5", 21.456 rounded first by the caller → "21.46".
+std::string numberText(double v);
+
+// Rounded half up (towards +infinity) to `decimals` places.
+double roundHalfUp(double v, int decimals = 0);
+
+// A text read as a number the way the device replies write them ("21.5", " 7",
+// "-3"); absent when it is not one.
+std::optional<double> parseNumber(const std::string& text);
+std::optional<double> parseNumber(const std::optional<std::string>& text);
+
+// Pieces of a "field," text: each piece runs up to the next ","; what follows the
+// last "," is not a field.
+std::vector<std::string> splitFields(const std::string& text);
+
+// At most `maxBytes` bytes, never splitting a UTF-8 character.
+std::string utf8Cut(const std::string& text, size_t maxBytes);
+
+// Bytes `from` to `to` (1-based, inclusive) of a text, clamped to its length.
+std::string byteRange(const std::string& text, size_t from, size_t to);
+
+}  // namespace zelvo

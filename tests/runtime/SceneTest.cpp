@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Scene.h"
+#include "runtime/fake/FixedTextMetrics.h"
+
+namespace {
+
+struct SceneFixture : ::testing::Test {
+  rt::FixedTextMetrics metrics;
+  rt::Scene scene{metrics};
+  std::vector<std::string> log;
+
+  rt::TouchListener record(const std::string& name, bool stop) {
+    return [this, name, stop](const rt::TouchEvent& e) {
+      const char* phase = e.phase == rt::Phase::Began ? "began" : e.phase == rt::Phase::Moved ? "moved" : "ended";
+      log.push_back(name + ":" + phase);
+      return stop;
+    };
+  }
+};
+
+TEST_F(SceneFixture, RemovingTwiceAndUsingRemovedObjectsIsHarmless) {
+  rt::Obj g = scene.group(scene.root());
+  rt::Obj r = scene.rect(g, 0, 0, 10, 10);
+  rt::Obj copy = r;
+  g.remove();
+  EXPECT_FALSE(r.alive());
+  EXPECT_FALSE(copy.alive());
+  copy.fill(rt::rgb(0xff0000)).pos(3, 3).remove();
+  g.remove();
+  EXPECT_EQ(scene.objectCount(), 0u);
+  scene.collect();
+  // A slot reused after collection does not revive old handles.
+  rt::Obj fresh = scene.rect(scene.root(), 0, 0, 1, 1);
+  EXPECT_TRUE(fresh.alive());
+  EXPECT_FALSE(r.alive());
+  EXPECT_FALSE(copy.alive());
+}
+
+TEST_F(SceneFixture, DrawListHasAbsolutePositionsAndMultipliedAlpha) {
+  rt::Obj g = scene.group(scene.root());
+  g.pos(100, 200).alpha(0.5f);
+  scene.rect(g, 10, 20, 30, 40).fill(rt::rgb(0x112233)).alpha(0.5f);
+  scene.text(g, {.text = "Hola", .size = 20, .x = 1, .y = 2});
+  rt::Obj hidden = scene.rect(g, 0, 0, 5, 5);
+  hidden.visible(false);
+  rt::DrawList list = scene.drawList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].kind, rt::DrawKind::Rect);
+  EXPECT_FLOAT_EQ(list[0].x, 110);
+  EXPECT_FLOAT_EQ(list[0].y, 220);
+  EXPECT_FLOAT_EQ(list[0].alpha, 0.25f);
+  EXPECT_EQ(list[1].kind, rt::DrawKind::Text);
+  EXPECT_EQ(list[1].text, "Hola");
+  EXPECT_FLOAT_EQ(list[1].w, 0.55f * 20 * 4);
+}
+
+TEST_F(SceneFixture, TopMostListenerFirstAndTrueStopsPropagation) {
+  rt::Obj back = scene.rect(scene.root(), 0, 0, 100, 100);
+  back.onTouch(record("back", false));
+  rt::Obj front = scene.rect(scene.root(), 0, 0, 50, 50);
+  front.onTouch(record("front", true));
+  scene.touch(rt::Phase::Began, 10, 10, 0);
+  scene.touch(rt::Phase::Ended, 10, 10, 5);
+  EXPECT_EQ(log, (std::vector<std::string>{"front:began", "front:ended"}));
+  log.clear();
+  front.onTouch(record("front", false));
+  scene.touch(rt::Phase::Began, 10, 10, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"front:began", "back:began"}));
+  log.clear();
+  scene.touch(rt::Phase::Began, 80, 80, 20);  // outside front
+  EXPECT_EQ(log, (std::vector<std::string>{"back:began"}));
+}
+
+TEST_F(SceneFixture, ObjectTouchBeganOnKeepsTheGestureAndCarriesStartPoint) {
+  rt::Obj a = scene.rect(scene.root(), 0, 0, 100, 100);
+  float startX = -1, lastX = -1;
+  int events = 0;
+  a.onTouch([&](const rt::TouchEvent& e) {
+    ++events;
+    startX = e.xStart;
+    lastX = e.x;
+    return true;
+  });
+  rt::Obj b = scene.rect(scene.root(), 200, 0, 100, 100);
+  b.onTouch(record("b", true));
+  scene.touch(rt::Phase::Began, 50, 50, 0);
+  scene.touch(rt::Phase::Moved, 250, 50, 10);
+  scene.touch(rt::Phase::Ended, 250, 50, 20);
+  EXPECT_EQ(events, 3);
+  EXPECT_FLOAT_EQ(startX, 50);
+  EXPECT_FLOAT_EQ(lastX, 250);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneFixture, RemovedMidGestureTheRestGoesNowhere) {
+  rt::Obj a = scene.rect(scene.root(), 0, 0, 100, 100);
+  int events = 0;
+  a.onTouch([&](const rt::TouchEvent& e) {
+    ++events;
+    if (e.phase == rt::Phase::Began) a.remove();  // removes itself while running
+    return true;
+  });
+  rt::Obj under = scene.rect(scene.root(), 0, 0, 100, 100);
+  under.toFront();
+  under.onTouch(record("under", false));
+  scene.touch(rt::Phase::Began, 10, 10, 0);
+  scene.touch(rt::Phase::Moved, 20, 10, 5);
+  scene.touch(rt::Phase::Ended, 20, 10, 9);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"under:began", "under:moved", "under:ended"}));
+}
+
+TEST_F(SceneFixture, GroupListenerHearsTouchesOnItsChildrenAfterThem) {
+  rt::Obj g = scene.group(scene.root());
+  g.onTouch(record("group", false));
+  rt::Obj child = scene.text(g, {.text = "Bloque", .x = 10, .y = 10});
+  child.onTouch(record("child", false));
+  scene.rect(g, 10, 100, 50, 50);
+  scene.touch(rt::Phase::Began, 20, 20, 0);
+  scene.touch(rt::Phase::Began, 20, 120, 0);  // a child without listener
+  scene.touch(rt::Phase::Began, 500, 500, 0);  // nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"child:began", "group:began", "group:began"}));
+}
+
+TEST_F(SceneFixture, HiddenObjectsTakeNoTouchesButTransparentOnesDo) {
+  rt::Obj zone = scene.rect(scene.root(), 0, 0, 100, 100);
+  zone.fill(rt::kTransparent).onTouch(record("zone", true));
+  rt::Obj hidden = scene.rect(scene.root(), 0, 0, 100, 100);
+  hidden.visible(false).onTouch(record("hidden", true));
+  scene.touch(rt::Phase::Began, 5, 5, 0);
+  EXPECT_EQ(log, std::vector<std::string>{"zone:began"});
+}
+
+TEST_F(SceneFixture, CircleHitsByDistance) {
+  rt::Obj c = scene.circle(scene.root(), 650, 20, 30);
+  c.onTouch(record("circle", true));
+  scene.touch(rt::Phase::Began, 680, 50, 0);  // centre
+  scene.touch(rt::Phase::Began, 652, 22, 0);  // box corner, outside the circle
+  EXPECT_EQ(log, std::vector<std::string>{"circle:began"});
+}
+
+TEST_F(SceneFixture, DirtyOnlyWhenSomethingChanged) {
+  scene.takeDirty();
+  EXPECT_FALSE(scene.takeDirty());
+  rt::Obj t = scene.text(scene.root(), {.text = "a"});
+  EXPECT_TRUE(scene.takeDirty());
+  t.text("a");
+  EXPECT_FALSE(scene.takeDirty());
+  t.text("b");
+  EXPECT_TRUE(scene.takeDirty());
+}
+
+}  // namespace
