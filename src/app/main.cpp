@@ -1,2 +1,72 @@
-// Placeholder entry point; replaced by the real one with the desktop runtime.
-int main() { return 0; }
+// zelvo: the app on the desktop, in a window or headless, optionally driven by a
+// script.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "app/Script.h"
+#include "runtime/EventLoop.h"
+#include "runtime/desktop/DesktopPush.h"
+#include "runtime/desktop/DesktopRuntime.h"
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  auto options = zelvo::parseCommandLine(argc, argv, exitCode);
+  if (!options) return exitCode;
+
+  std::string script;
+  std::vector<zelvo::ScriptCommand> commands;
+  if (!options->script.empty()) {
+    std::ifstream f(options->script);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string error;
+    auto parsed = zelvo::parseScript(ss.str(), error);
+    if (!parsed) {
+      std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), error.c_str());
+      return 1;
+    }
+    commands = std::move(*parsed);
+  }
+
+  rt::DesktopOptions d;
+  d.headless = options->headless;
+  d.fast = options->fast;
+  d.dataDir = options->dataDir;
+  if (!options->caFile.empty()) d.caFile = options->caFile;
+  d.model = options->model;
+  d.pixelWidth = options->screenWidth;
+  d.pixelHeight = options->screenHeight;
+  d.orientation = *rt::parseOrientation(options->orientation);
+  d.nowEpoch = options->nowEpoch;
+  std::string error;
+  auto desktop = rt::DesktopRuntime::create(d, error);
+  if (!desktop) {
+    std::fprintf(stderr, "zelvo: %s\n", error.c_str());
+    return 1;
+  }
+
+  zelvo::AppSettings settings;
+  settings.serviceUrl = options->serviceUrl;
+  settings.graphUrl = options->graphUrl;
+  settings.apAddress = options->apAddress;
+  zelvo::App app(desktop->runtime(), settings);
+  rt::EventLoop loop(desktop->runtime(), &desktop->frontend());
+  app.start();
+
+  if (commands.empty()) {
+    loop.run();
+    return 0;
+  }
+  zelvo::ScriptHooks hooks;
+  hooks.pushRemote = [&](const std::string& alert) { desktop->push().deliver(rt::PushEvent{"remote", alert}); };
+  hooks.say = [&](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
+  zelvo::ScriptRunner runner(loop, hooks);
+  if (!runner.run(commands, error)) {
+    std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}

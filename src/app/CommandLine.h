@@ -1,0 +1,31 @@
+#pragma once
+// The command line of `zelvo`.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelvo {
+
+struct CommandLineOptions {
+  std::string dataDir;  // empty: the XDG data directory
+  std::string serviceUrl = "https://127.0.0.1:8443";
+  std::string graphUrl = "http://127.0.0.1:8080";
+  std::string caFile;
+  std::string apAddress = "192.168.4.1";
+  bool headless = false;
+  std::string script;
+  bool fast = false;
+  std::string model = "Desktop";
+  std::optional<int> screenWidth, screenHeight;
+  std::string orientation = "portrait";
+  std::optional<int64_t> nowEpoch;
+};
+
+// Parses argv. Returns nothing when the program should exit at once (help,
+// version, or a bad option), with the exit code in `exitCode`.
+std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& exitCode);
+
+// The documents directory when none is given: $XDG_DATA_HOME/zelvo or ~/.local/share/zelvo.
+std::string defaultDataDir();
+
+}  // namespace zelvo
