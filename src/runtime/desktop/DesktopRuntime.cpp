@@ -1,0 +1,84 @@
+#include "runtime/desktop/DesktopRuntime.h"
+
+#include <fstream>
+
+#include "runtime/curl/CurlHttp.h"
+#include "runtime/desktop/DesktopPush.h"
+#include "runtime/desktop/FileCredentials.h"
+#include "runtime/desktop/FilePreferences.h"
+#include "runtime/desktop/StdoutConsole.h"
+#include "runtime/sdl/SdlAlerts.h"
+#include "runtime/sdl/SdlAudio.h"
+#include "runtime/sdl/SdlTextMetrics.h"
+
+namespace rt {
+
+std::unique_ptr<DesktopRuntime> DesktopRuntime::create(const DesktopOptions& options, std::string& error) {
+  std::unique_ptr<DesktopRuntime> d(new DesktopRuntime());
+  if (!d->start(options, error)) return nullptr;
+  return d;
+}
+
+DesktopRuntime::~DesktopRuntime() = default;
+
+bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
+  if (o.dataDir.empty()) {
+    error = "no data folder given";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(o.dataDir)) {
+    error = "cannot create the data folder " + o.dataDir.string() + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  if (o.caFile && !std::ifstream(*o.caFile)) {
+    error = "cannot read the CA file " + *o.caFile;
+    return false;
+  }
+
+  if (o.fast)
+    clock_ = std::make_unique<VirtualClock>();
+  else
+    clock_ = std::make_unique<RealClock>();
+  wall_ = std::make_unique<WallClock>(*clock_, o.nowEpoch);
+  timers_ = std::make_unique<Timers>(*clock_);
+  metrics_ = std::make_unique<SdlTextMetrics>(o.assetsDir);
+  scene_ = std::make_unique<Scene>(*metrics_);
+  fields_ = std::make_unique<TextFields>();
+  images_ = std::make_unique<MemoryImages>();
+  CurlHttpOptions net;
+  net.caFile = o.caFile;
+  net.connectTimeoutMs = o.connectTimeoutMs;
+  net.totalTimeoutMs = o.totalTimeoutMs;
+  http_ = std::make_unique<CurlHttp>(net);
+  web_ = std::make_unique<WebViews>(*scene_, *http_, *images_);
+  prefs_ = std::make_unique<FilePreferences>(o.dataDir);
+  creds_ = std::make_unique<FileCredentials>(o.dataDir);
+  audio_ = std::make_unique<SdlAudio>(o.assetsDir);
+  push_ = std::make_unique<DesktopPush>(*timers_);
+  console_ = std::make_unique<StdoutConsole>();
+
+  SdlFrontendOptions fo;
+  fo.headless = o.headless;
+  fo.fonts = &metrics_->fonts();
+  fo.assetsDir = o.assetsDir;
+  fo.images = images_.get();
+  frontend_ = SdlFrontend::create(fo, error);
+  if (!frontend_) return false;
+  alerts_ = std::make_unique<SdlAlerts>(*frontend_, *console_);
+
+  DeviceInfo device;
+  device.model = o.model;
+  device.orientation = o.orientation;
+  auto window = frontend_->windowPixelSize();
+  device.pixelWidth = o.pixelWidth.value_or(window ? window->first : 1080);
+  device.pixelHeight = o.pixelHeight.value_or(window ? window->second : 1920);
+
+  runtime_.reset(new Runtime{*clock_, *wall_, *timers_, *scene_, *fields_, *images_, *web_, *http_, *prefs_, *creds_,
+                             *audio_, *push_, nullptr, *alerts_, *console_, device,
+                             std::filesystem::absolute(o.dataDir).string()});
+  return true;
+}
+
+}  // namespace rt

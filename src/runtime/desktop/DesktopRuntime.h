@@ -1,0 +1,80 @@
+#pragma once
+// The whole runtime on the desktop: SDL window or headless surface, SDL_ttf text
+// measuring, libcurl networking, files in the data folder for preferences and
+// credentials, SDL_mixer sound, a push stand-in and the console on standard
+// output. There is no Wi-Fi manager on the desktop. Build one with create();
+// the app takes runtime() and the loop takes frontend().
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/Runtime.h"
+#include "runtime/desktop/AssetsDir.h"
+#include "runtime/sdl/SdlFrontend.h"
+
+namespace rt {
+
+class CurlHttp;
+class DesktopPush;
+class FileCredentials;
+class FilePreferences;
+class SdlAlerts;
+class SdlAudio;
+class SdlTextMetrics;
+class StdoutConsole;
+
+struct DesktopOptions {
+  bool headless = false;
+  bool fast = false;  // virtual clock instead of the real one
+  std::filesystem::path dataDir;  // created when missing
+  std::string assetsDir = defaultAssetsDir();
+  std::optional<std::string> caFile;
+  std::string model = "Desktop";
+  // Screen size reported; absent: the window's pixel size, or 1080 x 1920 headless.
+  std::optional<int> pixelWidth, pixelHeight;
+  Orientation orientation = Orientation::Portrait;
+  std::optional<int64_t> nowEpoch;  // local wall clock at start; absent: now
+  long connectTimeoutMs = 10000;
+  long totalTimeoutMs = 30000;
+};
+
+class DesktopRuntime {
+ public:
+  // nullptr, with the reason in `error`, when a piece cannot start.
+  static std::unique_ptr<DesktopRuntime> create(const DesktopOptions& options, std::string& error);
+  ~DesktopRuntime();
+  DesktopRuntime(const DesktopRuntime&) = delete;
+  DesktopRuntime& operator=(const DesktopRuntime&) = delete;
+
+  Runtime& runtime() { return *runtime_; }
+  SdlFrontend& frontend() { return *frontend_; }
+  DesktopPush& push() { return *push_; }
+  bool headless() const { return frontend_->headless(); }
+
+ private:
+  DesktopRuntime() = default;
+  bool start(const DesktopOptions& options, std::string& error);
+
+  // Declaration order is construction order; each piece outlives those after it.
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<WallClock> wall_;
+  std::unique_ptr<Timers> timers_;
+  std::unique_ptr<SdlTextMetrics> metrics_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<TextFields> fields_;
+  std::unique_ptr<MemoryImages> images_;
+  std::unique_ptr<CurlHttp> http_;
+  std::unique_ptr<WebViews> web_;
+  std::unique_ptr<FilePreferences> prefs_;
+  std::unique_ptr<FileCredentials> creds_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<DesktopPush> push_;
+  std::unique_ptr<StdoutConsole> console_;
+  std::unique_ptr<SdlFrontend> frontend_;
+  std::unique_ptr<SdlAlerts> alerts_;
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace rt

@@ -1,0 +1,55 @@
+#include "runtime/desktop/FileCredentials.h"
+
+#include <sys/stat.h>
+
+#include "runtime/desktop/AtomicFile.h"
+#include "runtime/desktop/BackendLog.h"
+#include "runtime/desktop/EscapedLines.h"
+
+namespace rt {
+
+FileCredentials::FileCredentials(const std::filesystem::path& dataDir) : path_(dataDir / "credentials") {
+  removeStaleTemps(path_);
+  struct stat st{};
+  if (::stat(path_.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+    // Someone widened it; secrets are for the owner alone.
+    if (::chmod(path_.c_str(), 0600) == 0) backendLog("credentials: file mode reset to 0600");
+  }
+  if (auto text = readWholeFile(path_))
+    for (auto& f : decodeLines(*text))
+      if (f.size() == 2) secrets_[f[0]] = f[1];
+}
+
+bool FileCredentials::write(const std::map<std::string, std::string>& secrets) {
+  std::string text;
+  for (auto& [key, secret] : secrets) text += encodeLine({key, secret});
+  std::string error;
+  if (replaceFile(path_, text, 0600, error)) return true;
+  backendLog("credentials: " + error);
+  return false;
+}
+
+bool FileCredentials::put(const std::string& key, const std::string& secret) {
+  auto next = secrets_;
+  next[key] = secret;
+  if (!write(next)) return false;
+  secrets_ = std::move(next);
+  return true;
+}
+
+std::optional<std::string> FileCredentials::get(const std::string& key) const {
+  auto it = secrets_.find(key);
+  if (it == secrets_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool FileCredentials::remove(const std::string& key) {
+  if (!secrets_.count(key)) return false;
+  auto next = secrets_;
+  next.erase(key);
+  if (!write(next)) return false;
+  secrets_ = std::move(next);
+  return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,47 @@
+#include "runtime/sdl/SdlFonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/TextMetrics.h"
+#include "runtime/desktop/BackendLog.h"
+
+namespace rt {
+
+SdlFonts::SdlFonts(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
+  // TTF_Init counts its callers, so every cache may init and quit on its own.
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) backendLog(std::string("fonts: TTF_Init failed: ") + TTF_GetError());
+}
+
+SdlFonts::~SdlFonts() {
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (ttfReady_) TTF_Quit();
+}
+
+int SdlFonts::pointSize(float size) { return std::max(1, int(std::lround(size))); }
+
+std::string SdlFonts::pathOf(const std::string& name) const {
+  if (name == kSystemFont) return assetsDir_ + "/fonts/system.otf";
+  if (name == kSystemBoldFont) return assetsDir_ + "/fonts/system-bold.otf";
+  return assetsDir_ + "/" + name;
+}
+
+TTF_Font* SdlFonts::font(const std::string& name, float size) {
+  if (!ttfReady_) return nullptr;
+  std::string path = pathOf(name);
+  auto key = std::make_pair(path, pointSize(size));
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(path.c_str(), key.second);
+  if (!f && reported_.insert(path).second)
+    backendLog("fonts: cannot open " + path + ": " + TTF_GetError());
+  // A failed open is cached too, so a missing file costs one attempt per size.
+  fonts_[key] = f;
+  return f;
+}
+
+}  // namespace rt

@@ -1,0 +1,82 @@
+#pragma once
+// The desktop face of the app: SDL2 input and drawing, in a window or headless.
+// Window mode: a resizable window (405 x 720 by default) showing the 720 x 1280
+// canvas letterboxed, the left mouse button acting as the finger (canvas points),
+// SDL text input while a text field has the focus. Headless (asked for, or no
+// DISPLAY nor WAYLAND_DISPLAY, or no window could be opened): SDL's dummy video
+// driver, nothing presented. Screenshots always render on a 720 x 1280 software
+// surface, in both modes, so the same frame gives the same PNG bytes every run.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "runtime/DrawList.h"
+#include "runtime/Frontend.h"
+#include "runtime/MemoryImages.h"
+#include "runtime/desktop/AssetsDir.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace rt {
+
+class SdlFonts;
+class SdlRenderer;
+
+struct SdlFrontendOptions {
+  bool headless = false;
+  int windowWidth = 405, windowHeight = 720;
+  // The fonts the scene measured with; absent: the frontend opens its own from
+  // `assetsDir`.
+  SdlFonts* fonts = nullptr;
+  std::string assetsDir = defaultAssetsDir();
+  const MemoryImages* images = nullptr;
+};
+
+class SdlFrontend : public Frontend {
+ public:
+  static constexpr int kCanvasWidth = 720, kCanvasHeight = 1280;
+
+  // nullptr, with the reason in `error`, when SDL cannot start at all.
+  static std::unique_ptr<SdlFrontend> create(const SdlFrontendOptions& options, std::string& error);
+  ~SdlFrontend() override;
+  SdlFrontend(const SdlFrontend&) = delete;
+  SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+  void pollInput(const std::function<void(const InputEvent&)>& sink) override;
+  void present(const DrawList& frame) override;
+  bool screenshot(const DrawList& frame, const std::string& path) override;
+  void waitInput(int ms) override;
+  void setTextInput(bool on) override;
+
+  bool headless() const { return window_ == nullptr; }
+  // The window's drawable size in pixels; absent when headless.
+  std::optional<std::pair<int, int>> windowPixelSize() const;
+  SDL_Window* window() const { return window_; }
+  // Renders a frame onto the software surface without saving it.
+  void renderSoftware(const DrawList& frame);
+
+ private:
+  SdlFrontend() = default;
+  bool start(const SdlFrontendOptions& options, std::string& error);
+  bool openWindow(const SdlFrontendOptions& options);
+  void renderWindow(const DrawList& frame);
+
+  bool videoStarted_ = false;
+  std::unique_ptr<SdlFonts> ownFonts_;
+  SdlFonts* fonts_ = nullptr;
+  const MemoryImages* images_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* windowRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> windowDraw_;
+  SDL_Surface* canvas_ = nullptr;
+  SDL_Renderer* canvasRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> canvasDraw_;
+  DrawList lastFrame_;  // drawn again when the window is exposed or resized
+  bool mouseDown_ = false;
+  bool textInput_ = false;
+};
+
+}  // namespace rt

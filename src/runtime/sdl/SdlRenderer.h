@@ -1,0 +1,75 @@
+#pragma once
+// Draws a DrawList onto an SDL_Renderer: a window's or a software surface's, with
+// the same code. Shapes are triangle meshes with smooth edges, images come from
+// asset files (scaled to their box) or from MemoryImages ("mem:" names, PNG or
+// SVG), texts from SDL_ttf. Each command's alpha is applied to that command
+// alone. Textures are cached per renderer: asset images by path, memory images by
+// name and version, texts by (font, size, text) in a bounded LRU, so an app that
+// changes its texts all day keeps a fixed number of them. A missing image draws
+// nothing and is reported once.
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/DrawList.h"
+#include "runtime/MemoryImages.h"
+#include "runtime/sdl/ShapeMesh.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace rt {
+
+class SdlFonts;
+
+class SdlRenderer {
+ public:
+  // `images` may be null: memory images then draw nothing.
+  SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, const MemoryImages* images);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void draw(const DrawList& frame);
+  size_t cachedTexts() const { return texts_.size(); }
+
+  static constexpr size_t kTextCacheBound = 600;
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  struct MemoryTexture {
+    Texture t;
+    uint64_t version = 0;
+    int w = 0, h = 0;  // box an SVG was rasterised for
+  };
+  struct TextEntry {
+    std::string key;
+    Texture t;
+  };
+
+  void drawShape(const DrawCommand& c);
+  void drawImage(const DrawCommand& c);
+  void drawText(const DrawCommand& c);
+  void flushMesh();
+  const Texture* assetTexture(const std::string& path);
+  const Texture* memoryTexture(const std::string& name, int w, int h);
+  const Texture* textTexture(const DrawCommand& c);
+  void reportOnce(const std::string& what);
+
+  SDL_Renderer* renderer_;
+  SdlFonts& fonts_;
+  const MemoryImages* images_;
+  ShapeMesh mesh_;
+  std::map<std::string, Texture> assets_;  // a null texture marks a file that would not load
+  std::map<std::string, MemoryTexture> memory_;
+  std::list<TextEntry> texts_;  // most recently used first
+  std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace rt
