@@ -17,6 +17,7 @@ double roundHalfUp(double v, int decimals = 0);
 // "-3"); absent when it is not one.
 std::optional<double> parseNumber(const std::string& text);
 std::optional<double> parseNumber(const std::optional<std::string>& text);
+inline std::optional<double> parseNumber(const char* text) { return parseNumber(std::string(text)); }
 
 // Pieces of a "field," text: each piece runs up to the next ","; what follows the
 // last "," is not a field.

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+#include "runtime/fake/TestRuntime.h"
+
+namespace {
+
+TEST(ScriptParse, WordsQuotesAndComments) {
+  std::string error;
+  auto cmds = zelvo::parseScript("# a tour\ntap 10 20\n\n  tap-text \"Ajustes de Salon\" 2 # the second\nwait-text Hola", error);
+  ASSERT_TRUE(cmds) << error;
+  ASSERT_EQ(cmds->size(), 3u);
+  EXPECT_EQ((*cmds)[0].line, 2);
+  EXPECT_EQ((*cmds)[0].words, (std::vector<std::string>{"tap", "10", "20"}));
+  EXPECT_EQ((*cmds)[1].words, (std::vector<std::string>{"tap-text", "Ajustes de Salon", "2"}));
+  EXPECT_EQ((*cmds)[2].line, 5);
+  EXPECT_FALSE(zelvo::parseScript("type \"open", error));
+  EXPECT_NE(error.find("line 1"), std::string::npos);
+}
+
+struct ScriptFixture : ::testing::Test {
+  rt::TestRuntime trt;
+  zelvo::ScriptRunner runner{trt.loop()};
+  bool run(const std::string& text, std::string& error) {
+    auto cmds = zelvo::parseScript(text, error);
+    return cmds && runner.run(*cmds, error);
+  }
+};
+
+TEST_F(ScriptFixture, TapTextHitsTheNthTextAndWaitTextWaitsForTimers) {
+  std::vector<std::string> tapped;
+  for (int i = 0; i < 2; ++i) {
+    rt::Obj t = trt.scene->text(trt.scene->root(), {.text = "Borrar", .x = 100, .y = 100.0f + 200 * i});
+    t.onTouch([&, i](const rt::TouchEvent& e) {
+      if (e.phase == rt::Phase::Ended) tapped.push_back("row" + std::to_string(i));
+      return true;
+    });
+  }
+  rt::Timer later = trt.timers->after(3000, [&] { trt.scene->text(trt.scene->root(), {.text = "Listo", .y = 900}); });
+  std::string error;
+  EXPECT_TRUE(run("tap-text Borrar 2\nwait-text Listo 5000\nexpect-no-text Nada", error)) << error;
+  EXPECT_EQ(tapped, std::vector<std::string>{"row1"});
+}
+
+TEST_F(ScriptFixture, FailuresNameTheLine) {
+  std::string error;
+  EXPECT_FALSE(run("wait 10\nwait-text Nunca 200", error));
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  EXPECT_FALSE(run("tap 1", error));
+  EXPECT_NE(error.find("usage"), std::string::npos);
+  EXPECT_FALSE(run("field 1 hola", error));
+  EXPECT_FALSE(run("fly 1 2", error));
+}
+
+TEST_F(ScriptFixture, FieldGivesFocusAndText) {
+  rt::TextField lower = trt.fields.create({.x = 10, .y = 300});
+  rt::TextField upper = trt.fields.create({.x = 10, .y = 100});
+  std::string error;
+  EXPECT_TRUE(run("field 2 \"Casa de campo\"\ntype \" norte\"", error)) << error;
+  EXPECT_EQ(lower.text(), "Casa de campo norte");
+  EXPECT_EQ(upper.text(), "");
+}
+
+}  // namespace

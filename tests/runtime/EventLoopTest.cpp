@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "runtime/fake/TestRuntime.h"
+
+namespace {
+
+struct CountingFrontend : rt::Frontend {
+  int presents = 0;
+  std::vector<rt::InputEvent> queued;
+  void pollInput(const std::function<void(const rt::InputEvent&)>& sink) override {
+    auto q = std::move(queued);
+    queued.clear();
+    for (auto& e : q) sink(e);
+  }
+  void present(const rt::DrawList&) override { ++presents; }
+  bool screenshot(const rt::DrawList&, const std::string&) override { return true; }
+  void waitInput(int) override {}
+  void setTextInput(bool) override {}
+};
+
+TEST(EventLoop, VirtualClockJumpsToTheNextTimer) {
+  rt::TestRuntime trt;
+  std::vector<int64_t> fired;
+  rt::Timer a = trt.timers->every(6500, [&] { fired.push_back(trt.clock.now()); });
+  rt::Timer b = trt.timers->after(275, [&] { fired.push_back(trt.clock.now()); });
+  trt.loop().runFor(13000);
+  EXPECT_EQ(fired, (std::vector<int64_t>{275, 6500, 13000}));
+  EXPECT_EQ(trt.clock.now(), 13000);
+}
+
+TEST(EventLoop, RepliesLandBeforeTimeMovesOnAndInRequestOrder) {
+  rt::TestRuntime trt;
+  trt.http->reply("/a", "first");
+  trt.http->reply("/b", "second");
+  std::vector<std::string> got;
+  int64_t landedAt = -1;
+  rt::Timer t = trt.timers->after(100, [&] {
+    trt.http->get("https://x/a", [&](const rt::HttpResult& r) {
+      got.push_back(r.body);
+      landedAt = trt.clock.now();
+    });
+    trt.http->get("https://x/b", [&](const rt::HttpResult& r) { got.push_back(r.body); });
+  });
+  rt::Timer later = trt.timers->after(5000, [] {});
+  trt.loop().runFor(10000);
+  EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(landedAt, 100);
+}
+
+TEST(EventLoop, UnmatchedAddressFailsAsTransportErrorAndHungOneNeverLands) {
+  rt::TestRuntime trt;
+  trt.http->hang("/slow");
+  int transport = 0, hung = 0;
+  trt.http->get("https://x/none", [&](const rt::HttpResult& r) { transport += r.transportError; });
+  trt.http->get("https://x/slow", [&](const rt::HttpResult&) { ++hung; });
+  trt.loop().runFor(60000);
+  EXPECT_EQ(transport, 1);
+  EXPECT_EQ(hung, 0);
+  EXPECT_EQ(trt.http->open(), 1u);
+}
+
+TEST(EventLoop, PresentsOnlyWhenSomethingChanged) {
+  CountingFrontend front;
+  rt::TestRuntime trt(rt::TestRuntimeOptions{.frontend = &front});
+  trt.loop().turn(0);
+  int afterFirst = front.presents;
+  for (int i = 0; i < 10; ++i) trt.loop().turn(100);
+  EXPECT_EQ(front.presents, afterFirst);
+  trt.scene->rect(trt.scene->root(), 0, 0, 10, 10);
+  trt.loop().turn(0);
+  EXPECT_EQ(front.presents, afterFirst + 1);
+}
+
+TEST(EventLoop, TouchOnAFieldFocusesItAndIsNotSeenByTheSceneBelow) {
+  CountingFrontend front;
+  rt::TestRuntime trt(rt::TestRuntimeOptions{.frontend = &front});
+  int sceneTouches = 0;
+  trt.scene->rect(trt.scene->root(), 0, 0, 720, 1280).onTouch([&](const rt::TouchEvent&) {
+    ++sceneTouches;
+    return true;
+  });
+  rt::TextField f = trt.fields.create({.x = 100, .y = 100, .w = 300, .h = 50});
+  front.queued = {{rt::InputEvent::Type::Touch, rt::Phase::Began, 150, 120, ""},
+                  {rt::InputEvent::Type::Touch, rt::Phase::Ended, 150, 120, ""},
+                  {rt::InputEvent::Type::Text, rt::Phase::Began, 0, 0, "hola"},
+                  {rt::InputEvent::Type::Touch, rt::Phase::Began, 10, 10, ""}};
+  trt.loop().turn(0);
+  EXPECT_EQ(f.text(), "hola");
+  EXPECT_EQ(sceneTouches, 1);
+}
+
+}  // namespace

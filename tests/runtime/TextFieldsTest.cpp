@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "runtime/TextFields.h"
+
+namespace {
+
+TEST(TextFields, TypingGoesToTheFocusedFieldAndNumericTakesDigitsOnly) {
+  rt::TextFields fields;
+  rt::TextField name = fields.create({.x = 0, .y = 0});
+  rt::TextField number = fields.create({.x = 0, .y = 60, .kind = rt::FieldKind::Numeric});
+  fields.type("nothing focused");
+  name.focus();
+  fields.type("Año ");
+  number.focus();
+  fields.type("19a2.");
+  EXPECT_EQ(name.text(), "Año ");
+  EXPECT_EQ(number.text(), "192");
+}
+
+TEST(TextFields, BackspaceRemovesAWholeCharacter) {
+  rt::TextFields fields;
+  rt::TextField f = fields.create({});
+  f.focus();
+  fields.type("añ");
+  fields.backspace();
+  EXPECT_EQ(f.text(), "a");
+  fields.backspace();
+  fields.backspace();
+  EXPECT_EQ(f.text(), "");
+}
+
+TEST(TextFields, SecureFieldsAreDrawnMaskedWithOneBulletPerCharacter) {
+  rt::TextFields fields;
+  rt::TextField f = fields.create({.kind = rt::FieldKind::Secure, .text = "señal"});
+  rt::DrawList list;
+  fields.appendDrawCommands(list, false);
+  bool sawText = false;
+  for (auto& c : list) {
+    if (c.kind != rt::DrawKind::Text) continue;
+    sawText = true;
+    EXPECT_EQ(c.text.find("se"), std::string::npos);
+    EXPECT_EQ(c.text, rt::maskedText("señal"));
+    EXPECT_EQ(c.text.size(), 5u * 3u);
+  }
+  EXPECT_TRUE(sawText);
+}
+
+TEST(TextFields, ReadingOrderAndRemovalByHandle) {
+  rt::TextFields fields;
+  rt::TextField c = fields.create({.x = 10, .y = 200});
+  rt::TextField b = fields.create({.x = 400, .y = 100});
+  rt::TextField a = fields.create({.x = 10, .y = 100});
+  auto order = fields.inReadingOrder();
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0], a.id());
+  EXPECT_EQ(order[1], b.id());
+  EXPECT_EQ(order[2], c.id());
+  a.focus();
+  a.remove();
+  a.remove();
+  EXPECT_FALSE(fields.focused().has_value());
+  { rt::TextField gone = std::move(b); }
+  EXPECT_EQ(fields.size(), 1u);
+}
+
+}  // namespace
