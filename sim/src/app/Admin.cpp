@@ -1,0 +1,91 @@
+#include "app/Admin.h"
+
+#include <algorithm>
+
+#include "text/NumberText.h"
+
+void Admin::install(Router& router) {
+  router.add("/admin/account", [this](const Query& q) { return account(q); });
+  router.add("/admin/message", [this](const Query& q) { return message(q); });
+  router.add("/admin/device/report", [this](const Query& q) { return report(q); });
+  router.add("/admin/device/setup", [this](const Query& q) { return setup(q); });
+  router.add("/admin/devices", [this](const Query& q) { return devices(q); });
+  router.add("/admin/fault", [this](const Query& q) { return fault(q); });
+  router.add("/admin/fault/clear", [this](const Query& q) {
+    faults_.clear(q.value("path"));
+    return Reply::text("#");
+  });
+}
+
+Reply Admin::account(const Query& q) {
+  const std::string user = q.value("user");
+  const std::string password = q.value("password");
+  if (user.empty() || password.empty()) return Reply::refused();
+  const bool ok = world_.createAccount(user, password) || world_.resetPassword(user, password);
+  return Reply::text(ok ? "#" : "&");
+}
+
+Reply Admin::message(const Query& q) {
+  const std::string title = q.value("title");
+  const std::string text = q.value("text");
+  // Title and text travel as comma-ended fields of the reply.
+  if (title.empty() || title.find(',') != std::string::npos || text.find(',') != std::string::npos)
+    return Reply::refused();
+  std::lock_guard lock(world_.mutex);
+  if (!world_.devices.count(q.value("id"))) return Reply::refused();
+  return Reply::text("#" + std::to_string(world_.store.addMessage(q.value("id"), title, text)));
+}
+
+Reply Admin::report(const Query& q) {
+  const std::string on = q.value("on");
+  if (on != "0" && on != "1") return Reply::refused();
+  std::lock_guard lock(world_.mutex);
+  const auto it = world_.devices.find(q.value("id"));
+  if (it == world_.devices.end()) return Reply::refused();
+  it->second.reporting = on == "1";
+  world_.settleAndReport(it->second);
+  return Reply::text("#");
+}
+
+Reply Admin::setup(const Query& q) {
+  std::string type = q.value("type");
+  const std::string id = q.value("id");
+  if (!id.empty()) {
+    std::lock_guard lock(world_.mutex);
+    const auto it = world_.devices.find(id);
+    if (it == world_.devices.end()) return Reply::refused();
+    type = it->second.type;
+  }
+  if (type.empty()) type = kThermostat;
+  if (type != kThermostat && type != kBlinds && type != kMeter) return Reply::refused();
+  const auto port = openSetup_(type, id);
+  if (!port) return Reply::refused();
+  std::lock_guard lock(world_.mutex);
+  for (const auto& [setupId, d] : world_.setupDevices)
+    if (d.port == *port) return Reply::text("#127.0.0.1:" + std::to_string(*port) + "," + setupId);
+  return Reply::refused();
+}
+
+Reply Admin::devices(const Query& q) {
+  std::lock_guard lock(world_.mutex);
+  std::vector<const Device*> list;
+  for (const auto& [id, d] : world_.devices)
+    if (q.value("user").empty() || d.owner == q.value("user")) list.push_back(&d);
+  std::sort(list.begin(), list.end(), [](const Device* a, const Device* b) { return a->seq < b->seq; });
+  std::string body = "#";
+  for (const Device* d : list)
+    body += d->id + "," + d->type + "," + d->zone + "," + (d->reporting ? "1" : "0") + ",";
+  return Reply::text(body);
+}
+
+Reply Admin::fault(const Query& q) {
+  const auto kind = Fault::kindFromText(q.value("kind"));
+  const std::string path = q.value("path");
+  if (!kind || path.empty()) return Reply::refused();
+  Fault f;
+  f.kind = *kind;
+  f.ms = NumberText::parseInt(q.value("ms")).value_or(0);
+  if (const auto count = NumberText::parseInt(q.value("count"))) f.remaining = *count > 0 ? *count : -1;
+  faults_.set(path, f);
+  return Reply::text("#");
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The admin interface for tests and demos (plain HTTP on loopback):
+//   /admin/account?user=&password=         create an account (or set its password)
+//   /admin/message?id=&title=&text=        hold a message for a device -> "#<message id>"
+//   /admin/device/report?id=&on=0|1        stop or resume a device's reports
+//   /admin/device/setup?type=&id=          put a device in set-up mode on a new
+//                                          access point -> "#127.0.0.1:<port>,<id>"
+//   /admin/devices?user=                   "#" then "id,type,zone,reporting," per device
+//   /admin/fault?path=&kind=&ms=&count=    inject a fault (delay|drop|amp|garbage|hang)
+//   /admin/fault/clear?path=               clear one path's fault, or all
+// Replies "#..." on success, "&" on a refused request.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "server/Faults.h"
+#include "server/Router.h"
+#include "world/World.h"
+
+class Admin {
+public:
+  // Opens an access point for a device in set-up mode; returns its port.
+  using OpenSetup = std::function<std::optional<int>(const std::string& type, const std::string& id)>;
+
+  Admin(World& world, Faults& faults, OpenSetup openSetup)
+      : world_(world), faults_(faults), openSetup_(std::move(openSetup)) {}
+  void install(Router& router);
+
+private:
+  Reply account(const Query& q);
+  Reply message(const Query& q);
+  Reply report(const Query& q);
+  Reply setup(const Query& q);
+  Reply devices(const Query& q);
+  Reply fault(const Query& q);
+
+  World& world_;
+  Faults& faults_;
+  OpenSetup openSetup_;
+};

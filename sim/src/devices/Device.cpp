@@ -1,0 +1,5 @@
+#include "devices/Device.h"
+
+#include <algorithm>
+
+double Device::shownValue() const { return isMeter() ? std::max(0.0, value - zeroOffset) : value; }

@@ -1,0 +1,79 @@
+#include "service/Accounts.h"
+
+#include <openssl/crypto.h>
+
+#include "service/Login.h"
+
+void Accounts::install(Router& router) {
+  router.add("/zelvo/php/comprobar_user_desde_app_hash.php", [this](const Query& q) { return check(q); });
+  router.add("/zelvo/php/tipos_de_dispositivos_de_usuario.php/", [this](const Query& q) { return types(q); });
+  router.add("/zelvo/borrar_zelvo_de_db.php/", [this](const Query& q) { return remove(q); });
+  router.add("/zelvo/php/insertar_desde_app_hash.php", [this](const Query& q) { return registerDevice(q); });
+}
+
+Reply Accounts::check(const Query& q) { return Reply::text(loginOk(world_, q) ? "#" : "&"); }
+
+Reply Accounts::types(const Query& q) {
+  if (!loginOk(world_, q)) return Reply::refused();
+  std::lock_guard lock(world_.mutex);
+  std::string body = "#";
+  for (const char* type : {kThermostat, kBlinds, kMeter})
+    if (!world_.devicesOf(q.value("user"), type).empty()) body.append(type).push_back(',');
+  return Reply::text(body);
+}
+
+Reply Accounts::remove(const Query& q) {
+  if (!loginOk(world_, q)) return Reply::refused();
+  std::lock_guard lock(world_.mutex);
+  if (!world_.ownedDevice(q.value("user"), q.value("idzelvo"))) return Reply::refused();
+  world_.removeDevice(q.value("idzelvo"));
+  return Reply::text("#");
+}
+
+// A device may be registered only under the account it was given on its
+// access point: the device vouches for the account, which the service
+// creates when it does not know it yet (the app proposes a new account when
+// no home is stored). The type is the device's own, whatever "tipo" says.
+Reply Accounts::registerDevice(const Query& q) {
+  const std::string user = q.value("user");
+  const std::string pass = q.value("newpass");
+  const std::string id = q.value("idzelvo");
+  if (user.empty() || pass.empty() || id.empty()) return Reply::refused();
+
+  std::string type;
+  std::string heldZone;
+  bool held = false;
+  bool owned = false;
+  bool accountExists = false;
+  {
+    std::lock_guard lock(world_.mutex);
+    const auto it = world_.setupDevices.find(id);
+    held = it != world_.setupDevices.end() && it->second.configured && it->second.user == user &&
+           it->second.password.size() == pass.size() &&
+           CRYPTO_memcmp(it->second.password.data(), pass.data(), pass.size()) == 0;
+    owned = world_.ownedDevice(user, id) != nullptr;
+    if (held) {
+      type = it->second.type;
+      heldZone = it->second.zone;
+      accountExists = world_.store.accountHash(user).has_value();
+    }
+  }
+  // Registering again a device the account already has is harmless.
+  if (!held) return Reply::text(owned && loginOk(world_, q) ? "#" : "&");
+  if (accountExists ? !world_.authenticate(user, pass)
+                    : !world_.createAccount(user, pass) && !world_.authenticate(user, pass))
+    return Reply::refused();
+
+  std::lock_guard lock(world_.mutex);
+  const std::string zone = q.value("zona").empty() ? heldZone : q.value("zona");
+  if (const auto it = world_.devices.find(id); it != world_.devices.end()) {
+    Device& d = it->second;  // a device set up again moves to the account it now holds
+    d.owner = user;
+    d.zone = cleanZone(zone);
+    d.reporting = true;
+    world_.settleAndReport(d);
+  } else {
+    world_.addDevice(user, type, zone, id);
+  }
+  return Reply::text("#");
+}

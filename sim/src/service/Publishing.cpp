@@ -1,0 +1,36 @@
+#include "service/Publishing.h"
+
+#include "devices/PublishRecord.h"
+#include "service/Login.h"
+
+namespace {
+constexpr std::string_view kTopicEnd = "/estado";
+constexpr double kActivationDeviceSeconds = 3;
+}  // namespace
+
+void Publishing::install(Router& router) {
+  router.add("/zelvo/php/publiestado_up.php/", [this](const Query& q) { return publish(q); });
+}
+
+Reply Publishing::publish(const Query& q) {
+  if (!loginOk(world_, q, "pass")) return Reply::refused();
+  const std::string topic = q.value("topic");
+  if (topic.size() <= kTopicEnd.size() || topic.compare(topic.size() - kTopicEnd.size(), kTopicEnd.size(), kTopicEnd))
+    return Reply::refused();
+  const std::string id = topic.substr(0, topic.size() - kTopicEnd.size());
+  const auto record = PublishRecord::parse(q.value("men"));
+  if (!record) return Reply::refused();
+
+  std::lock_guard lock(world_.mutex);
+  Device* d = world_.ownedDevice(q.value("user"), id);
+  if (!d) return Reply::refused();
+  if (record->kind() == PublishRecord::Kind::Activation) {
+    // A new device of the same kind shows up a little later.
+    const auto delay = static_cast<std::time_t>(kActivationDeviceSeconds / world_.clock.speed() + 0.999);
+    world_.activations.push_back({d->owner, d->type, cleanZone(record->zone()), world_.clock.realNow() + delay});
+    return Reply::text("#");
+  }
+  if (!record->applyTo(*d)) return Reply::refused();
+  world_.settleAndReport(*d);
+  return Reply::text("#");
+}

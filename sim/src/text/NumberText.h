@@ -1,0 +1,18 @@
+#pragma once
+// Numbers as the service writes and reads them: shortest form with at most
+// 14 significant digits, no trailing zeros or point (22, 21.5).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace NumberText {
+
+std::string format(double value);
+// Rounds to the given number of decimals first (half away from zero).
+std::string format(double value, int decimals);
+double round(double value, int decimals);
+// The whole text must be a finite decimal number; no blanks, no hex.
+std::optional<double> parse(std::string_view text);
+std::optional<long> parseInt(std::string_view text);
+
+}  // namespace NumberText

@@ -1,0 +1,76 @@
+#pragma once
+// Everything the service and the devices share: the store, the devices with
+// their programmes and samples, the accounts and the clock. One lock guards
+// it all; every public member below `mutex` is read or written only with it
+// held, except `authenticate`, which takes it itself (the slow password hash
+// runs outside it).
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "devices/Device.h"
+#include "devices/Programme.h"
+#include "devices/Sample.h"
+#include "devices/SetupDevice.h"
+#include "devices/SimClock.h"
+#include "store/Store.h"
+
+struct Activation {
+  std::string owner;
+  std::string type;
+  std::string zone;
+  std::time_t dueReal = 0;
+};
+
+class World {
+public:
+  World(Store store, SimClock clock);
+
+  // True when the account exists and the password is right. Takes the lock.
+  bool authenticate(const std::string& user, const std::string& password);
+  // Creates the account; false when it exists already. Takes the lock.
+  bool createAccount(const std::string& user, const std::string& password);
+  // Sets a new password on an existing account. Takes the lock.
+  bool resetPassword(const std::string& user, const std::string& password);
+
+  std::mutex mutex;
+  Store store;
+  SimClock clock;
+  std::map<std::string, Device> devices;
+  std::map<std::string, Programme> programmes;
+  std::map<std::string, std::vector<Sample>> samples;
+  std::vector<Activation> activations;
+  std::map<std::string, SetupDevice> setupDevices;  // by device id
+
+  // The account's devices of a type in creation order (all types when empty).
+  std::vector<Device*> devicesOf(const std::string& owner, const std::string& type = {});
+  // The device when it exists and belongs to the account.
+  Device* ownedDevice(const std::string& owner, const std::string& id);
+  Programme& programmeOf(const Device& d);
+  // A new device with its default programme, reported once and saved; a
+  // fresh id unless one is given.
+  Device& addDevice(const std::string& owner, const std::string& type, const std::string& zone,
+                    const std::string& id = {});
+  std::string newDeviceId(const std::string& type);
+  void removeDevice(const std::string& id);
+  // Brings the device to now (no time step), reports it and saves it.
+  void settleAndReport(Device& d);
+
+private:
+  std::string keyedDigest(const std::string& user, const std::string& password) const;
+
+  std::mt19937_64 rng_{std::random_device{}()};
+  // Logins already checked against their hash in this run, by user: a keyed
+  // digest with a per-run key, held only in memory, so that polling does not
+  // pay the hash at every request.
+  std::string cacheKey_;
+  std::unordered_map<std::string, std::string> verified_;
+};
+
+// Zone names travel inside comma-separated records: commas and control bytes
+// become blanks, and the name is cut to 40 bytes on a character boundary.
+std::string cleanZone(const std::string& zone);
