@@ -105,8 +105,11 @@ bool ScriptRunner::dump(const std::string& path) const {
 bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string& error) {
   for (auto& c : commands) {
     if (hooks_.say) {
+      // Typed texts may be passwords: progress lines never echo them.
+      bool typed = c.words[0] == "type" || c.words[0] == "field";
       std::string s;
-      for (auto& w : c.words) s += (s.empty() ? "" : " ") + w;
+      for (size_t i = 0; i < c.words.size(); ++i)
+        s += (i ? " " : "") + (typed && i + 1 == c.words.size() && i > 0 ? std::string("***") : c.words[i]);
       hooks_.say("script " + std::to_string(c.line) + ": " + s);
     }
     if (!step(c, error)) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Zelvo on the local simulator (zelvo-sim, seeded with a
+# demo home). With a display it opens the app's window; without one it runs a
+# short headless tour that writes a screenshot of each screen and prints where.
+# ZELVO_HEADLESS=1 forces the tour; ZELVO_DEMO_USER / ZELVO_DEMO_PASSWORD set the
+# demo account (default demo / demo).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+bash scripts/build.sh release >/dev/null
+. scripts/lib/sim.sh
+
+run=$root/out/run
+mkdir -p "$run"
+user=${ZELVO_DEMO_USER:-demo}
+password=${ZELVO_DEMO_PASSWORD:-demo}
+trap 'sim_stop; rm -f "$run"/*.zs' EXIT
+sim_start "$root/build/sim/zelvo-sim" "$run/sim" --seed demo --demo-user "$user" --demo-password "$password"
+echo "zelvo-sim serves $(sim_endpoint service) (log: $run/sim/sim.log)"
+
+app=("$root/build/src/zelvo" --data-dir "$run/app" --service-url "$(sim_endpoint service)"
+  --graph-url "$(sim_endpoint graph)" --ca-file "$(sim_endpoint ca)" --ap-address "$(sim_endpoint ap)")
+
+# The first run adds the demo home through the homes screen, as a person would.
+if [ ! -f "$run/app/.demo-home" ]; then
+  fill_script scripts/tour/add-demo-home.zs "$run/add-home.zs" "$user" "$password" "$run"
+  "${app[@]}" --headless --fast --script "$run/add-home.zs" >"$run/add-home.log" 2>&1 \
+    || { echo "adding the demo home failed; see $run/add-home.log" >&2; exit 1; }
+  touch "$run/app/.demo-home"
+fi
+
+if [ "${ZELVO_HEADLESS:-0}" != 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Opening Zelvo; close the window to stop."
+  "${app[@]}"
+else
+  shots=$root/out/tour
+  mkdir -p "$shots"
+  fill_script scripts/tour/tour.zs "$run/tour.zs" "$user" "$password" "$shots"
+  "${app[@]}" --headless --fast --script "$run/tour.zs" >"$run/tour.log" 2>&1 \
+    || { echo "the tour failed; see $run/tour.log" >&2; tail -5 "$run/tour.log" >&2; exit 1; }
+  echo "No display: ran the headless tour. Screenshots:"
+  ls -1 "$shots"/*.png | sed 's/^/  /'
+fi
