@@ -1,49 +1,325 @@
 #include "store/Store.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <filesystem>
+
 #include "app/App.h"
+#include "screens/ThermostatScreen.h"
+#include "service/Status.h"
+#include "store/HomesScreen.h"
 
 namespace zelvo {
+
+namespace {
+
+constexpr const char* kCreateHomes =
+    "CREATE TABLE IF NOT EXISTS datos_alfa (user PRIMARY KEY, password, usuarioactual, vivienda)";
+constexpr const char* kCreateWifi = "CREATE TABLE IF NOT EXISTS datoswifi (ssid PRIMARY KEY, password)";
+
+// A column as text; NULL reads as "".
+std::string text(const SQLite::Column& c) { return c.isNull() ? std::string() : c.getString(); }
+
+std::optional<std::string> key(const SQLite::Column& c) {
+  if (c.isNull()) return std::nullopt;
+  return c.getString();
+}
+
+}  // namespace
 
 Store::Store(App& app) : app_(app) {}
 
 Store::~Store() = default;
 
+void Store::fallo(const std::string& what, const std::exception& e) {
+  // SQLite's messages name tables and constraints, never the bound values.
+  app_.log.line("data.db: " + what + ": " + e.what());
+}
+
 void Store::open() {
+  if (db_) return;
+  openTried_ = true;
+  auto path = std::filesystem::path(app_.rt.dataDir) / "data.db";
+  try {
+    auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Freed space is zeroed, so a blanked password leaves no copy in the file.
+    db->exec("PRAGMA secure_delete = ON");
+    db->exec(kCreateHomes);
+    db->exec(kCreateWifi);
+    db_ = std::move(db);
+  } catch (const std::exception& e) {
+    // A file that is not a database stays as it is: nothing of it is lost.
+    fallo("no se puede abrir " + path.string() + ", la app sigue sin viviendas guardadas", e);
+    return;
+  }
+  int movidas = migrar(kHomesTable) + migrar(kWifiTable);
+  if (movidas == 0) return;
+  app_.log.line("data.db: " + std::to_string(movidas) + " contraseñas pasadas al almacen seguro");
+  try {
+    // An earlier version may have left passwords in free pages or a WAL file.
+    db_->exec("VACUUM");
+    db_->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (const std::exception& e) {
+    fallo("no se pudo compactar", e);
+  }
+}
+
+SQLite::Database* Store::db(const char* operation) {
+  if (!db_ && !openTried_) open();
+  if (!db_) app_.log.info_con(std::string("data.db no disponible: ") + operation + " no hace nada", 3);
+  return db_.get();
+}
+
+std::string Store::passwordOf(const StoredTable& table, int64_t rowid, const std::optional<std::string>& k,
+                              const std::string& column) {
+  if (!k) return column;  // no key to keep it under
+  if (column.empty()) return app_.rt.creds.get(credentialKey(table, *k)).value_or("");
+  moverAlAlmacen(table, rowid, *k, column);
+  return column;
+}
+
+bool Store::moverAlAlmacen(const StoredTable& table, int64_t rowid, const std::string& k, const std::string& value) {
+  if (!app_.rt.creds.put(credentialKey(table, k), value)) {
+    app_.log.line(std::string("data.db: el almacen seguro no guarda la contraseña de una fila de ") + table.name +
+                  "; queda en la tabla");
+    return false;
+  }
+  try {
+    SQLite::Statement blank(*db_, std::string("UPDATE ") + table.name + " SET password = ? WHERE rowid = ?");
+    blank.bind(1, "");
+    blank.bind(2, rowid);
+    blank.exec();
+    return true;
+  } catch (const std::exception& e) {
+    // The credential store holds it now; the column is blanked at the next read.
+    fallo(std::string("no se pudo vaciar la contraseña en ") + table.name, e);
+    return false;
+  }
+}
+
+int Store::migrar(const StoredTable& table) {
+  if (!db_) return 0;
+  struct Fila {
+    int64_t rowid;
+    std::optional<std::string> key;
+    std::string password;
+  };
+  std::vector<Fila> filas;
+  try {
+    SQLite::Statement q(*db_, std::string("SELECT rowid, ") + table.keyColumn + ", password FROM " + table.name +
+                                  " WHERE password IS NOT NULL AND password <> ? ORDER BY rowid");
+    q.bind(1, "");
+    while (q.executeStep()) filas.push_back({q.getColumn(0).getInt64(), key(q.getColumn(1)), text(q.getColumn(2))});
+  } catch (const std::exception& e) {
+    fallo(std::string("no se pudo leer ") + table.name, e);
+    return 0;
+  }
+  int movidas = 0;
+  for (auto& f : filas) {
+    // A row with a null key stays as it is: it cannot name a credential.
+    if (f.key && moverAlAlmacen(table, f.rowid, *f.key, f.password)) ++movidas;
+  }
+  return movidas;
+}
+
+std::vector<std::string> Store::claves(const StoredTable& table) {
+  std::vector<std::string> out;
+  SQLite::Statement q(*db_, std::string("SELECT ") + table.keyColumn + " FROM " + table.name + " ORDER BY rowid");
+  while (q.executeStep())
+    if (auto k = key(q.getColumn(0))) out.push_back(*k);
+  return out;
+}
+
+void Store::borrarCredencial(const StoredTable& table, const std::string& k) {
+  const std::string ck = credentialKey(table, k);
+  // remove() is false both for a failure and for a key never stored.
+  if (!app_.rt.creds.remove(ck) && app_.rt.creds.get(ck))
+    app_.log.line(std::string("data.db: el almacen seguro no borra una contraseña de ") + table.name);
 }
 
 void Store::Iniciotabladatos() {
+  auto* db = this->db("Iniciotabladatos");
+  if (!db) return;
+  try {
+    db->exec(kCreateHomes);
+    app_.log.line("Tabla datos_alfa lista");
+    db->exec(kCreateWifi);
+    app_.log.line("Tabla datoswifi lista");
+  } catch (const std::exception& e) {
+    fallo("no se pudieron crear las tablas", e);
+  }
 }
 
 void Store::SQLtoVariables() {
+  auto* db = this->db("SQLtoVariables");
+  if (!db) return;
+  try {
+    // The marked row first; "1" > "0" as texts, and a legacy number 1 is read as "1".
+    // Rows of equal mark come in table order.
+    SQLite::Statement q(*db,
+                        "SELECT rowid, user, password, vivienda FROM datos_alfa "
+                        "ORDER BY CAST(usuarioactual AS TEXT) DESC, rowid LIMIT 1");
+    if (!q.executeStep()) return;
+    const int64_t rowid = q.getColumn(0).getInt64();
+    const auto user = key(q.getColumn(1));
+    const std::string column = text(q.getColumn(2));
+    const std::string vivienda = text(q.getColumn(3));
+    q.reset();
+    app_.datos.user = user.value_or("");
+    app_.datos.pass = passwordOf(kHomesTable, rowid, user, column);
+    app_.datos.vivienda = vivienda;
+    app_.log.line("Vivienda actual: usuario " + *app_.datos.user + ", vivienda " + vivienda);
+  } catch (const std::exception& e) {
+    fallo("no se pudo leer la vivienda actual", e);
+  }
 }
 
 void Store::usuariosendb() {
+  app_.log.info_con("usuariosendb: leyendo las viviendas guardadas", 4);
+  auto* db = this->db("usuariosendb");
+  if (!db) return;
+  migrar(kHomesTable);
+  std::vector<std::string> usuarios, viviendas;
+  try {
+    SQLite::Statement q(*db, "SELECT user, vivienda FROM datos_alfa ORDER BY rowid");
+    while (q.executeStep()) {
+      usuarios.push_back(text(q.getColumn(0)));
+      viviendas.push_back(text(q.getColumn(1)));
+      app_.log.info_con("vivienda " + std::to_string(usuarios.size()) + ": " + usuarios.back() + " - " +
+                            viviendas.back(),
+                        4);
+    }
+  } catch (const std::exception& e) {
+    fallo("no se pudieron leer las viviendas", e);
+    return;
+  }
+  app_.datos.usuarios = std::move(usuarios);
+  app_.datos.viviendas = std::move(viviendas);
+  app_.log.info_con(app_.datos.usuarios.empty() ? "No hay viviendas guardadas" : "Hay viviendas guardadas", 3);
+  app_.log.info_con("usuariosendb: fin", 4);
 }
 
 void Store::listadousuarios() {
+  auto* db = this->db("listadousuarios");
+  if (!db) return;
+  migrar(kHomesTable);
+  app_.log.line("---- Viviendas guardadas ----");
+  try {
+    SQLite::Statement q(*db, "SELECT user, usuarioactual, vivienda FROM datos_alfa ORDER BY rowid");
+    for (int n = 0; q.executeStep(); ++n)
+      app_.log.line(std::to_string(n) + ": usuario " + text(q.getColumn(0)) + ", usuarioactual " +
+                    text(q.getColumn(1)) + ", vivienda " + text(q.getColumn(2)));
+  } catch (const std::exception& e) {
+    fallo("no se pudieron listar las viviendas", e);
+  }
+  app_.log.line("---- Fin de viviendas ----");
 }
 
 void Store::eliminartablas() {
+  if (auto* db = this->db("eliminartablas")) {
+    try {
+      auto users = claves(kHomesTable);
+      db->exec("DROP TABLE IF EXISTS datos_alfa");
+      for (auto& u : users) borrarCredencial(kHomesTable, u);
+      app_.log.line("Tabla datos_alfa borrada");
+    } catch (const std::exception& e) {
+      // The rows that stay keep their passwords.
+      fallo("no se pudo borrar datos_alfa", e);
+    }
+  }
+  auto& d = app_.datos;
+  for (Text* f : {&d.user, &d.pass, &d.idzelvo, &d.zona, &d.modo, &d.nuevo_modo, &d.wificasa, &d.newpasscasa,
+                  &d.ip, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
+    f->reset();
+  d.tempsel.reset();
+  d.mensaje_encontrado = 0;
+  Iniciotabladatos();
 }
 
 void Store::cambio_usuario_seleccionado(const std::string& user) {
-  (void)user;
+  auto& d = app_.datos;
+  const bool conTabla = db("cambio_usuario_seleccionado") != nullptr;
+  if (conTabla) marcarActual(user);
+  d.usuarios.clear();
+  // Without a database the account in `datos` is the only copy: it stays.
+  if (conTabla) {
+    d.user.reset();
+    d.pass.reset();
+  }
+  for (Text* f : {&d.idzelvo, &d.zona, &d.modo, &d.wificasa, &d.newpasscasa, &d.ip, &d.temperatura, &d.encendido,
+                  &d.presencia, &d.tendencia, &d.fecha, &d.diferencial})
+    f->reset();
+  d.tempsel.reset();
+  app_.funcionesusuarios->borrarescenaprincipal();
+  app_.funcionesprin->escenaprincipal();
+  SQLtoVariables();
+  app_.status->datosestado();
 }
 
-bool Store::insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual, const std::string& vivienda) {
-  (void)user;
-  (void)password;
-  (void)usuarioactual;
-  (void)vivienda;
-  return false;
+bool Store::insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
+                             const std::string& vivienda) {
+  auto* db = this->db("insertarVivienda");
+  if (!db) return false;
+  const std::string ck = credentialKey(kHomesTable, user);
+  bool guardada = false;
+  try {
+    // The row and its credential go together: the row is committed only once the
+    // credential store holds the password.
+    SQLite::Transaction tx(*db);
+    SQLite::Statement ins(*db, "INSERT INTO datos_alfa (user, password, usuarioactual, vivienda) VALUES (?, ?, ?, ?)");
+    ins.bind(1, user);
+    ins.bind(2, "");
+    ins.bind(3, usuarioactual);
+    ins.bind(4, vivienda);
+    ins.exec();
+    if (!app_.rt.creds.put(ck, password)) {
+      app_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
+      return false;
+    }
+    guardada = true;
+    tx.commit();
+  } catch (const std::exception& e) {
+    if (guardada) app_.rt.creds.remove(ck);  // the row was not committed after all
+    fallo("no se guardo la vivienda " + user, e);
+    return false;
+  }
+  app_.log.info_con("Vivienda guardada: usuario " + user + ", vivienda " + vivienda, 3);
+  return true;
 }
 
 bool Store::borrarVivienda(const std::string& user) {
-  (void)user;
-  return false;
+  auto* db = this->db("borrarVivienda");
+  if (!db) return false;
+  try {
+    SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
+    del.bind(1, user);
+    const int borradas = del.exec();
+    // Also clears a credential left without its row.
+    borrarCredencial(kHomesTable, user);
+    app_.log.info_con("Vivienda borrada: usuario " + user, 3);
+    return borradas > 0;
+  } catch (const std::exception& e) {
+    fallo("no se borro la vivienda " + user, e);
+    return false;
+  }
 }
 
 void Store::marcarActual(const std::string& user) {
-  (void)user;
+  auto* db = this->db("marcarActual");
+  if (!db) return;
+  try {
+    SQLite::Transaction tx(*db);
+    SQLite::Statement todas(*db, "UPDATE datos_alfa SET usuarioactual = ?");
+    todas.bind(1, "0");
+    todas.exec();
+    SQLite::Statement una(*db, "UPDATE datos_alfa SET usuarioactual = ? WHERE user = ?");
+    una.bind(1, "1");
+    una.bind(2, user);
+    una.exec();
+    tx.commit();
+  } catch (const std::exception& e) {
+    fallo("no se marco la vivienda actual", e);
+  }
 }
 
 }  // namespace zelvo

@@ -1,10 +1,22 @@
 #pragma once
 // The homes on the phone: data.db with `datos_alfa` and `datoswifi`, every value
-// bound, passwords kept in the credential store and never in the database.
+// bound, passwords kept in the credential store and never in the database. A row
+// still holding a password in clear (written by an earlier version) is moved to
+// the credential store when it is read, and the database is opened once and kept
+// open. When data.db cannot be opened the app carries on without it: every
+// statement is skipped and logged, nothing is loaded and nothing is stored.
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "store/StoredTable.h"
+
+namespace SQLite {
+class Database;
+}
 
 namespace zelvo {
 
@@ -14,7 +26,8 @@ class Store {
  public:
   explicit Store(App& app);
   ~Store();
-  // Opens or creates data.db in the documents directory, with its tables.
+  // Opens or creates data.db in the documents directory, with its tables, and
+  // moves every password still in clear to the credential store.
   void open();
   void Iniciotabladatos();
   void SQLtoVariables();
@@ -29,8 +42,29 @@ class Store {
   // Marks `user` as the current home ("1") and every other row "0".
   void marcarActual(const std::string& user);
 
+  // Whether data.db is open (false after a failed open).
+  bool abierta() const { return db_ != nullptr; }
+
  private:
+  // The open database, opening it on first use; nullptr when it cannot be opened.
+  SQLite::Database* db(const char* operation);
+  // The password of a row: a value still in the column moves to the credential
+  // store (the column is blanked only once the store holds it); otherwise the
+  // stored credential. A row without a key keeps its column as it is.
+  std::string passwordOf(const StoredTable& table, int64_t rowid, const std::optional<std::string>& key,
+                         const std::string& column);
+  // Puts `value` in the credential store, then blanks the column; true once blanked.
+  bool moverAlAlmacen(const StoredTable& table, int64_t rowid, const std::string& key, const std::string& value);
+  // Moves every password in clear of `table`; the number of columns blanked.
+  int migrar(const StoredTable& table);
+  // The primary keys of every row of `table` (rows with a null key left out).
+  std::vector<std::string> claves(const StoredTable& table);
+  void borrarCredencial(const StoredTable& table, const std::string& key);
+  void fallo(const std::string& what, const std::exception& e);
+
   App& app_;
+  std::unique_ptr<SQLite::Database> db_;
+  bool openTried_ = false;
 };
 
 }  // namespace zelvo
