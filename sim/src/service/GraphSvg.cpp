@@ -103,8 +103,8 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
   Frame f{};
   f.font = std::clamp(std::min(w, h) / 26, 10.0, 32.0);
   f.left = f.font * 4.2;
-  f.right = w - f.font * 1.2;
-  f.top = f.font * 3.2;
+  f.right = w - f.font * 2;
+  f.top = f.font * 4.4;
   f.bottom = h - f.font * 3.0;
   f.from = spec.from;
   f.to = std::max(spec.to, spec.from + 60);
@@ -138,7 +138,7 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
            anchor + "\" fill=\"" + colour + "\">" + escape(s) + "</text>\n";
   };
   text(f.left, f.font * 1.4, title + " de " + spec.zone + " (" + unit + ")", "start", f.font * 1.1, "#1a4f8b");
-  text(f.right, f.font * 1.4, LocalTime::longText(spec.from) + " - " + LocalTime::longText(spec.to), "end",
+  text(f.left, f.font * 2.6, LocalTime::longText(spec.from) + " - " + LocalTime::longText(spec.to), "start",
        f.font * 0.75);
 
   // The on periods of a thermostat as pale bands behind the lines.
@@ -157,16 +157,27 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
            "\" stroke=\"#dddddd\" stroke-width=\"1\"/>\n";
     text(f.left - f.font * 0.4, y + f.font * 0.35, NumberText::format(v, 2), "end", f.font * 0.8);
   }
-  text(f.left - f.font * 0.4, f.top - f.font * 0.8, unit, "end", f.font * 0.85, "#1a4f8b");
-  // Time ticks: hours for short ranges, days and hours for long ones.
-  const long span = static_cast<long>(f.to - f.from);
-  const int ticks = std::max(2, static_cast<int>((f.right - f.left) / (f.font * 7)));
-  for (int i = 0; i <= ticks; ++i) {
-    const std::time_t t = f.from + static_cast<std::time_t>(static_cast<double>(span) * i / ticks);
+  text(f.left - f.font * 0.4, f.top - f.font * 0.6, unit, "end", f.font * 0.85, "#1a4f8b");
+  // Time ticks on round local times: hours for short ranges, days for long
+  // ones; a tick at midnight carries the date.
+  const double span = static_cast<double>(f.to - f.from);
+  const double room = std::max(2.0, (f.right - f.left) / (f.font * 4.5));
+  long tick = 604800;
+  for (const long s : {900L, 1800L, 3600L, 7200L, 10800L, 21600L, 43200L, 86400L, 172800L, 604800L})
+    if (span / static_cast<double>(s) <= room) {
+      tick = s;
+      break;
+    }
+  std::tm midnight = LocalTime::parts(f.from);
+  midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
+  midnight.tm_isdst = -1;
+  const std::time_t dayStart = std::mktime(&midnight);
+  for (std::time_t t = dayStart + (f.from - dayStart + tick - 1) / tick * tick; t <= f.to; t += tick) {
     const double x = f.x(t);
     out += "<line x1=\"" + num(x) + "\" y1=\"" + num(f.bottom) + "\" x2=\"" + num(x) + "\" y2=\"" +
            num(f.bottom + f.font * 0.4) + "\" stroke=\"#333333\"/>\n";
-    const std::string label = span <= 36 * 3600 ? LocalTime::hourMinute(t) : LocalTime::shortText(t);
+    const std::string clock = LocalTime::hourMinute(t);
+    const std::string label = tick >= 86400 || clock == "00:00" ? LocalTime::shortText(t).substr(0, 5) : clock;
     text(x, f.bottom + f.font * 1.4, label, "middle", f.font * 0.75);
   }
   text((f.left + f.right) / 2, h - f.font * 0.4, "Hora local", "middle", f.font * 0.75);
@@ -177,7 +188,7 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
          num(f.bottom) + "\" stroke=\"#333333\" stroke-width=\"1.5\"/>\n";
 
   auto polyline = [&](auto valueOf, const char* colour, const char* dash) {
-    out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"" + num(f.font / 6) + "\"";
+    out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"" + num(std::max(1.0, f.font / 11)) + "\"";
     if (*dash) out += std::string(" stroke-dasharray=\"") + dash + "\"";
     out += " points=\"";
     for (const Sample& s : points) out += num(f.x(s.t)) + "," + num(f.y(valueOf(s))) + " ";
@@ -187,9 +198,12 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
   polyline([](const Sample& s) { return s.value; }, "#1a73e8", "");
 
   // Legend.
-  const double ly = f.top - f.font * 1.1;
-  text(f.right, ly, title + " (" + unit + ")", "end", f.font * 0.75, "#1a73e8");
-  if (thermostat) text(f.right - f.font * 9, ly, "Objetivo - Encendido", "end", f.font * 0.75, "#e07b00");
+  const double ly = f.top - f.font * 0.6;
+  text(f.right, ly, title, "end", f.font * 0.75, "#1a73e8");
+  if (thermostat) {
+    text(f.right - f.font * 6.5, ly, "Objetivo", "end", f.font * 0.75, "#e07b00");
+    text(f.right - f.font * 11.5, ly, "Encendido", "end", f.font * 0.75, "#d08a20");
+  }
   out += "</svg>\n";
   return out;
 }
