@@ -1,0 +1,129 @@
+// The files in the data folder: credentials (mode 0600, atomic replacement) and
+// preferences (kept across instances, several keys in one write).
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "runtime/backend/BackendTestDirs.h"
+#include "runtime/desktop/AtomicFile.h"
+#include "runtime/desktop/EscapedLines.h"
+#include "runtime/desktop/FileCredentials.h"
+#include "runtime/desktop/FilePreferences.h"
+
+namespace rt {
+namespace {
+
+mode_t modeOf(const std::filesystem::path& p) {
+  struct stat st{};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 0777;
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileCredentialsTest, OwnerOnlyFileThatSurvivesAReopen) {
+  test::TempDir dir;
+  // A permissive umask must not widen the file, not even for an instant.
+  mode_t old = ::umask(0);
+  {
+    FileCredentials creds(dir.path());
+    EXPECT_FALSE(creds.get("usuario1").has_value());
+    EXPECT_TRUE(creds.put("usuario1", "clave con espacios\ty\nlíneas\\ñ"));
+    EXPECT_TRUE(creds.put("usuario2", "otra"));
+    EXPECT_EQ(modeOf(creds.path()), 0600u);
+  }
+  ::umask(old);
+  FileCredentials again(dir.path());
+  EXPECT_EQ(again.get("usuario1"), "clave con espacios\ty\nlíneas\\ñ");
+  EXPECT_EQ(again.get("usuario2"), "otra");
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"credentials"});
+}
+
+TEST(FileCredentialsTest, RemoveAndReplace) {
+  test::TempDir dir;
+  FileCredentials creds(dir.path());
+  ASSERT_TRUE(creds.put("a", "1"));
+  ASSERT_TRUE(creds.put("a", "2"));
+  ASSERT_TRUE(creds.put("b", "3"));
+  EXPECT_TRUE(creds.remove("a"));
+  EXPECT_FALSE(creds.remove("a"));
+  EXPECT_FALSE(creds.get("a").has_value());
+  FileCredentials again(dir.path());
+  EXPECT_FALSE(again.get("a").has_value());
+  EXPECT_EQ(again.get("b"), "3");
+}
+
+TEST(FileCredentialsTest, CrashLeftoversAreSweptAndWideModesNarrowed) {
+  test::TempDir dir;
+  { FileCredentials(dir.path()).put("k", "v"); }
+  // A crash between writing the temporary file and the rename leaves it behind.
+  std::ofstream(dir.path() / "credentials.tmp-Ab12Cd") << "k\tpartial";
+  ::chmod((dir.path() / "credentials").c_str(), 0644);
+  FileCredentials creds(dir.path());
+  EXPECT_EQ(creds.get("k"), "v");
+  EXPECT_EQ(modeOf(creds.path()), 0600u);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"credentials"});
+}
+
+TEST(FileCredentialsTest, FailedWriteRefusesAndKeepsTheOldSecret) {
+  test::TempDir dir;
+  auto data = dir.path() / "datos";
+  std::filesystem::create_directories(data);
+  FileCredentials creds(data);
+  ASSERT_TRUE(creds.put("k", "v"));
+  // The folder gone and a plain file in its place: no temporary file can be made.
+  std::filesystem::remove_all(data);
+  std::ofstream(data) << "x";
+  EXPECT_FALSE(creds.put("k", "nuevo"));
+  EXPECT_FALSE(creds.remove("k"));
+  EXPECT_EQ(creds.get("k"), "v");
+}
+
+TEST(FilePreferencesTest, KeptAcrossInstancesInOneWritePerCall) {
+  test::TempDir dir;
+  {
+    FilePreferences prefs(dir.path());
+    EXPECT_FALSE(prefs.get("app", "notify_enc").has_value());
+    prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", "principal"}});
+    EXPECT_EQ(prefs.writes(), 1);
+    prefs.set("app", "ult_ventana", "persi");
+    prefs.set("otro", "ult_ventana", "valor\tcon\nraros");
+    EXPECT_EQ(prefs.writes(), 3);
+  }
+  FilePreferences prefs(dir.path());
+  EXPECT_EQ(prefs.get("app", "notify_enc"), "NO");
+  EXPECT_EQ(prefs.get("app", "ult_ventana"), "persi");
+  EXPECT_EQ(prefs.get("otro", "ult_ventana"), "valor\tcon\nraros");
+  EXPECT_FALSE(prefs.get("app", "otra").has_value());
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"preferences"});
+}
+
+TEST(FileStoreFormatTest, EscapedLinesRoundTrip) {
+  const std::vector<std::vector<std::string>> records = {
+      {"app", "k", "v"}, {"", "", ""}, {"tab\there", "new\nline", "back\\slash\r"}, {"ñº¿¡", "#", "a\\tb"}};
+  std::string text;
+  for (auto& r : records) text += encodeLine(r);
+  EXPECT_EQ(decodeLines(text), records);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(records.size()));
+}
+
+TEST(FileStoreFormatTest, ReplaceFileLeavesOldContentsOnFailure) {
+  test::TempDir dir;
+  std::string error;
+  auto target = dir.path() / "f";
+  ASSERT_TRUE(replaceFile(target, "uno", 0644, error)) << error;
+  EXPECT_EQ(modeOf(target), 0644u);
+  EXPECT_FALSE(replaceFile(dir.path() / "no-such-folder" / "f", "dos", 0600, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(readWholeFile(target), "uno");
+}
+
+}  // namespace
+}  // namespace rt

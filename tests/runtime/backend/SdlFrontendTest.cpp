@@ -1,0 +1,179 @@
+// SdlFrontend with a window (SDL's dummy video driver stands in for a display):
+// mouse as the finger in canvas points, text input following the focus, quit,
+// and screenshots identical to headless ones.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/backend/BackendTestDirs.h"
+#include "runtime/sdl/SdlFrontend.h"
+
+namespace rt {
+namespace {
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SdlFrontendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SdlFrontendOptions o;
+    o.assetsDir = assets.str();
+    std::string error;
+    frontend = SdlFrontend::create(o, error);
+    ASSERT_TRUE(frontend) << error;
+    ASSERT_FALSE(frontend->headless());
+  }
+
+  std::vector<InputEvent> poll() {
+    std::vector<InputEvent> got;
+    frontend->pollInput([&](const InputEvent& e) { got.push_back(e); });
+    return got;
+  }
+
+  void mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    Uint32 window = SDL_GetWindowID(frontend->window());
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = window;
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.windowID = window;
+      e.button.button = button;
+      e.button.x = x, e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+
+  ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+  ScopedEnv display{"DISPLAY", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ":0"};
+  test::TestAssets assets;
+  std::unique_ptr<SdlFrontend> frontend;
+};
+
+TEST_F(SdlFrontendTest, WindowOfDefaultSize) {
+  auto size = frontend->windowPixelSize();
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->first, 405);
+  EXPECT_EQ(size->second, 720);
+  frontend->present({});
+  frontend->waitInput(1);
+}
+
+TEST_F(SdlFrontendTest, MouseIsTheFingerInCanvasPoints) {
+  poll();
+  mouse(SDL_MOUSEMOTION, 10, 10);                        // hovering: nothing
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);  // other buttons: nothing
+  mouse(SDL_MOUSEBUTTONDOWN, 202, 360);
+  mouse(SDL_MOUSEMOTION, 0, 0);
+  mouse(SDL_MOUSEBUTTONUP, 404, 719);
+  mouse(SDL_MOUSEMOTION, 50, 50);
+  auto got = poll();
+  ASSERT_EQ(got.size(), 3u);
+  struct Want {
+    Phase phase;
+    float x, y;
+  } want[] = {{Phase::Began, 360, 640}, {Phase::Moved, 0, 0}, {Phase::Ended, 718, 1278}};
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].type, InputEvent::Type::Touch);
+    EXPECT_EQ(got[i].phase, want[i].phase) << i;
+    EXPECT_NEAR(got[i].x, want[i].x, 2) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 2) << i;
+  }
+}
+
+TEST_F(SdlFrontendTest, TextInputFollowsTheFocus) {
+  poll();
+  auto typed = [](const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+  };
+  auto key = [](SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+  };
+  typed("x");
+  key(SDLK_BACKSPACE);
+  EXPECT_TRUE(poll().empty());
+  frontend->setTextInput(true);
+  typed("ñ");
+  key(SDLK_a);
+  key(SDLK_BACKSPACE);
+  auto got = poll();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].type, InputEvent::Type::Text);
+  EXPECT_EQ(got[0].text, "ñ");
+  EXPECT_EQ(got[1].type, InputEvent::Type::Backspace);
+  frontend->setTextInput(false);
+  typed("y");
+  EXPECT_TRUE(poll().empty());
+}
+
+TEST_F(SdlFrontendTest, CloseIsQuit) {
+  poll();
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  auto got = poll();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, InputEvent::Type::Quit);
+}
+
+TEST_F(SdlFrontendTest, ScreenshotsMatchHeadlessOnes) {
+  DrawCommand c;
+  c.kind = DrawKind::Circle;
+  c.x = 100, c.y = 100, c.w = c.h = 300, c.radius = 150;
+  c.fill = Color{200, 60, 20, 255};
+  DrawCommand t;
+  t.kind = DrawKind::Text;
+  t.text = "Señal ¿buena?";
+  t.font = "system";
+  t.fontSize = 40;
+  t.x = 50, t.y = 600;
+  DrawList list{c, t};
+  test::TempDir out;
+  frontend->present(list);
+  ASSERT_TRUE(frontend->screenshot(list, out.str() + "/window.png"));
+
+  SdlFrontendOptions o;
+  o.headless = true;
+  o.assetsDir = assets.str();
+  std::string error;
+  auto headless = SdlFrontend::create(o, error);
+  ASSERT_TRUE(headless) << error;
+  ASSERT_TRUE(headless->screenshot(list, out.str() + "/headless.png"));
+  auto read = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  EXPECT_EQ(read(out.str() + "/window.png"), read(out.str() + "/headless.png"));
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,207 @@
+// Headless screenshots: a small draw list rendered on the software surface and
+// read back, pixel by pixel, where each command should have drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/DrawList.h"
+#include "runtime/MemoryImages.h"
+#include "runtime/backend/BackendTestDirs.h"
+#include "runtime/sdl/Bitmap.h"
+#include "runtime/sdl/SdlFrontend.h"
+
+namespace rt {
+namespace {
+
+DrawCommand shape(DrawKind kind, float x, float y, float w, float h, Color fill) {
+  DrawCommand c;
+  c.kind = kind;
+  c.x = x, c.y = y, c.w = w, c.h = h;
+  c.fill = fill;
+  if (kind == DrawKind::Circle) c.radius = w / 2;
+  return c;
+}
+
+DrawCommand image(const std::string& name, float x, float y, float w, float h) {
+  DrawCommand c;
+  c.kind = DrawKind::Image;
+  c.image = name;
+  c.x = x, c.y = y, c.w = w, c.h = h;
+  return c;
+}
+
+DrawCommand text(const std::string& t, float x, float y, float size, Color color) {
+  DrawCommand c;
+  c.kind = DrawKind::Text;
+  c.text = t;
+  c.font = "system";
+  c.fontSize = size;
+  c.x = x, c.y = y;
+  c.fill = color;
+  return c;
+}
+
+Bitmap solid(int w, int h, Color c) {
+  Bitmap b;
+  b.width = w, b.height = h;
+  b.pixels.assign(size_t(w) * size_t(h), c);
+  return b;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int litPixels(const Bitmap& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      Color c = b.at(x, y);
+      if (c.r + c.g + c.b > 60) ++n;
+    }
+  return n;
+}
+
+class SdlScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(solid(4, 4, Color{255, 255, 0, 255}).savePng(assets.str() + "/images/amarillo.png"));
+    std::string png = assets.str() + "/magenta.png";
+    ASSERT_TRUE(solid(2, 2, Color{255, 0, 255, 255}).savePng(png));
+    images.put("mem:png", readFile(png), "png");
+    images.put("mem:svg",
+               "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect width='10' height='10' fill='#00ffff'/></svg>",
+               "svg");
+    SdlFrontendOptions o;
+    o.headless = true;
+    o.assetsDir = assets.str();
+    o.images = &images;
+    std::string error;
+    frontend = SdlFrontend::create(o, error);
+    ASSERT_TRUE(frontend) << error;
+  }
+
+  Bitmap shoot(const DrawList& list, const std::string& name = "shot.png") {
+    std::string path = out.str() + "/" + name;
+    EXPECT_TRUE(frontend->screenshot(list, path));
+    auto b = Bitmap::load(path);
+    EXPECT_TRUE(b);
+    return b ? *b : Bitmap{};
+  }
+
+  test::TestAssets assets;
+  test::TempDir out;
+  MemoryImages images;
+  std::unique_ptr<SdlFrontend> frontend;
+};
+
+void expectNear(Color got, Color want, int tolerance, const char* what) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << what;
+  EXPECT_NEAR(got.g, want.g, tolerance) << what;
+  EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(SdlScreenshotTest, CommandsLandWhereTheySay) {
+  const Color red{255, 0, 0, 255}, green{0, 200, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255},
+      black{0, 0, 0, 255};
+  DrawList list;
+  list.push_back(shape(DrawKind::Rect, 10, 10, 100, 50, red));
+  list.push_back(shape(DrawKind::Circle, 200, 200, 100, 100, green));
+  DrawCommand rounded = shape(DrawKind::RoundedRect, 400, 10, 200, 100, blue);
+  rounded.radius = 30;
+  list.push_back(rounded);
+  DrawCommand half = shape(DrawKind::Rect, 10, 300, 100, 100, white);
+  half.alpha = 0.5f;
+  list.push_back(half);
+  DrawCommand halfFill = shape(DrawKind::Rect, 150, 300, 100, 100, Color{255, 255, 255, 128});
+  list.push_back(halfFill);
+  DrawCommand frame = shape(DrawKind::Rect, 10, 700, 100, 100, white);
+  frame.hasFill = false;
+  frame.strokeWidth = 4;
+  frame.stroke = white;
+  list.push_back(frame);
+  DrawCommand ring = shape(DrawKind::Circle, 300, 700, 100, 100, white);
+  ring.hasFill = false;
+  ring.strokeWidth = 6;
+  ring.stroke = red;
+  list.push_back(ring);
+  list.push_back(text("¿Año ñº? ¡Sí!", 10, 500, 40, white));
+  list.push_back(image("images/amarillo.png", 400, 400, 100, 100));
+  list.push_back(image("images/no-existe.png", 400, 550, 100, 100));
+  list.push_back(image("mem:png", 520, 400, 50, 50));
+  list.push_back(image("mem:svg", 600, 400, 100, 100));
+  list.push_back(image("mem:ninguna", 600, 550, 100, 100));
+
+  Bitmap b = shoot(list);
+  ASSERT_EQ(b.width, 720);
+  ASSERT_EQ(b.height, 1280);
+  struct Probe {
+    const char* what;
+    int x, y;
+    Color want;
+    int tolerance;
+  } probes[] = {
+      {"opaque rect", 50, 30, red, 0},
+      {"beside the rect", 115, 30, black, 0},
+      {"circle centre", 250, 250, green, 0},
+      {"circle edge, inside", 250, 203, green, 0},
+      {"outside the circle, in its box", 203, 203, black, 0},
+      {"rounded rect centre", 500, 60, blue, 0},
+      {"rounded rect top edge", 500, 12, blue, 0},
+      {"rounded rect cut corner", 402, 12, black, 0},
+      {"alpha 0.5 over black", 50, 350, Color{128, 128, 128, 255}, 2},
+      {"fill alpha 128 over black", 200, 350, Color{128, 128, 128, 255}, 2},
+      {"rect outline on its edge", 10, 750, white, 0},
+      {"rect outline inside", 60, 750, black, 0},
+      {"circle outline on its edge", 350, 701, red, 10},
+      {"circle outline centre", 350, 750, black, 0},
+      {"asset image scaled", 450, 450, Color{255, 255, 0, 255}, 0},
+      {"asset image far corner", 498, 498, Color{255, 255, 0, 255}, 0},
+      {"missing image draws nothing", 450, 600, black, 0},
+      {"memory PNG", 545, 425, Color{255, 0, 255, 255}, 0},
+      {"memory SVG", 650, 450, Color{0, 255, 255, 255}, 0},
+      {"unknown memory image", 650, 600, black, 0},
+  };
+  for (auto& p : probes) expectNear(b.at(p.x, p.y), p.want, p.tolerance, p.what);
+  EXPECT_GT(litPixels(b, 10, 500, 400, 560), 300) << "text pixels";
+  EXPECT_EQ(litPixels(b, 10, 580, 400, 640), 0) << "nothing below the text";
+}
+
+TEST_F(SdlScreenshotTest, SmoothEdgesFadeOverOnePixel) {
+  Bitmap b = shoot({shape(DrawKind::Circle, 100, 100, 200, 200, Color{255, 255, 255, 255})});
+  // Along the horizontal through the centre, the edge at x = 100 is one soft pixel.
+  int partial = 0;
+  for (int x = 96; x < 104; ++x) {
+    int v = b.at(x, 200).r;
+    if (v > 10 && v < 245) ++partial;
+  }
+  EXPECT_GE(partial, 1);
+  EXPECT_LE(partial, 2);
+  EXPECT_EQ(b.at(97, 200).r, 0);
+  EXPECT_EQ(b.at(102, 200).r, 255);
+}
+
+TEST_F(SdlScreenshotTest, SameFrameGivesTheSameBytes) {
+  DrawList list{shape(DrawKind::Circle, 100, 100, 300, 300, Color{10, 120, 200, 255}),
+                text("Consumo 21.5 ºC", 40, 600, 36, Color{240, 240, 240, 255}),
+                image("images/amarillo.png", 500, 500, 80, 80)};
+  frontend->screenshot(list, out.str() + "/a.png");
+  frontend->screenshot({text("otra cosa", 0, 0, 20, Color{255, 0, 0, 255})}, out.str() + "/between.png");
+  frontend->screenshot(list, out.str() + "/b.png");
+  std::string a = readFile(out.str() + "/a.png"), c = readFile(out.str() + "/b.png");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, c);
+}
+
+TEST_F(SdlScreenshotTest, UnwritablePathIsAFailure) {
+  EXPECT_FALSE(frontend->screenshot({}, out.str() + "/no/such/folder/x.png"));
+}
+
+}  // namespace
+}  // namespace rt
