@@ -1,8 +1,11 @@
 #pragma once
-// The publish-state records that carry every order to a device, and the
-// operations that build and send them.
+// The orders to a device: each builds its publish-state record (PublishRecords)
+// and sends it to the selected device's topic "<idzelvo>/estado" through the
+// publish-state endpoint, then handles the reply or shows its notice.
 #include <cstdint>
 #include <string>
+
+#include "runtime/Http.h"
 
 namespace zelvo {
 
@@ -11,7 +14,9 @@ class App;
 class Commands {
  public:
   explicit Commands(App& app);
+  // Only while a device is selected.
   void enviamos_heat_beat();
+  // "MANUAL", "ZELVO" or "OFF"; any other mode sends nothing.
   void enviamos_modo_mqtt(const std::string& mode);
   void enviamos_tempsel_mqtt(double target);
   void enviarmodoatenuacion();
@@ -23,6 +28,10 @@ class Commands {
   void enviarSeguimientoProgramacion();
 
  private:
+  void publish(const std::string& record, rt::HttpCompletion done);
+  // For the records whose reply is read and nothing is done with it.
+  void publish(const std::string& record);
+
   App& app_;
 };
 

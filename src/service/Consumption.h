@@ -1,9 +1,12 @@
 #pragma once
 // The meter's consumption calls: the month so far for the selected meter and for
-// each meter row, and the monthly target.
-#include "runtime/Touch.h"
+// each meter row, and the monthly target set from the settings screen.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "runtime/Http.h"
+#include "runtime/Touch.h"
 
 namespace zelvo {
 
@@ -14,9 +17,14 @@ class Consumption {
   explicit Consumption(App& app);
   void consulta_consumo_acumulado(const std::string& idzelvo);
   void consulta_consumo_acumulado_zonas(const std::string& idzelvo, int position);
+  // Touch listener of the settings screen's "Enviar" for a meter: sends `tempsel`
+  // as the monthly target, once per touch, 500 ms after the last accepted touch.
   bool envio_consumo_mensual(const rt::TouchEvent& e);
 
  private:
+  // The month-so-far query; `store` takes the number of a good reply.
+  void consulta(const std::string& idzelvo, std::function<void(double)> store);
+
   App& app_;
 };
 

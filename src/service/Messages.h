@@ -1,8 +1,13 @@
 #pragma once
 // Messages the service holds for a device: fetched once per device-screen build,
-// shown as yes/no questions, and answered.
-#include "runtime/Timers.h"
+// shown as yes/no questions, marked as shown at once, and answered. The message
+// awaiting its answer lives here, apart from the status fields.
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/Http.h"
+#include "runtime/Timers.h"
 
 namespace zelvo {
 
@@ -14,7 +19,18 @@ class Messages {
   void mostrar_mensajes();
 
  private:
+  // The device the message was fetched for goes with its id, so that an answer
+  // given after another device was selected still reaches the right message.
+  struct Pending {
+    std::string idzelvo;
+    std::string id;
+  };
+  void onPending(const rt::HttpResult& res, const std::string& idzelvo);
+  void onAnswer(const std::string& answer);
+
   App& app_;
+  std::optional<Pending> pending_;
+  rt::Timer espera_;  // the answer wait
 };
 
 }  // namespace zelvo
