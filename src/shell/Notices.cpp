@@ -1,34 +1,144 @@
 #include "shell/Notices.h"
+
+#include <algorithm>
+#include <memory>
+
 #include "app/App.h"
+#include "shell/Palette.h"
 
 namespace zelvo {
 
-Notices::Notices(App& app) : app_(app) {}
+namespace {
 
-uint64_t Notices::aviso(const NoticeSpec& spec) {
-  (void)spec;
-  return 0;
+constexpr int64_t kCloseDelayMs = 200;
+constexpr float kLineTops[5] = {112, 147, 182, 217, 250};
+// Answers kept for waits that have not ticked yet; older ones are dropped.
+constexpr uint64_t kAnswersKept = 32;
+
+// The help overlay of a screen, or "" when it has none.
+std::string overlayFor(const Text& ventana) {
+  if (ventana == "principal") return "images/desc_pantalla_principal.png";
+  if (ventana == "zelvo") return "images/descr_pantalla_programacion.png";
+  return "";
 }
 
-void Notices::ventana_informacion(const rt::TouchEvent& e) {
-  (void)e;
+}  // namespace
+
+Notices::Notices(App& app) : app_(app) {}
+
+void Notices::nuevoGrupo() {
+  faviso_.remove();
+  faviso_ = app_.rt.scene.group(app_.rt.scene.root());
+  shown_ = 0;
+}
+
+void Notices::cerrar() {
+  app_.datos.aviso_mostrado = "NO";
+  faviso_.remove();
+  shown_ = 0;
+}
+
+void Notices::responder(uint64_t serial, const std::string& answer) {
+  app_.datos.respuesta = answer;
+  cerrar();
+  answers_[serial] = answer;
+  answers_.erase(answers_.begin(), answers_.lower_bound(serial > kAnswersKept ? serial - kAnswersKept : 0));
+}
+
+uint64_t Notices::aviso(const NoticeSpec& spec) {
+  app_.datos.respuesta.reset();
+  app_.datos.aviso_mostrado = "SI";
+  nuevoGrupo();
+  const uint64_t serial = ++serial_;
+  shown_ = serial;
+
+  rt::Scene& scene = app_.rt.scene;
+  const float x = spec.x, y = spec.y, w = spec.w, h = spec.h;
+  auto centred = [&](const std::string& text, const char* font, float size, float centre, float top,
+                     rt::Color color) {
+    rt::Obj t = scene.text(faviso_, rt::TextSpec{text, font, size, 0, 0, color});
+    t.pos(centre - t.width() / 2, top);
+    return t;
+  };
+
+  rt::Obj box = scene.image(faviso_, "images/subfondoblanco.png", x, y, w, h);
+  centred(spec.title, rt::kSystemBoldFont, 34, x + w / 2 - 25, y + 42, palette::kPrimaryDark);
+  for (size_t i = 0; i < spec.lines.size(); ++i)
+    centred(spec.lines[i], rt::kSystemFont, 30, x + w / 2 - 5, y + kLineTops[i], palette::kText);
+
+  if (spec.kind == "a") {
+    centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);
+    box.onTouch([this](const rt::TouchEvent& e) {
+      if (e.phase == rt::Phase::Ended && e.time > app_.g.pretime + kCloseDelayMs) {
+        cerrar();
+        app_.g.pretime = e.time;
+      }
+      return true;
+    });
+  } else if (spec.kind == "c") {
+    box.onTouch([](const rt::TouchEvent&) { return true; });
+    // Each choice answers at the first event of a touch on it, whatever its phase.
+    // Its touch target is an invisible box around the text, large enough for a finger.
+    const float targetW = std::min(140.0f, 0.3f * w), targetH = 70;
+    for (auto [label, answer, centre] : {std::tuple{" SI", "SI", x + 0.33f * w - 5},
+                                         std::tuple{" NO", "NO", x + 0.66f * w - 5}}) {
+      rt::Obj t = centred(label, rt::kSystemFont, 28, centre, y + 320, palette::kPrimary);
+      const float midY = t.y() + t.height() / 2;
+      scene.rect(faviso_, centre - targetW / 2, midY - targetH / 2, targetW, targetH)
+          .noFill()
+          .onTouch([this, serial, answer = std::string(answer)](const rt::TouchEvent&) {
+            responder(serial, answer);
+            return true;
+          });
+    }
+  } else if (spec.kind == "ok") {
+    centred(" OK", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kPrimary);
+    box.onTouch([this, serial](const rt::TouchEvent&) {
+      responder(serial, "SI");
+      return true;
+    });
+  }
+  return serial;
+}
+
+void Notices::ventana_informacion(const rt::TouchEvent&) {
+  app_.datos.respuesta.reset();
+  nuevoGrupo();
+  const std::string file = overlayFor(app_.g.ventana);
+  if (file.empty()) return;
+  app_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
+    if (e.phase == rt::Phase::Ended && e.time > app_.g.pretime + kCloseDelayMs) {
+      cerrar();
+      app_.g.pretime = e.time;
+    }
+    return true;
+  });
+  app_.g.pretime = app_.rt.clock.now();
+  app_.datos.aviso_mostrado = "SI";
 }
 
 rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer, int periodMs) {
-  (void)serial;
-  (void)onAnswer;
-  (void)periodMs;
-  return {};
+  auto over = std::make_shared<bool>(false);
+  return app_.rt.timers.every(periodMs, [this, serial, over, onAnswer = std::move(onAnswer)] {
+    if (*over) return;
+    if (auto it = answers_.find(serial); it != answers_.end()) {
+      const std::string answer = it->second;
+      answers_.erase(it);
+      *over = true;
+      onAnswer(answer);
+    } else if (shown_ != serial) {
+      *over = true;  // replaced before it was answered
+    }
+    app_.datos.respuesta.reset();
+  });
 }
 
 rt::Timer Notices::preguntar(const NoticeSpec& spec, std::function<void(const std::string&)> onAnswer, int periodMs) {
-  (void)spec;
-  (void)onAnswer;
-  (void)periodMs;
-  return {};
+  return esperarRespuesta(aviso(spec), std::move(onAnswer), periodMs);
 }
 
-void Notices::quitar() {
-}
+void Notices::quitar() { cerrar(); }
+
+void Notices::alFrente() { faviso_.toFront(); }
 
 }  // namespace zelvo
