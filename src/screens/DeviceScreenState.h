@@ -9,6 +9,7 @@ namespace zelvo {
 
 struct DeviceScreenState {
   rt::Obj todo;
+  rt::Obj color_base_fondo;                // full-canvas background in `todo`; the bar attaches the swipe to it
   rt::Timer reloj_repeticion;              // steady poll, every 6500 ms
   rt::Timer primera_vez_reloj_repeticion;  // first-load poll, 275 or 200 ms
   rt::Timer enviar_datos_tempsel_timer;    // one-shot send of the pending target
