@@ -1,0 +1,181 @@
+// The set-up access point and registration, injected faults, restarts, and
+// where passwords may (not) end up.
+#include <signal.h>
+
+#include <filesystem>
+#include <future>
+
+#include "SimFixture.h"
+
+TEST_F(SimTest, SetUpAccessPointThenRegistrationAddsTheDevice) {
+  const std::string ap = "http://" + sim.ap();
+  EXPECT_EQ(sim.body(ap + "/?accion=redes"), "#MiCasa,MiCasa_5G,Vecino_2B,ZELVO,");
+  EXPECT_EQ(sim.body(ap + "/?accion=otra"), "&");
+  // A proposed account the service does not know yet.
+  const std::string config = ap + "/?accion=config&user=qwertyuiop&newpass=asdfghjkl%2B&zona=Cocina%20Sur&wificasa=MiCasa&newpasscasa=wifi%26pw";
+  const auto first = splitFields(sim.body(config));
+  ASSERT_EQ(first.size(), 5u);
+  const std::string id = first[0].substr(1);
+  EXPECT_EQ(Record(first.begin() + 1, first.end()), (Record{"qwertyuiop", "asdfghjkl+", "Cocina Sur", "n"}));
+  // Asked again, it is already initialised and keeps what it holds.
+  const auto again = splitFields(sim.body(ap + "/?accion=config&user=otro&newpass=x&zona=Otra&wificasa=MiCasa&newpasscasa=p"));
+  EXPECT_EQ(again, (Record{"#" + id, "qwertyuiop", "asdfghjkl+", "Cocina Sur", "i"}));
+
+  const std::string reg = "/zelvo/php/insertar_desde_app_hash.php?&user=qwertyuiop&newpass=";
+  EXPECT_EQ(service(reg + "wrong&idzelvo=" + id + "&zona=Cocina%20Sur&tipo=ZELVO"), "&");
+  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + id + "&zona=X&tipo=ZELVO"), "&")
+      << "the device holds another account";
+  EXPECT_EQ(service(reg + "asdfghjkl%2B&idzelvo=ZV123456&zona=X&tipo=ZELVO"), "&") << "unknown device";
+  EXPECT_EQ(service(reg + "asdfghjkl%2B&idzelvo=" + id + "&zona=Cocina%20Sur&tipo=ZELVO"), "#");
+  EXPECT_EQ(service(reg + "asdfghjkl%2B&idzelvo=" + id + "&zona=Cocina%20Sur&tipo=ZELVO"), "#") << "again, harmless";
+  EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=qwertyuiop&newpass=asdfghjkl%2B"), "#");
+  const auto recs = thermostats("user=qwertyuiop&newpass=asdfghjkl%2B");
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0][0], id);
+  EXPECT_EQ(recs[0][1], "Cocina Sur");
+}
+
+TEST_F(SimTest, AdminSetUpOpensAnotherAccessPointOfTheType) {
+  const std::string opened = admin("/admin/device/setup?type=PERSI");
+  ASSERT_EQ(opened.rfind("#127.0.0.1:", 0), 0u) << opened;
+  const auto parts = splitFields(opened.substr(1) + ",");
+  ASSERT_EQ(parts.size(), 2u);
+  const auto reply = splitFields(sim.body("http://" + parts[0] + "/?accion=config&user=demo&newpass=demo&zona=Terraza&wificasa=W&newpasscasa=p"));
+  ASSERT_EQ(reply.size(), 5u);
+  EXPECT_EQ(reply[0], "#" + parts[1]);
+  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + parts[1] + "&zona=Terraza&tipo=ZELVO"), "#");
+  const auto b = blinds();
+  ASSERT_EQ(b.size(), 3u) << "registered as what it is, whatever tipo says";
+  EXPECT_EQ(b[2][1], "Terraza");
+  EXPECT_EQ(admin("/admin/device/setup?type=NADA"), "&");
+}
+
+TEST_F(SimTest, PlusAndPercentTwoBInPasswords) {
+  EXPECT_EQ(admin("/admin/account?user=mas&password=a%2Bb%20%C3%B1"), "#");
+  EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=mas&newpass=a%2Bb%20%C3%B1"), "#");
+  EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=mas&newpass=a+b%20%C3%B1"), "#");
+  EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=mas&newpass=a%20b%20%C3%B1"), "&");
+}
+
+TEST_F(SimTest, FaultsActPerPathAndClear) {
+  const std::string path = "/zelvo/php/tipos_de_dispositivos_de_usuario.php/";
+  const std::string url = sim.service() + path + "?&user=demo&newpass=demo";
+  const std::string types = "#ZELVO,PERSI,CONSU,";
+  auto fault = [&](const std::string& spec) { return admin("/admin/fault?path=" + path + "&" + spec); };
+
+  ASSERT_EQ(fault("kind=amp&count=1"), "#");
+  EXPECT_EQ(sim.body(url), "&");
+  EXPECT_EQ(sim.body(url), types) << "count 1 acts once";
+
+  ASSERT_EQ(fault("kind=garbage"), "#");
+  const std::string garbage = sim.body(url);
+  EXPECT_FALSE(garbage.empty());
+  EXPECT_TRUE(garbage[0] != '#' && garbage[0] != '&' && garbage[0] != '%') << garbage;
+  EXPECT_EQ(sim.body(url), garbage) << "no count: every request";
+  EXPECT_EQ(service("/zelvo/php/datos_to_app_medidor.php?&user=demo&newpass=demo").substr(0, 2), "CS") << "other paths unaffected";
+
+  ASSERT_EQ(fault("kind=drop"), "#");
+  const auto dropped = sim.get(url);
+  EXPECT_NE(dropped.curlCode, 0);
+  EXPECT_TRUE(dropped.body.empty());
+
+  ASSERT_EQ(fault("kind=delay&ms=400"), "#");
+  const auto delayed = sim.get(url);
+  EXPECT_EQ(delayed.body, types);
+  EXPECT_GE(delayed.seconds, 0.39);
+
+  ASSERT_EQ(fault("kind=hang"), "#");
+  auto hanging = std::async(std::launch::async, [&] { return sim.get(url, 1500); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto meanwhile = sim.get(sim.service() + "/zelvo/php/datos_to_app_medidor.php?&user=demo&newpass=demo");
+  EXPECT_EQ(meanwhile.body.substr(0, 2), "CS");
+  EXPECT_LT(meanwhile.seconds, 1.0) << "a hang holds no other request up";
+  const auto hung = hanging.get();
+  EXPECT_EQ(hung.curlCode, 28) << "timed out";
+
+  ASSERT_EQ(admin("/admin/fault/clear"), "#");
+  EXPECT_EQ(sim.body(url), types);
+  EXPECT_EQ(admin("/admin/fault?path=" + path + "&kind=explode"), "&");
+}
+
+TEST_F(SimTest, StopEndsAHangingRequestAndExitsCleanly) {
+  ASSERT_EQ(admin("/admin/fault?path=*&kind=hang"), "#");
+  auto hanging = std::async(std::launch::async, [&] { return sim.get(sim.service() + "/zelvo/x", 8000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sim.stop(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  const auto hung = hanging.get();
+  EXPECT_NE(hung.curlCode, 0);
+  EXPECT_NE(hung.curlCode, 28) << "ended by the stop, not by the client's time-out";
+  EXPECT_FALSE(std::filesystem::exists(sim.dir() + "/endpoints"));
+}
+
+TEST(SimRestart, StateSurvivesAndSeedingAgainAddsNothing) {
+  SimProcess first;
+  first.keepDir();
+  const std::string dir = first.dir();
+  ASSERT_TRUE(first.start());
+  const std::string login = "?&user=demo&newpass=demo";
+  auto status = [](const SimProcess& s) { return s.body(s.service() + "/zelvo/php/datos_to_app_zelvohiste.php?&user=demo&newpass=demo"); };
+  const std::string ca = readFile(first.endpoint("ca"));
+  const std::string before = status(first);
+  const std::string id = before.substr(1, 8);
+  ASSERT_EQ(first.body(first.service() + "/zelvo/php/publiestado_up.php/?user=demo&pass=demo&topic=" + id + "%2Festado&men=%2CSI%2C26.5"), "#");
+  std::string day(96, '5');
+  ASSERT_EQ(first.body(first.service() + "/zelvo/anadir_dia_programacion15_a_db_hash.php/" + login + "&idzelvo=" + id +
+                       "&dia=2&programacion_dia=" + day + "&modo=C"),
+            "#");
+  ASSERT_EQ(first.stop(), 0);
+
+  for (const bool seedAgain : {false, true}) {
+    SimProcess again(dir);
+    ASSERT_TRUE(again.start(seedAgain ? std::vector<std::string>{"--seed", "demo"} : std::vector<std::string>{}));
+    EXPECT_EQ(readFile(again.endpoint("ca")), ca) << "the certificate is reused";
+    const std::string now = status(again);
+    EXPECT_EQ(now.substr(1, 8), id);
+    EXPECT_NE(now.find(",26.5,"), std::string::npos) << now;
+    EXPECT_EQ(splitFields(now.substr(1)).size(), 46u) << "still two thermostats";
+    const std::string prog = again.body(again.service() + "/zelvo/obtenerdatosprogramacion_hash.php/" + login +
+                                        "&idzelvo=" + id + "&dia=1&modo=C");
+    EXPECT_EQ(splitFields(prog.substr(3)).at(2), day);
+    EXPECT_EQ(again.body(again.service() + "/zelvo/php/datos_to_app_persi.php" + login).size() > 0, true);
+    EXPECT_EQ(splitFields(again.body(again.service() + "/zelvo/php/datos_to_app_persi.php" + login)).size(), 24u);
+    EXPECT_EQ(again.stop(), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SimSecrets, NoPasswordInTheLogOrTheDatabase) {
+  const std::string demoPass = "Zq9demoMarker";
+  const std::string otherPass = "Mk7otherMarker";
+  const std::string wifiPass = "Wf3wifiMarker";
+  SimProcess sim;
+  ASSERT_TRUE(sim.start({"--seed", "demo", "--demo-password", demoPass}));
+  const std::string login = "?&user=demo&newpass=" + demoPass;
+  EXPECT_EQ(sim.body(sim.service() + "/zelvo/php/comprobar_user_desde_app_hash.php" + login), "#");
+  const std::string status = sim.body(sim.service() + "/zelvo/php/datos_to_app_zelvohiste.php" + login);
+  const std::string id = status.substr(1, 8);
+  EXPECT_EQ(sim.body(sim.service() + "/zelvo/php/publiestado_up.php/?user=demo&pass=" + demoPass + "&topic=" + id +
+                     "%2Festado&men=%2CSI%2C22"),
+            "#");
+  EXPECT_EQ(sim.body(sim.admin() + "/admin/account?user=otra&password=" + otherPass), "#");
+  EXPECT_EQ(sim.body(sim.service() + "/zelvo/php/comprobar_user_desde_app_hash.php?&user=otra&newpass=" + otherPass), "#");
+  const auto config = splitFields(sim.body("http://" + sim.ap() + "/?accion=config&user=otra&newpass=" + otherPass +
+                                           "&zona=Z&wificasa=W&newpasscasa=" + wifiPass));
+  ASSERT_EQ(config.size(), 5u);
+  EXPECT_EQ(sim.body(sim.service() + "/zelvo/php/insertar_desde_app_hash.php?&user=otra&newpass=" + otherPass +
+                     "&idzelvo=" + config[0].substr(1) + "&zona=Z&tipo=ZELVO"),
+            "#");
+  ASSERT_EQ(sim.stop(), 0);
+
+  const std::string log = readFile(sim.dir() + "/requests.log");
+  EXPECT_NE(log.find("newpass=***"), std::string::npos);
+  EXPECT_NE(log.find("pass=***&topic"), std::string::npos);
+  EXPECT_NE(log.find("newpasscasa=***"), std::string::npos);
+  EXPECT_NE(log.find("insertar_desde_app_hash.php"), std::string::npos);
+  std::string everything = log + readFile(sim.dir() + "/stdout.txt") + readFile(sim.dir() + "/endpoints");
+  for (const auto& e : std::filesystem::directory_iterator(sim.dir()))
+    if (e.path().filename().string().rfind("zelvo-sim.db", 0) == 0) everything += readFile(e.path().string());
+  for (const std::string& secret : {demoPass, otherPass, wifiPass}) EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
+}
