@@ -154,11 +154,11 @@ void Store::SQLtoVariables() {
   auto* db = this->db("SQLtoVariables");
   if (!db) return;
   try {
-    // The marked row first; "1" > "0" as texts, and a legacy number 1 is read as "1".
-    // Rows of equal mark come in table order.
+    // The row marked "1" (greatest of "1" and "0"), else the first in table order.
+    // The mark is compared as a number: a legacy number 1 counts, a NULL does not.
     SQLite::Statement q(*db,
                         "SELECT rowid, user, password, vivienda FROM datos_alfa "
-                        "ORDER BY CAST(usuarioactual AS TEXT) DESC, rowid LIMIT 1");
+                        "ORDER BY CAST(usuarioactual AS REAL) IS 1 DESC, rowid LIMIT 1");
     if (!q.executeStep()) return;
     const int64_t rowid = q.getColumn(0).getInt64();
     const auto user = key(q.getColumn(1));

@@ -1,0 +1,153 @@
+// Passwords at rest: rows of an earlier version with passwords in clear move to the
+// credential store when read, no file of the data directory and no console line
+// ever holds one, and a credential store that refuses keeps every password.
+#include "store/StoreFixture.h"
+
+namespace zelvo::test {
+namespace {
+
+constexpr const char* kHomeMarker = "Mk-home-7Qz!x";
+constexpr const char* kWifiMarker = "Mk-wifi-3Wp#y";
+constexpr const char* kNewMarker = "Mk-new-9Hv%z";
+
+struct StorePasswords : ::testing::Test {
+  TestApp t;
+  Store& store() { return *t.app->store; }
+  std::filesystem::path db() { return dbPath(t.trt); }
+};
+
+TEST_F(StorePasswords, ClearPasswordsOfAnEarlierVersionAreMovedAndUsed) {
+  // A home and a network under the same name, "/" in it: their keys stay apart.
+  sqlite3Cli(db(), std::string(kLegacySchema) +
+                       "INSERT INTO datos_alfa VALUES ('zeta','','0','casa'),('a/b','" + kHomeMarker +
+                       "','1','piso');"
+                       "INSERT INTO datoswifi VALUES ('a/b','" + kWifiMarker + "');");
+
+  store().SQLtoVariables();
+
+  EXPECT_EQ(t.datos().user, "a/b");
+  EXPECT_EQ(t.datos().pass, kHomeMarker);
+  EXPECT_EQ(t.trt.creds.get("datos_alfa/a/b"), kHomeMarker);
+  EXPECT_EQ(t.trt.creds.get("datoswifi/a/b"), kWifiMarker);
+  EXPECT_EQ(rows(db(), "SELECT user, password FROM datos_alfa ORDER BY rowid"),
+            (std::vector<std::string>{"zeta|", "a/b|"}));
+  EXPECT_EQ(rows(db(), "SELECT ssid, password FROM datoswifi"), std::vector<std::string>{"a/b|"});
+  EXPECT_TRUE(filesHolding(t.trt.dataDir, kHomeMarker).empty());
+  EXPECT_TRUE(filesHolding(t.trt.dataDir, kWifiMarker).empty());
+
+  // Read again, the password now comes from the credential store.
+  t.datos().pass.reset();
+  store().SQLtoVariables();
+  EXPECT_EQ(t.datos().pass, kHomeMarker);
+}
+
+TEST_F(StorePasswords, ClearPasswordWrittenWhileOpenIsMovedOnRead) {
+  store().open();
+  sqlite3Cli(db(), std::string("INSERT INTO datos_alfa VALUES ('tardio','") + kHomeMarker + "','1','casa');");
+
+  store().SQLtoVariables();
+
+  EXPECT_EQ(t.datos().pass, kHomeMarker);
+  EXPECT_EQ(t.trt.creds.get("datos_alfa/tardio"), kHomeMarker);
+  EXPECT_EQ(rows(db(), "SELECT password FROM datos_alfa"), std::vector<std::string>{""});
+  EXPECT_TRUE(filesHolding(t.trt.dataDir, kHomeMarker).empty());
+}
+
+TEST_F(StorePasswords, LegacyFileKeepsNoTraceOfDeletedClearPasswords) {
+  // An earlier version forgot a network without wiping its bytes, in a page that
+  // moving the home's password does not touch.
+  sqlite3Cli(db(), std::string("PRAGMA secure_delete = OFF;") + kLegacySchema +
+                       "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker + "','1','casa');"
+                       "INSERT INTO datoswifi VALUES ('vieja','" + kNewMarker + "'),('otra','');"
+                       "DELETE FROM datoswifi WHERE ssid = 'vieja';");
+  ASSERT_FALSE(filesHolding(t.trt.dataDir, kNewMarker).empty()) << "the seed should leave the deleted bytes";
+
+  store().open();
+
+  EXPECT_TRUE(filesHolding(t.trt.dataDir, kNewMarker).empty());
+  EXPECT_TRUE(filesHolding(t.trt.dataDir, kHomeMarker).empty());
+  store().SQLtoVariables();
+  EXPECT_EQ(t.datos().pass, kHomeMarker);
+}
+
+TEST_F(StorePasswords, FullCycleLeavesNoPasswordInFilesOrConsole) {
+  sqlite3Cli(db(), std::string(kLegacySchema) + "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker +
+                       "','1','casa');"
+                       "INSERT INTO datoswifi VALUES ('MiRed','" + kWifiMarker + "');");
+  store().open();
+  store().Iniciotabladatos();
+  store().SQLtoVariables();
+  ASSERT_TRUE(store().insertarVivienda("beto", kNewMarker, "0", "apartamento"));
+  EXPECT_FALSE(store().insertarVivienda("beto", kNewMarker, "0", "apartamento"));  // logs the failure
+  store().usuariosendb();
+  store().listadousuarios();
+  store().cambio_usuario_seleccionado("beto");
+  EXPECT_EQ(t.datos().pass, kNewMarker);
+  store().marcarActual("ana");
+  store().SQLtoVariables();
+  EXPECT_EQ(t.datos().pass, kHomeMarker);
+  EXPECT_TRUE(store().borrarVivienda("beto"));
+  t.settle();
+
+  for (const char* marker : {kHomeMarker, kWifiMarker, kNewMarker}) {
+    EXPECT_EQ(filesHolding(t.trt.dataDir, marker), std::vector<std::string>{}) << marker;
+    EXPECT_EQ(t.console().find(marker), std::string::npos) << marker << "\n" << t.console();
+  }
+  EXPECT_NE(t.console().find("usuario beto"), std::string::npos) << t.console();
+
+  store().eliminartablas();
+  EXPECT_TRUE(t.trt.creds.secrets.count("datoswifi/MiRed"));
+  EXPECT_FALSE(t.trt.creds.secrets.count("datos_alfa/ana"));
+}
+
+// A credential store that can be made to refuse.
+class RefusingCredentials : public rt::Credentials {
+ public:
+  bool put(const std::string& key, const std::string& secret) override {
+    return !refusing && inner.put(key, secret);
+  }
+  std::optional<std::string> get(const std::string& key) const override { return inner.get(key); }
+  bool remove(const std::string& key) override { return !refusing && inner.remove(key); }
+  bool refusing = true;
+  rt::MemoryCredentials inner;
+};
+
+// An app on the test runtime with that credential store in place of the memory one.
+struct RefusingApp {
+  rt::TestRuntime trt;
+  RefusingCredentials creds;
+  rt::Runtime runtime{trt.clock, *trt.wall, *trt.timers, *trt.scene, trt.fields, trt.images, *trt.web, *trt.http,
+                      trt.prefs, creds,     trt.audio,  trt.push,     nullptr,    trt.alerts, trt.console,
+                      trt.runtime().device, trt.dataDir.string()};
+  App app{runtime, TestApp::testSettings()};
+};
+
+TEST(StoreRefusingCredentials, ClearPasswordStaysInTheTableUntilTheStoreTakesIt) {
+  RefusingApp a;
+  sqlite3Cli(dbPath(a.trt), std::string(kLegacySchema) + "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker +
+                                "','1','casa');");
+
+  a.app.store->SQLtoVariables();
+  EXPECT_EQ(a.app.datos.pass, kHomeMarker);
+  EXPECT_EQ(rows(dbPath(a.trt), "SELECT password FROM datos_alfa"), std::vector<std::string>{kHomeMarker});
+
+  a.creds.refusing = false;
+  a.app.store->SQLtoVariables();
+  EXPECT_EQ(a.app.datos.pass, kHomeMarker);
+  EXPECT_EQ(a.creds.inner.get("datos_alfa/ana"), kHomeMarker);
+  EXPECT_EQ(rows(dbPath(a.trt), "SELECT password FROM datos_alfa"), std::vector<std::string>{""});
+}
+
+TEST(StoreRefusingCredentials, HomeIsNotStoredWithoutItsPassword) {
+  RefusingApp a;
+  EXPECT_FALSE(a.app.store->insertarVivienda("ana", kNewMarker, "0", "casa"));
+  EXPECT_EQ(rows(dbPath(a.trt), "SELECT count(*) FROM datos_alfa"), std::vector<std::string>{"0"});
+
+  a.creds.refusing = false;
+  EXPECT_TRUE(a.app.store->insertarVivienda("ana", kNewMarker, "0", "casa"));
+  a.app.store->SQLtoVariables();
+  EXPECT_EQ(a.app.datos.pass, kNewMarker);
+}
+
+}  // namespace
+}  // namespace zelvo::test
