@@ -293,11 +293,10 @@ bool Store::borrarVivienda(const std::string& user) {
   try {
     SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
     del.bind(1, user);
-    const int borradas = del.exec();
-    // Also clears a credential left without its row.
+    if (del.exec() == 0) return false;
     borrarCredencial(kHomesTable, user);
     app_.log.info_con("Vivienda borrada: usuario " + user, 3);
-    return borradas > 0;
+    return true;
   } catch (const std::exception& e) {
     fallo("no se borro la vivienda " + user, e);
     return false;
