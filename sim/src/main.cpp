@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
             << "graph   " << sim.graphUrl() << "\n"
             << "ca      " << sim.caPath() << "\n"
             << "ap      " << sim.apAddress() << " (device " << sim.startupSetupId() << " in set-up mode)\n"
-            << "admin   " << sim.adminUrl() << "\n";
+            << "admin   " << sim.adminUrl() << "\n"
+            << "log     " << sim.logPath() << "\n";
   if (o.seed == "demo")
     std::cout << "user    " << o.demoUser << " (password: the --demo-password setting"
               << (sim.seededNow() ? "" : ", as when the home was first seeded") << ")\n";

@@ -32,17 +32,22 @@ std::optional<std::string> Simulator::start() {
   std::string error;
   auto store = Store::open((dir / "zelvo-sim.db").string(), error);
   if (!store) return "cannot open the database: " + error;
-  world_ = std::make_unique<World>(std::move(*store), SimClock(options_.speed));
+  // The database library reports failures by exception; they end here.
+  try {
+    world_ = std::make_unique<World>(std::move(*store), SimClock(options_.speed));
+    if (options_.seed == "demo") seededNow_ = DemoSeed::seed(*world_, options_.demoUser, options_.demoPassword);
+  } catch (const std::exception& e) {
+    return std::string("cannot read or seed the database: ") + e.what();
+  }
+  if (!options_.seed.empty() && options_.seed != "demo") return "unknown seed " + options_.seed;
   certificate_ = Certificate::loadOrCreate(dir.string(), error);
   if (!certificate_) return error;
   log_ = std::make_unique<RequestLog>((dir / "requests.log").string());
 
-  if (options_.seed == "demo") seededNow_ = DemoSeed::seed(*world_, options_.demoUser, options_.demoPassword);
-  else if (!options_.seed.empty()) return "unknown seed " + options_.seed;
-
-  service_ = std::make_unique<FrontServer>("service", *log_, &faults_, certificate_->cert(), certificate_->key());
-  graph_ = std::make_unique<FrontServer>("graph", *log_, &faults_);
-  admin_ = std::make_unique<FrontServer>("admin", *log_, nullptr);
+  service_ = std::make_unique<FrontServer>("service", *log_, &faults_,
+                                           FrontServer::Setup{64, certificate_->cert(), certificate_->key()});
+  graph_ = std::make_unique<FrontServer>("graph", *log_, &faults_, FrontServer::Setup{16});
+  admin_ = std::make_unique<FrontServer>("admin", *log_, nullptr, FrontServer::Setup{8});
 
   accounts_ = std::make_unique<Accounts>(*world_);
   status_ = std::make_unique<StatusReplies>(*world_);
@@ -97,7 +102,11 @@ void Simulator::stop() {
     if (s) s->stop();
   ticker_->stop();
   std::lock_guard lock(world_->mutex);
-  for (auto& [id, d] : world_->devices) world_->store.saveDevice(d);
+  try {
+    for (auto& [id, d] : world_->devices) world_->store.saveDevice(d);
+  } catch (const std::exception&) {
+    // The last reports are lost; the state of the last tick stays.
+  }
   std::error_code ec;
   fs::remove(fs::absolute(options_.stateDir) / "endpoints", ec);
 }
@@ -113,7 +122,7 @@ std::optional<int> Simulator::openSetup(const std::string& type, const std::stri
     world_->setupDevices.erase(d.id);
   }
   auto page = std::make_unique<AccessPoint>(*world_, d.id);
-  auto server = std::make_unique<FrontServer>("ap:" + d.id, *log_, &faults_);
+  auto server = std::make_unique<FrontServer>("ap:" + d.id, *log_, &faults_, FrontServer::Setup{8});
   page->install(server->router());
   {
     // Registered before the port opens, so its first request finds it.
@@ -158,4 +167,5 @@ std::string Simulator::serviceUrl() const { return "https://127.0.0.1:" + std::t
 std::string Simulator::graphUrl() const { return "http://127.0.0.1:" + std::to_string(graph_->port()); }
 std::string Simulator::adminUrl() const { return "http://127.0.0.1:" + std::to_string(admin_->port()); }
 std::string Simulator::apAddress() const { return "127.0.0.1:" + std::to_string(startupApPort_); }
+std::string Simulator::logPath() const { return log_->path(); }
 std::string Simulator::caPath() const { return certificate_->caPath(); }

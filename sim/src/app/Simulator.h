@@ -43,6 +43,7 @@ public:
   std::string adminUrl() const;
   std::string apAddress() const;
   std::string caPath() const;
+  std::string logPath() const;
   const std::string& startupSetupId() const { return startupSetupId_; }
   bool seededNow() const { return seededNow_; }
 

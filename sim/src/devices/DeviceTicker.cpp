@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "devices/DeviceModel.h"
 
@@ -14,7 +15,12 @@ void DeviceTicker::start() {
       const double dt = std::chrono::duration<double>(now - last).count();
       last = now;
       std::lock_guard worldLock(world_.mutex);
-      step(dt);
+      try {
+        step(dt);
+      } catch (const std::exception& e) {
+        // A failed write (disk full, locked file) costs this tick only.
+        std::fprintf(stderr, "zelvo-sim: device tick: %s\n", e.what());
+      }
     }
   });
 }

@@ -1,20 +1,23 @@
 #include "server/FrontServer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "server/ConnectionDrop.h"
 #include "text/Query.h"
 
 namespace {
-constexpr std::size_t kWorkers = 64;
 constexpr std::size_t kKeepAliveRequests = 100000;
 }  // namespace
 
-FrontServer::FrontServer(std::string name, RequestLog& log, Faults* faults, X509* cert, EVP_PKEY* key)
+FrontServer::FrontServer(std::string name, RequestLog& log, Faults* faults, Setup setup)
     : name_(std::move(name)), log_(log), faults_(faults) {
-  if (cert && key) server_ = std::make_unique<httplib::SSLServer>(cert, key);
+  if (setup.cert && setup.key) server_ = std::make_unique<httplib::SSLServer>(setup.cert, setup.key);
   else server_ = std::make_unique<httplib::Server>();
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  // Every open keep-alive connection holds a worker while it idles, and so
+  // does a hanging fault: the pool is sized for many of both.
+  const std::size_t workers = std::max<std::size_t>(setup.workers, 2);
+  server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(kKeepAliveRequests);
   server_->set_keep_alive_timeout(5);
@@ -39,7 +42,11 @@ bool FrontServer::start(int port) {
     port_ = port;
   }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server_->is_running()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return true;
 }
 

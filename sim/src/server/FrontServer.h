@@ -16,8 +16,13 @@
 
 class FrontServer {
 public:
-  // TLS when cert and key are given.
-  FrontServer(std::string name, RequestLog& log, Faults* faults, X509* cert = nullptr, EVP_PKEY* key = nullptr);
+  struct Setup {
+    std::size_t workers = 8;
+    X509* cert = nullptr;  // TLS when cert and key are given
+    EVP_PKEY* key = nullptr;
+  };
+
+  FrontServer(std::string name, RequestLog& log, Faults* faults, Setup setup);
   ~FrontServer();
   FrontServer(const FrontServer&) = delete;
   FrontServer& operator=(const FrontServer&) = delete;
