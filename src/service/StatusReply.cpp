@@ -105,6 +105,8 @@ StatusOutcome applyStatusFields(const std::string& fields, DeviceKind kind, Dato
 
   for (size_t k = 0; k < out.records; ++k) {
     const std::string* record = &g.result[k * len];
+    // A record without an id names no device (a reply of bare commas, say).
+    if (record[0].empty()) continue;
     if (d.idzelvo && *d.idzelvo != record[0]) continue;
     takeRecord(record, thermostat, d);
     out.taken = true;

@@ -3,7 +3,7 @@
 // fields into `result`, the record count and device ids, the selected device's
 // record taken into `datos`, `zonas`, `altura_centro`, and the confirmation of
 // pending changes. The caller cancels the pulse timers and redraws by the outcome.
-// A record shorter than its type's length is never taken.
+// A record shorter than its type's length, or with an empty id, is never taken.
 #include <cstddef>
 #include <string>
 

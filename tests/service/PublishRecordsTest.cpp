@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "service/PublishRecord.h"
+#include "service/PublishRecords.h"
+
+namespace zelvo {
+namespace {
+
+TEST(PublishRecords, EveryOrderHasItsFieldsInPlace) {
+  Datos d;
+  d.modo.emplace("MANUAL");
+  d.histe = "0.5";
+  d.tempmin = "7";
+  d.diferencial = "1";
+  d.color1 = "1";
+  d.color2 = "2";
+  d.color3 = "3";
+  d.color4 = "10";
+  d.fondo = "4";
+  d.calref = "C";
+  d.atenuar = "SI";        // not part of the settings record
+  d.botonbloqueo = "SI";   // nor this
+  struct Case {
+    std::string what, record;
+  } cases[] = {
+      {"heat beat", heatBeatRecord()},
+      {"manual", *modeRecord("MANUAL", Text("19.8"), Text("7"))},
+      {"manual whole part", *modeRecord("MANUAL", Text("22"), Text("7"))},
+      {"manual below zero", *modeRecord("MANUAL", Text("-0.5"), Text("7"))},
+      {"manual without reading", *modeRecord("MANUAL", Text(), Text("7"))},
+      {"automatic", *modeRecord("ZELVO", Text("19.8"), Text("7"))},
+      {"off", *modeRecord("OFF", Text("19.8"), Text("6.5"))},
+      {"target 21.456", targetRecord(21.456)},
+      {"target 21.5", targetRecord(21.5)},
+      {"target 22", targetRecord(22)},
+      {"target 21.455", targetRecord(21.455)},
+      {"night SI", nightModeRecord(Text("SI"))},
+      {"night NO", nightModeRecord(Text("NO"))},
+      {"activation", activationRecord("Sala 2")},
+      {"activation comma", activationRecord("Sala,SI,30")},
+      {"lock NO", lockRecord(Text("NO"))},
+      {"settings", settingsRecord(d)},
+      {"calibration", calibrationRecord("cini")},
+      {"meter zero", calibrationRecord("c0")},
+      {"programme follow-up", programmeFollowUpRecord()},
+  };
+  const std::string expected[] = {
+      ",,",
+      ",SI,19",
+      ",SI,22",
+      ",SI,0",
+      ",SI,",
+      ",NO,",
+      ",OF,6.5",
+      ",SI,21.46",
+      ",SI,21.5",
+      ",SI,22",
+      ",SI,21.46",
+      ",,,,,SI,,",
+      ",,,,,NO,,",
+      "A,Sala 2,,,,,,",
+      "A,SalaSI30,,,,,,",
+      ",,,,,,,,,,,,,,NO",
+      ",SI,,0.5,7,,,1,1,2,3,10,4,C,,",
+      "cini",
+      "c0",
+      ",NO,,,,,,",
+  };
+  ASSERT_EQ(std::size(cases), std::size(expected));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].record, expected[i]) << cases[i].what;
+}
+
+TEST(PublishRecords, SettingsRecordHasSixteenFieldsAndTheModeCode) {
+  struct Case {
+    Text modo;
+    std::string field2;
+  } cases[] = {{"MANUAL", "SI"}, {"ZELVO", "NO"}, {"OFF", "OF"}, {"SEMI", ""}, {"manual", ""}, {Text(), ""}};
+  for (auto& c : cases) {
+    Datos d;
+    if (c.modo) d.modo.emplace(*c.modo);
+    std::string r = settingsRecord(d);
+    EXPECT_EQ(r, "," + c.field2 + ",,,,,,,,,,,,,,") << c.modo.value_or("<absent>");
+    EXPECT_EQ(std::count(r.begin(), r.end(), ','), 15);
+  }
+}
+
+TEST(PublishRecords, UnknownModeBuildsNoRecord) {
+  for (const char* mode : {"SEMI", "", "manual", "OF", "SI"})
+    EXPECT_FALSE(modeRecord(mode, Text("20"), Text("7"))) << mode;
+  EXPECT_EQ(modeCode("MANUAL"), "SI");
+  EXPECT_EQ(modeCode("ZELVO"), "NO");
+  EXPECT_EQ(modeCode("OFF"), "OF");
+}
+
+TEST(PublishRecord, CarriesExactlyItsCountOfFields) {
+  EXPECT_EQ(PublishRecord(1).text(), "");
+  EXPECT_EQ(PublishRecord(16).text(), std::string(15, ','));
+  EXPECT_EQ(PublishRecord(16).set(16, "x").set(1, "a").text(), "a" + std::string(15, ',') + "x");
+}
+
+}  // namespace
+}  // namespace zelvo
