@@ -6,16 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "runtime/desktop/BackendLog.h"
 #include "runtime/sdl/SdlFonts.h"
+#include "runtime/sdl/ShapeRaster.h"
 #include "runtime/sdl/SvgRaster.h"
 
 namespace rt {
 
 namespace {
-static_assert(sizeof(Color) == sizeof(SDL_Color), "mesh colours are handed to SDL as they are");
-
 uint8_t scaled(uint8_t a, float alpha) { return uint8_t(std::clamp(std::lround(float(a) * alpha), 0L, 255L)); }
 
 Color times(Color c, float alpha) {
@@ -37,6 +37,21 @@ SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
   }
   return t;
 }
+
+SDL_Texture* toTexture(SDL_Renderer* r, const Bitmap& b) {
+  if (b.width <= 0 || b.height <= 0) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(b.pixels.data()), b.width, b.height, 32,
+                                                      b.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* t = toTexture(r, s);
+  if (s) SDL_FreeSurface(s);
+  return t;
+}
+
+void appendColor(std::string& key, Color c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+  key += buf;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, const MemoryImages* images)
@@ -47,8 +62,6 @@ SdlRenderer::~SdlRenderer() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [name, m] : memory_)
     if (m.t.texture) SDL_DestroyTexture(m.t.texture);
-  for (auto& e : texts_)
-    if (e.t.texture) SDL_DestroyTexture(e.t.texture);
 }
 
 void SdlRenderer::reportOnce(const std::string& what) {
@@ -56,52 +69,77 @@ void SdlRenderer::reportOnce(const std::string& what) {
 }
 
 void SdlRenderer::draw(const DrawList& frame) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const DrawCommand& c : frame) {
     if (c.alpha <= 0) continue;
     switch (c.kind) {
-      case DrawKind::Rect:
+      case DrawKind::Rect: drawRect(c); break;
       case DrawKind::RoundedRect:
-      case DrawKind::Circle: drawShape(c); break;
+        if (c.radius > 0)
+          drawRounded(c, c.radius);
+        else
+          drawRect(c);
+        break;
+      case DrawKind::Circle: drawRounded(c, std::min(c.w, c.h) / 2); break;
       case DrawKind::Image: drawImage(c); break;
       case DrawKind::Text: drawText(c); break;
     }
   }
 }
 
-void SdlRenderer::flushMesh() {
-  if (mesh_.empty()) return;
-  const auto& v = mesh_.vertices();
-  const auto& i = mesh_.indices();
-  SDL_RenderGeometryRaw(renderer_, nullptr, &v[0].x, sizeof(MeshVertex), reinterpret_cast<const SDL_Color*>(&v[0].color),
-                        sizeof(MeshVertex), nullptr, 0, int(v.size()), i.data(), int(i.size()), sizeof(int));
-  mesh_.clear();
+void SdlRenderer::setDrawColor(Color c) {
+  // Blending an opaque colour changes nothing but costs a per-pixel pass on a
+  // software surface; a plain fill is a memset.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
 }
 
-void SdlRenderer::drawShape(const DrawCommand& c) {
-  float radius = c.kind == DrawKind::Circle ? std::min(c.w, c.h) / 2 : c.kind == DrawKind::RoundedRect ? c.radius : 0;
-  if (radius <= 0) {
-    // Square corners: plain rectangles, which a software surface fills fastest.
-    if (c.hasFill) {
-      Color f = times(c.fill, c.alpha);
-      SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
-      SDL_FRect box{c.x, c.y, c.w, c.h};
-      SDL_RenderFillRectF(renderer_, &box);
-    }
-    if (c.strokeWidth > 0) {
-      Color s = times(c.stroke, c.alpha);
-      SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-      float in = std::floor(c.strokeWidth / 2), out = c.strokeWidth - in;
-      float x0 = c.x - out, y0 = c.y - out, w = c.w + 2 * out, h = c.h + 2 * out, sw = c.strokeWidth;
-      SDL_FRect sides[4] = {{x0, y0, w, sw}, {x0, y0 + h - sw, w, sw}, {x0, y0 + sw, sw, h - 2 * sw},
-                            {x0 + w - sw, y0 + sw, sw, h - 2 * sw}};
-      SDL_RenderFillRectsF(renderer_, sides, h > 2 * sw ? 4 : 2);
-    }
-    return;
+void SdlRenderer::drawRect(const DrawCommand& c) {
+  if (c.hasFill) {
+    setDrawColor(times(c.fill, c.alpha));
+    SDL_FRect box{c.x, c.y, c.w, c.h};
+    SDL_RenderFillRectF(renderer_, &box);
   }
-  if (c.hasFill) mesh_.addFill(c.x, c.y, c.w, c.h, radius, times(c.fill, c.alpha));
-  if (c.strokeWidth > 0) mesh_.addStroke(c.x, c.y, c.w, c.h, radius, c.strokeWidth, times(c.stroke, c.alpha));
-  flushMesh();
+  if (c.strokeWidth > 0) {
+    setDrawColor(times(c.stroke, c.alpha));
+    float in = std::floor(c.strokeWidth / 2), out = c.strokeWidth - in;
+    float x0 = c.x - out, y0 = c.y - out, w = c.w + 2 * out, h = c.h + 2 * out, sw = c.strokeWidth;
+    SDL_FRect sides[4] = {{x0, y0, w, sw}, {x0, y0 + h - sw, w, sw}, {x0, y0 + sw, sw, h - 2 * sw},
+                          {x0 + w - sw, y0 + sw, sw, h - 2 * sw}};
+    SDL_RenderFillRectsF(renderer_, sides, h > 2 * sw ? 4 : 2);
+  }
+}
+
+void SdlRenderer::drawRounded(const DrawCommand& c, float radius) {
+  if (c.w <= 0 || c.h <= 0 || (!c.hasFill && c.strokeWidth <= 0)) return;
+  // Positions are kept to a quarter pixel, so a moving shape reuses few textures.
+  float qx = std::round(c.x * 4) / 4, qy = std::round(c.y * 4) / 4;
+  float ix = std::floor(qx), iy = std::floor(qy);
+  ShapeSpec spec;
+  spec.w = c.w, spec.h = c.h, spec.radius = radius;
+  spec.fracX = qx - ix, spec.fracY = qy - iy;
+  if (c.hasFill) spec.fill = c.fill;
+  spec.strokeWidth = c.strokeWidth;
+  spec.stroke = c.stroke;
+
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.2f,%.2f,%.3f,", spec.w, spec.h, spec.radius, spec.fracX, spec.fracY,
+                spec.strokeWidth);
+  std::string key = buf;
+  if (spec.fill) appendColor(key, *spec.fill);
+  key += ',';
+  if (spec.strokeWidth > 0) appendColor(key, spec.stroke);
+
+  const TextureLru::Entry* e = shapes_.find(key);
+  if (!e) {
+    ShapeImage image = rasteriseShape(spec);
+    TextureLru::Entry made{toTexture(renderer_, image.pixels), image.pixels.width, image.pixels.height};
+    e = shapes_.insert(key, made);
+  }
+  if (!e->texture) return;
+  int pad = shapeMargin(spec);
+  SDL_SetTextureAlphaMod(e->texture, scaled(255, c.alpha));
+  SDL_Rect box{int(ix) - pad, int(iy) - pad, e->w, e->h};
+  SDL_RenderCopy(renderer_, e->texture, nullptr, &box);
 }
 
 const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path) {
@@ -135,13 +173,11 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   MemoryTexture mt;
   mt.version = m->version;
   mt.w = w, mt.h = h;
+  // SVG pages are rasterised at their box's size, so they stay sharp.
   std::optional<Bitmap> pixels = svg ? rasteriseSvg(m->bytes, w, h) : Bitmap::decode(m->bytes);
   if (pixels) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels.data(), pixels->width, pixels->height, 32,
-                                                        pixels->width * 4, SDL_PIXELFORMAT_RGBA32);
-    mt.t.texture = toTexture(renderer_, s);
+    mt.t.texture = toTexture(renderer_, *pixels);
     mt.t.w = pixels->width, mt.t.h = pixels->height;
-    if (s) SDL_FreeSurface(s);
   }
   if (!mt.t.texture) reportOnce("cannot decode memory image " + name);
   it = memory_.emplace(name, mt).first;
@@ -157,45 +193,33 @@ void SdlRenderer::drawImage(const DrawCommand& c) {
   SDL_RenderCopy(renderer_, t->texture, nullptr, &box);
 }
 
-const SdlRenderer::Texture* SdlRenderer::textTexture(const DrawCommand& c) {
+void SdlRenderer::drawText(const DrawCommand& c) {
+  if (c.text.empty()) return;
+  // Rendered in its colour: a colour-modulated blit is three times slower on a
+  // software surface than a plain blended one.
   std::string key = c.font;
   key += '\x1f';
   key += std::to_string(SdlFonts::pointSize(c.fontSize));
   key += '\x1f';
+  appendColor(key, Color{c.fill.r, c.fill.g, c.fill.b, 255});
+  key += '\x1f';
   key += c.text;
-  if (auto it = textIndex_.find(key); it != textIndex_.end()) {
-    texts_.splice(texts_.begin(), texts_, it->second);
-    return texts_.front().t.texture ? &texts_.front().t : nullptr;
+  const TextureLru::Entry* e = texts_.find(key);
+  if (!e) {
+    TTF_Font* font = fonts_.font(c.font, c.fontSize);
+    if (!font) return;
+    TextureLru::Entry made;
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{c.fill.r, c.fill.g, c.fill.b, 255})) {
+      made.w = s->w, made.h = s->h;
+      made.texture = toTexture(renderer_, s);
+      SDL_FreeSurface(s);
+    }
+    e = texts_.insert(key, made);
   }
-  TTF_Font* font = fonts_.font(c.font, c.fontSize);
-  if (!font) return nullptr;
-  // Rendered white; the colour is a colour mod, so a text that changes colour
-  // (a pending value pulsing grey) reuses its texture.
-  TextEntry e{key, {}};
-  if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-    e.t.w = s->w, e.t.h = s->h;
-    e.t.texture = toTexture(renderer_, s);
-    SDL_FreeSurface(s);
-  }
-  if (texts_.size() >= kTextCacheBound) {
-    auto& last = texts_.back();
-    if (last.t.texture) SDL_DestroyTexture(last.t.texture);
-    textIndex_.erase(last.key);
-    texts_.pop_back();
-  }
-  texts_.push_front(std::move(e));
-  textIndex_[key] = texts_.begin();
-  return texts_.front().t.texture ? &texts_.front().t : nullptr;
-}
-
-void SdlRenderer::drawText(const DrawCommand& c) {
-  if (c.text.empty()) return;
-  const Texture* t = textTexture(c);
-  if (!t) return;
-  SDL_SetTextureColorMod(t->texture, c.fill.r, c.fill.g, c.fill.b);
-  SDL_SetTextureAlphaMod(t->texture, scaled(c.fill.a, c.alpha));
-  SDL_Rect box{int(std::lround(c.x)), int(std::lround(c.y)), t->w, t->h};
-  SDL_RenderCopy(renderer_, t->texture, nullptr, &box);
+  if (!e->texture) return;
+  SDL_SetTextureAlphaMod(e->texture, scaled(c.fill.a, c.alpha));
+  SDL_Rect box{int(std::lround(c.x)), int(std::lround(c.y)), e->w, e->h};
+  SDL_RenderCopy(renderer_, e->texture, nullptr, &box);
 }
 
 }  // namespace rt

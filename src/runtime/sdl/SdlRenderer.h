@@ -1,21 +1,20 @@
 #pragma once
 // Draws a DrawList onto an SDL_Renderer: a window's or a software surface's, with
-// the same code. Shapes are triangle meshes with smooth edges, images come from
-// asset files (scaled to their box) or from MemoryImages ("mem:" names, PNG or
-// SVG), texts from SDL_ttf. Each command's alpha is applied to that command
-// alone. Textures are cached per renderer: asset images by path, memory images by
-// name and version, texts by (font, size, text) in a bounded LRU, so an app that
-// changes its texts all day keeps a fixed number of them. A missing image draws
-// nothing and is reported once.
-#include <list>
+// the same code. Square rectangles are plain fills; rounded rectangles and
+// circles are rasterised once with smooth edges and drawn as textures; images
+// come from asset files (scaled to their box) or from MemoryImages ("mem:" names,
+// PNG or SVG); texts from SDL_ttf. Each command's alpha applies to that command
+// alone. Textures are cached per renderer: asset images by path, memory images
+// by name and version, texts and shapes in bounded LRUs, so an app that changes
+// its texts all day keeps a fixed number of them. A missing image draws nothing
+// and is reported once.
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 #include "runtime/DrawList.h"
 #include "runtime/MemoryImages.h"
-#include "runtime/sdl/ShapeMesh.h"
+#include "runtime/sdl/TextureLru.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,8 +33,11 @@ class SdlRenderer {
 
   void draw(const DrawList& frame);
   size_t cachedTexts() const { return texts_.size(); }
+  size_t cachedShapes() const { return shapes_.size(); }
 
   static constexpr size_t kTextCacheBound = 600;
+  static constexpr size_t kShapeCacheBound = 600;
+  static constexpr size_t kShapeCachePixels = 16u << 20;
 
  private:
   struct Texture {
@@ -47,28 +49,23 @@ class SdlRenderer {
     uint64_t version = 0;
     int w = 0, h = 0;  // box an SVG was rasterised for
   };
-  struct TextEntry {
-    std::string key;
-    Texture t;
-  };
 
-  void drawShape(const DrawCommand& c);
+  void setDrawColor(Color c);
+  void drawRect(const DrawCommand& c);
+  void drawRounded(const DrawCommand& c, float radius);
   void drawImage(const DrawCommand& c);
   void drawText(const DrawCommand& c);
-  void flushMesh();
   const Texture* assetTexture(const std::string& path);
   const Texture* memoryTexture(const std::string& name, int w, int h);
-  const Texture* textTexture(const DrawCommand& c);
   void reportOnce(const std::string& what);
 
   SDL_Renderer* renderer_;
   SdlFonts& fonts_;
   const MemoryImages* images_;
-  ShapeMesh mesh_;
   std::map<std::string, Texture> assets_;  // a null texture marks a file that would not load
   std::map<std::string, MemoryTexture> memory_;
-  std::list<TextEntry> texts_;  // most recently used first
-  std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+  TextureLru texts_{kTextCacheBound, 64u << 20};
+  TextureLru shapes_{kShapeCacheBound, kShapeCachePixels};
   std::set<std::string> reported_;
 };
 

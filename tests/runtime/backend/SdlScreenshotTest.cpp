@@ -2,6 +2,7 @@
 // read back, pixel by pixel, where each command should have drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -174,16 +175,23 @@ TEST_F(SdlScreenshotTest, CommandsLandWhereTheySay) {
 }
 
 TEST_F(SdlScreenshotTest, SmoothEdgesFadeOverOnePixel) {
-  Bitmap b = shoot({shape(DrawKind::Circle, 100, 100, 200, 200, Color{255, 255, 255, 255})});
-  // Along the horizontal through the centre, the edge at x = 100 is one soft pixel.
-  int partial = 0;
-  for (int x = 96; x < 104; ++x) {
-    int v = b.at(x, 200).r;
-    if (v > 10 && v < 245) ++partial;
-  }
-  EXPECT_GE(partial, 1);
-  EXPECT_LE(partial, 2);
-  EXPECT_EQ(b.at(97, 200).r, 0);
+  Bitmap b = shoot({shape(DrawKind::Circle, 100.5f, 100, 200, 200, Color{255, 255, 255, 255})});
+  // Soft pixels lie on the edge only, about one per pixel of its length.
+  int soft = 0, softAwayFromEdge = 0;
+  for (int y = 90; y < 310; ++y)
+    for (int x = 90; x < 310; ++x) {
+      int v = b.at(x, y).r;
+      if (v <= 5 || v >= 250) continue;
+      ++soft;
+      double d = std::hypot(x + 0.5 - 200.5, y + 0.5 - 200) - 100;
+      if (std::abs(d) > 1.5) ++softAwayFromEdge;
+    }
+  EXPECT_GT(soft, 400);
+  EXPECT_LT(soft, 1300);
+  EXPECT_EQ(softAwayFromEdge, 0);
+  // Half a pixel in from the left: the edge pixel is half covered.
+  EXPECT_NEAR(b.at(100, 200).r, 128, 10);
+  EXPECT_EQ(b.at(98, 200).r, 0);
   EXPECT_EQ(b.at(102, 200).r, 255);
 }
 

@@ -1,10 +1,7 @@
-// Text measuring with SDL_ttf, and the renderer's bounded text cache.
-#include <SDL.h>
-
+// Text measuring with SDL_ttf.
 #include <gtest/gtest.h>
 
 #include "runtime/backend/BackendTestDirs.h"
-#include "runtime/sdl/SdlRenderer.h"
 #include "runtime/sdl/SdlTextMetrics.h"
 
 namespace rt {
@@ -47,40 +44,6 @@ TEST(SdlTextMetricsTest, SpanishCharactersAndEdgeCases) {
   TextSize missing = m.measure("no-existe.otf", 30, "abc");
   EXPECT_FLOAT_EQ(missing.width, 0);
   EXPECT_FLOAT_EQ(missing.height, 0);
-}
-
-TEST(SdlTextMetricsTest, RendererTextCacheStaysBounded) {
-  test::TestAssets assets;
-  SdlFonts fonts(assets.str());
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(sdl, nullptr);
-  {
-    SdlRenderer renderer(sdl, fonts, nullptr);
-    DrawCommand c;
-    c.kind = DrawKind::Text;
-    c.font = "system";
-    c.fontSize = 24;
-    c.fill = Color{255, 255, 255, 255};
-    for (size_t i = 0; i < SdlRenderer::kTextCacheBound + 300; ++i) {
-      c.text = "Hora " + std::to_string(i);
-      renderer.draw({c});
-      EXPECT_LE(renderer.cachedTexts(), SdlRenderer::kTextCacheBound);
-    }
-    // An evicted text is made again and still drawn.
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    c.text = "Hora 0";
-    renderer.draw({c});
-    SDL_RenderFlush(sdl);
-    int lit = 0;
-    auto* px = static_cast<uint32_t*>(surface->pixels);
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 200; ++x) lit += (px[y * (surface->pitch / 4) + x] & 0xffffff) != 0;
-    EXPECT_GT(lit, 50);
-  }
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Textures made on the fly (texts, shapes) kept by key, most recently used first,
+// within a count and a pixel budget; the least recently used go first. The cache
+// owns its textures and destroys them when they leave.
+#include <list>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Texture;
+
+namespace rt {
+
+class TextureLru {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;  // null: could not be made (not retried while cached)
+    int w = 0, h = 0;
+  };
+
+  TextureLru(size_t maxEntries, size_t maxPixels) : maxEntries_(maxEntries), maxPixels_(maxPixels) {}
+  ~TextureLru();
+  TextureLru(const TextureLru&) = delete;
+  TextureLru& operator=(const TextureLru&) = delete;
+
+  // The entry for `key`, now the most recent; nullptr when absent.
+  const Entry* find(const std::string& key);
+  // Takes ownership of `entry.texture`; evicts what no longer fits.
+  const Entry* insert(const std::string& key, Entry entry);
+  size_t size() const { return items_.size(); }
+  size_t pixels() const { return pixels_; }
+
+ private:
+  struct Item {
+    std::string key;
+    Entry entry;
+  };
+  void evict();
+
+  size_t maxEntries_, maxPixels_;
+  size_t pixels_ = 0;
+  std::list<Item> items_;
+  std::unordered_map<std::string, std::list<Item>::iterator> index_;
+};
+
+}  // namespace rt
