@@ -7,7 +7,7 @@
 namespace zelvo {
 
 ConsumptionPeriod consumptionPeriod(const rt::LocalTime& t) {
-  char inicio[32], fin[32];
+  char inicio[64], fin[96];
   std::snprintf(inicio, sizeof inicio, "%04d%02d00000000", t.year, t.month);
   std::snprintf(fin, sizeof fin, "%04d%02d%02d%02d%02d00", t.year, t.month, t.day, t.hour, t.minute);
   return {inicio, fin};

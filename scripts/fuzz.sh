@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in a clang build (build-fuzz, -DZELVO_FUZZ=ON) and
+# runs each one briefly from its seed corpus. FUZZ_SECONDS sets the time per
+# target (default 20). New inputs go to build-fuzz/corpus, never to the seeds;
+# a crash leaves its input in build-fuzz/crashes and fails the script.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$root/build-fuzz
+seconds=${FUZZ_SECONDS:-20}
+jobs=$(nproc)
+
+cmake -S "$root" -B "$dir" -G Ninja -DZELVO_FUZZ=ON -DZELVO_BENCH=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$dir" -j "$jobs" --target zelvo_fuzzers
+
+mkdir -p "$dir/crashes"
+shopt -s nullglob
+targets=("$dir"/fuzz/*_fuzz)
+if ((${#targets[@]} == 0)); then
+  echo "fuzz: no targets built" >&2
+  exit 1
+fi
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  work=$dir/corpus/$name
+  mkdir -p "$work"
+  seeds=()
+  [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+  echo "== fuzz $name (${seconds}s)"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$target" -max_total_time="$seconds" \
+    -dict="$root/fuzz/replies.dict" -artifact_prefix="$dir/crashes/$name-" -print_final_stats=1 \
+    "$work" "${seeds[@]}" 2>"$dir/$name.log" || {
+      tail -n 40 "$dir/$name.log" >&2
+      echo "fuzz: $name failed" >&2
+      exit 1
+    }
+  grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' "$dir/$name.log" | tail -n 2
+done
+echo "fuzz: ${#targets[@]} targets ran without a failure"
