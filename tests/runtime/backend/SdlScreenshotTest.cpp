@@ -79,6 +79,11 @@ class SdlScreenshotTest : public ::testing::Test {
                "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
                "<rect width='10' height='10' fill='#00ffff'/></svg>",
                "svg");
+    // A graph page: text matters, and SDL_image's own SVG reader would drop it.
+    images.put("mem:svgtext",
+               "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='50'>"
+               "<text x='4' y='40' font-family='sans-serif' font-size='40' fill='#ffffff'>Consumo</text></svg>",
+               "svg");
     SdlFrontendOptions o;
     o.headless = true;
     o.assetsDir = assets.str();
@@ -138,6 +143,7 @@ TEST_F(SdlScreenshotTest, CommandsLandWhereTheySay) {
   list.push_back(image("mem:png", 520, 400, 50, 50));
   list.push_back(image("mem:svg", 600, 400, 100, 100));
   list.push_back(image("mem:ninguna", 600, 550, 100, 100));
+  list.push_back(image("mem:svgtext", 300, 1000, 400, 100));
 
   Bitmap b = shoot(list);
   ASSERT_EQ(b.width, 720);
@@ -172,6 +178,7 @@ TEST_F(SdlScreenshotTest, CommandsLandWhereTheySay) {
   for (auto& p : probes) expectNear(b.at(p.x, p.y), p.want, p.tolerance, p.what);
   EXPECT_GT(litPixels(b, 10, 500, 400, 560), 300) << "text pixels";
   EXPECT_EQ(litPixels(b, 10, 580, 400, 640), 0) << "nothing below the text";
+  EXPECT_GT(litPixels(b, 300, 1000, 700, 1100), 1000) << "text of an SVG page";
 }
 
 TEST_F(SdlScreenshotTest, SmoothEdgesFadeOverOnePixel) {
