@@ -1,7 +1,8 @@
 #pragma once
-// The weekly programming screen (`funcioneszelvo`).
+// The weekly programming screen (`funcioneszelvo`): for now its background, title
+// and the bottom bar.
+#include "runtime/Scene.h"
 #include "shell/Screen.h"
-#include <cstdint>
 
 namespace zelvo {
 
@@ -15,6 +16,7 @@ class ProgrammingScreen : public Screen {
 
  private:
   App& app_;
+  rt::Obj grupo_;
 };
 
 }  // namespace zelvo

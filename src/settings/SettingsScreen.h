@@ -1,7 +1,8 @@
 #pragma once
-// The settings screen (`funcionesajustes`).
+// The settings screen (`funcionesajustes`): for now its background, title and the
+// bottom bar.
+#include "runtime/Scene.h"
 #include "shell/Screen.h"
-#include <cstdint>
 
 namespace zelvo {
 
@@ -15,6 +16,7 @@ class SettingsScreen : public Screen {
 
  private:
   App& app_;
+  rt::Obj grupo_;
 };
 
 }  // namespace zelvo

@@ -1,14 +1,20 @@
 #pragma once
 // The bottom navigation bar (`funcionesbotonesinferiores`): five zones, the top
 // statistics and help buttons, position indicators and the swipe between device
-// screens; and `limpiarprevia`, which tears every screen down.
+// screens; and `limpiarprevia`, which tears every screen down. The bar is rebuilt
+// from scratch at every build; on a device screen it attaches the swipe to that
+// screen's background `color_base_fondo` of the device screens' shared state.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "runtime/Scene.h"
 #include "runtime/Touch.h"
-#include <cstdint>
 
 namespace zelvo {
 
 class App;
+class Screen;
 
 class BottomBar {
  public:
@@ -16,11 +22,23 @@ class BottomBar {
   void escenaprincipal();
   void borrarescenaprincipal();
   void limpiarprevia();
+  // Device-screen openers (touch listeners): reopen the start sequence, which opens
+  // the device screen stored in "ult_ventana".
   bool principal(const rt::TouchEvent& e);
   bool persi(const rt::TouchEvent& e);
   bool medidor(const rt::TouchEvent& e);
 
+  // The positions the swipe and the indicators walk: the home's own types in the
+  // service's order (see DevicePositions.h).
+  std::vector<int> posiciones() const;
+
  private:
+  bool abrirDispositivo(const rt::TouchEvent& e, const std::string& ventana);
+  bool abrirPantalla(const rt::TouchEvent& e, const std::string& ventana, Screen& screen);
+  bool deslizar(const rt::TouchEvent& e);
+  void cambiar(const rt::TouchEvent& e);
+  void indicadores(const std::vector<int>& positions);
+
   App& app_;
   rt::Obj botonesinferior_;
 };

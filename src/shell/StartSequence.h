@@ -1,9 +1,14 @@
 #pragma once
 // Start-up (`funcionesmain`): the steps run once per process, then the start
 // sequence and the routing to the first screen, run again whenever a home is
-// chosen, a device is linked or the bar moves between device screens.
-#include "runtime/Platform.h"
+// chosen, a device is linked or the bar moves between device screens. The start
+// texts sit in a group of their own on the canvas root, outside every screen group
+// so no teardown removes them; each run of the start sequence replaces them.
 #include <cstdint>
+#include <string>
+
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
 
 namespace zelvo {
 
@@ -20,7 +25,15 @@ class StartSequence {
   void onPush(const rt::PushEvent& e);
 
  private:
+  // The group of the start texts, made when missing.
+  rt::Obj textos();
+  rt::Obj textoCentrado(rt::Obj parent, const std::string& text, float y);
+
   App& app_;
+  bool pushInstalled_ = false;  // events before step 8 are not handled
+  rt::Obj textos_;
+  rt::Obj ultimaVentana_;  // " Ultima Ventana: " text, drawn at step 9 and again by the routing
+  rt::Obj registro_;       // "Registro Remoto Realizado"
 };
 
 }  // namespace zelvo

@@ -1,7 +1,8 @@
 #pragma once
-// The statistics screen (`funcionesestadisticas`).
+// The statistics screen (`funcionesestadisticas`): for now its background, title
+// and the bottom bar.
+#include "runtime/Scene.h"
 #include "shell/Screen.h"
-#include <cstdint>
 
 namespace zelvo {
 
@@ -15,6 +16,7 @@ class StatisticsScreen : public Screen {
 
  private:
   App& app_;
+  rt::Obj grupo_;
 };
 
 }  // namespace zelvo

@@ -1,0 +1,45 @@
+#include "shell/DevicePositions.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zelvo {
+
+int positionOfType(const std::string& code) {
+  if (code == "ZELVO") return 1;
+  if (code == "PERSI") return 2;
+  if (code == "CONSU") return 3;
+  return 0;
+}
+
+std::string ventanaOfPosition(int position) {
+  switch (position) {
+    case 1: return "principal";
+    case 2: return "persi";
+    case 3: return "medidor";
+    default: return "";
+  }
+}
+
+std::vector<int> homePositions(const std::vector<std::string>& tipos, int count) {
+  std::vector<int> out;
+  const size_t n = std::min(tipos.size(), size_t(std::max(count, 0)));
+  for (size_t i = 0; i < n; ++i) {
+    const int p = positionOfType(tipos[i]);
+    if (p != 0 && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  }
+  return out;
+}
+
+std::optional<int> nextPosition(const std::vector<int>& positions, int current, int step) {
+  auto it = std::find(positions.begin(), positions.end(), current);
+  if (it == positions.end()) {
+    if (step > 0 && !positions.empty()) return positions.front();
+    return std::nullopt;
+  }
+  const std::ptrdiff_t k = (it - positions.begin()) + step;
+  if (k < 0 || k >= std::ptrdiff_t(positions.size())) return std::nullopt;
+  return positions[size_t(k)];
+}
+
+}  // namespace zelvo
