@@ -94,7 +94,7 @@ TEST(PublishRecords, UnknownModeBuildsNoRecord) {
   EXPECT_EQ(modeCode("OFF"), "OF");
 }
 
-TEST(PublishRecord, CarriesExactlyItsCountOfFields) {
+TEST(PublishRecordText, CarriesExactlyItsCountOfFields) {
   EXPECT_EQ(PublishRecord(1).text(), "");
   EXPECT_EQ(PublishRecord(16).text(), std::string(15, ','));
   EXPECT_EQ(PublishRecord(16).set(16, "x").set(1, "a").text(), "a" + std::string(15, ',') + "x");
