@@ -8,9 +8,10 @@
 namespace zelvo {
 namespace {
 
-TEST(PublishRecords, EveryOrderHasItsFieldsInPlace) {
+// A thermostat's settings as a status reply leaves them.
+Datos thermostatSettings() {
   Datos d;
-  d.modo.emplace("MANUAL");
+  d.modo = Text("MANUAL");
   d.histe = "0.5";
   d.tempmin = "7";
   d.diferencial = "1";
@@ -22,6 +23,11 @@ TEST(PublishRecords, EveryOrderHasItsFieldsInPlace) {
   d.calref = "C";
   d.atenuar = "SI";        // not part of the settings record
   d.botonbloqueo = "SI";   // nor this
+  return d;
+}
+
+TEST(PublishRecords, EveryOrderHasItsFieldsInPlace) {
+  const Datos d = thermostatSettings();
   struct Case {
     std::string what, record;
   } cases[] = {
@@ -72,15 +78,19 @@ TEST(PublishRecords, EveryOrderHasItsFieldsInPlace) {
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].record, expected[i]) << cases[i].what;
 }
 
+Datos withModo(const Text& modo) {
+  Datos d;
+  d.modo = modo;
+  return d;
+}
+
 TEST(PublishRecords, SettingsRecordHasSixteenFieldsAndTheModeCode) {
   struct Case {
     Text modo;
     std::string field2;
   } cases[] = {{"MANUAL", "SI"}, {"ZELVO", "NO"}, {"OFF", "OF"}, {"SEMI", ""}, {"manual", ""}, {Text(), ""}};
   for (auto& c : cases) {
-    Datos d;
-    if (c.modo) d.modo.emplace(*c.modo);
-    std::string r = settingsRecord(d);
+    std::string r = settingsRecord(withModo(c.modo));
     EXPECT_EQ(r, "," + c.field2 + ",,,,,,,,,,,,,,") << c.modo.value_or("<absent>");
     EXPECT_EQ(std::count(r.begin(), r.end(), ','), 15);
   }
