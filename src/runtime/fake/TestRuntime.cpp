@@ -22,9 +22,10 @@ TestRuntime::TestRuntime(const TestRuntimeOptions& options) {
                                                              : WallClock::parseLocal("2026-12-23T10:00"));
   timers = std::make_unique<Timers>(clock);
   scene = std::make_unique<Scene>(options.metrics ? *options.metrics : fixedMetrics);
-  web = std::make_unique<WebViews>(*scene, *http, images);
+  Http& net = options.network ? *options.network : static_cast<Http&>(*http);
+  web = std::make_unique<WebViews>(*scene, net, images);
   dataDir = freshTempDir();
-  runtime_.reset(new Runtime{clock, *wall, *timers, *scene, fields, images, *web, *http, prefs, creds, audio, push,
+  runtime_.reset(new Runtime{clock, *wall, *timers, *scene, fields, images, *web, net, prefs, creds, audio, push,
                              options.withWifi ? &wifi : nullptr, alerts, console, options.device, dataDir.string()});
   loop_ = std::make_unique<EventLoop>(*runtime_, options.frontend);
 }

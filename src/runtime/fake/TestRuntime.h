@@ -25,6 +25,7 @@ struct TestRuntimeOptions {
   std::optional<int64_t> nowEpoch;  // local wall clock at start; absent: 2026-12-23 10:00 local
   TextMetrics* metrics = nullptr;   // absent: FixedTextMetrics
   Frontend* frontend = nullptr;
+  Http* network = nullptr;  // absent: the scripted network (a real client reaches a local simulator)
 };
 
 class TestRuntime {
