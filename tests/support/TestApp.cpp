@@ -19,7 +19,7 @@ TestApp::TestApp(const rt::TestRuntimeOptions& options, AppSettings settings) : 
 void TestApp::settle() {
   for (int i = 0; i < 100; ++i) {
     trt.loop().turn(0);
-    if (trt.http->inFlight() == 0) {
+    if (trt.runtime().http.inFlight() == 0) {
       auto due = trt.timers->nextDue();
       if (!due || *due > trt.clock.now()) break;
     }
