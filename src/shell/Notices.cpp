@@ -103,9 +103,11 @@ uint64_t Notices::aviso(const NoticeSpec& spec) {
 
 void Notices::ventana_informacion(const rt::TouchEvent&) {
   app_.datos.respuesta.reset();
-  nuevoGrupo();
   const std::string file = overlayFor(app_.g.ventana);
+  // Without an overlay the notice on screen stays: removing it would lose the question
+  // and leave `aviso_mostrado` at "SI" with nothing shown, pausing the device screens.
   if (file.empty()) return;
+  nuevoGrupo();
   app_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
     if (e.phase == rt::Phase::Ended && e.time > app_.g.pretime + kCloseDelayMs) {
       cerrar();

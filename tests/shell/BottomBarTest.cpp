@@ -193,8 +193,12 @@ TEST_F(BottomBarTest, TopButtonsWhileADeviceIsSelected) {
     auto help = draws(rt::DrawKind::Image, "images/botoni.png");
     ASSERT_EQ(stat.size(), c.stat ? 1u : 0u);
     ASSERT_EQ(help.size(), c.help ? 1u : 0u);
-    if (c.stat) EXPECT_TRUE(stat[0].x == 650 && stat[0].y == 20 && stat[0].w == 60 && stat[0].h == 60);
-    if (c.help) EXPECT_TRUE(help[0].x == 10 && help[0].y == 20 && help[0].w == 60 && help[0].h == 60);
+    if (c.stat) {
+      EXPECT_TRUE(stat[0].x == 650 && stat[0].y == 20 && stat[0].w == 60 && stat[0].h == 60);
+    }
+    if (c.help) {
+      EXPECT_TRUE(help[0].x == 10 && help[0].y == 20 && help[0].w == 60 && help[0].h == 60);
+    }
   }
 }
 

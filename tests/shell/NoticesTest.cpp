@@ -267,17 +267,28 @@ TEST_F(NoticesTest, HelpOverlayByScreen) {
 }
 
 TEST_F(NoticesTest, HelpOnAScreenWithoutOverlayDrawsNothing) {
-  for (std::string flag : {"NO", "SI"}) {
-    SCOPED_TRACE(flag);
-    t.g().ventana = "persi";
-    t.datos().aviso_mostrado = flag;
+  for (std::string ventana : {"persi", "medidor", "ajustes"}) {
+    SCOPED_TRACE(ventana);
+    t.g().ventana = ventana;
+    t.datos().aviso_mostrado = "NO";
     t.g().pretime = 7;
-    const size_t before = t.trt.scene->drawList().size();
     notices().ventana_informacion(rt::TouchEvent{});
-    EXPECT_EQ(t.trt.scene->drawList().size(), before);
-    EXPECT_EQ(t.datos().aviso_mostrado, flag);
+    EXPECT_TRUE(t.trt.scene->drawList().empty());
+    EXPECT_EQ(t.datos().aviso_mostrado, "NO");
     EXPECT_EQ(t.g().pretime, 7);
   }
+}
+
+TEST_F(NoticesTest, HelpWithoutOverlayLeavesAnOpenQuestion) {
+  std::vector<std::string> got;
+  rt::Timer w = notices().preguntar(spec("Pregunta", "c"), [&](const std::string& a) { got.push_back(a); });
+  t.g().ventana = "persi";
+  notices().ventana_informacion(rt::TouchEvent{});
+  EXPECT_TRUE(t.hasText("Pregunta"));
+  EXPECT_EQ(t.datos().aviso_mostrado, "SI");
+  ASSERT_TRUE(t.tapText(" SI"));
+  t.advance(1000);
+  EXPECT_EQ(got, std::vector<std::string>{"SI"});
 }
 
 }  // namespace

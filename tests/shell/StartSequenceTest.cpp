@@ -117,7 +117,9 @@ TEST_F(StartSequenceTest, RoutesAStoredHomeByTheLastScreen) {
     // The bar is shown; the device screens name themselves once they are built.
     EXPECT_TRUE(app.hasText("Principal"));
     EXPECT_TRUE(app.hasText("Programar"));
-    if (app.g().ventana) EXPECT_EQ(*app.g().ventana, c.ventana);
+    if (app.g().ventana) {
+      EXPECT_EQ(*app.g().ventana, c.ventana);
+    }
     EXPECT_FALSE(app.hasText("Enlazar Dispositivos"));
     EXPECT_EQ(app.datos().aviso_mostrado, "NO");
   }
