@@ -1,0 +1,36 @@
+# A short tour of the app on the demo home, one screenshot per screen into @OUT@.
+wait-text "Conectado a Internet" 10000
+wait 1000
+screenshot @OUT@/01-termostato.png
+tap 40 50
+wait 500
+screenshot @OUT@/02-ayuda-termostato.png
+tap 360 640
+wait 500
+swipe 100 700 520 700 12
+wait-text "Sistema" 10000
+wait 1000
+screenshot @OUT@/03-persianas.png
+swipe 100 700 520 700 12
+wait-text "Medidor de Corriente" 10000
+wait 1500
+screenshot @OUT@/04-medidor.png
+tap-text "Viviendas"
+wait 500
+tap-text "Seleccion"
+wait 500
+screenshot @OUT@/05-viviendas.png
+tap-text "Enlazar"
+wait-text "Enlazar Dispositivos" 3000
+screenshot @OUT@/06-enlazar.png
+tap-text "Ajustes"
+wait 800
+screenshot @OUT@/07-ajustes.png
+tap-text "Programar"
+wait 1500
+screenshot @OUT@/08-programar.png
+tap 680 50
+wait 800
+screenshot @OUT@/09-estadisticas.png
+tap-text "Principal"
+wait-text "Conectado a Internet" 10000
