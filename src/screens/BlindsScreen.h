@@ -1,22 +1,54 @@
 #pragma once
-// The blinds controller screen (`funcionespersi`).
-#include "shell/Screen.h"
+// The blinds controller screen (`funcionespersi`): the selected controller's name
+// and connection, its mode buttons ("SemiAuto" only shows the semi-automatic
+// mode), the window with its slats drawn down as far as the blind is closed, the
+// step bar beside it, the current and target openings, and the home's controllers
+// as a list. It polls in every orientation: the canvas is always drawn upright,
+// and a phone lying flat or turned would otherwise show a screen that never loads.
 #include <cstdint>
+
+#include "screens/DeviceList.h"
+#include "screens/DeviceScreen.h"
+#include "screens/ModeButtons.h"
+#include "screens/PendingChange.h"
 
 namespace zelvo {
 
 class App;
 
-class BlindsScreen : public Screen {
+class BlindsScreen : public DeviceScreen, private PendingView {
  public:
   explicit BlindsScreen(App& app);
-  void escenaprincipal() override;
-  void borrarescenaprincipal() override;
   void cargar_principal_persi();
   void actualizavalorespantalla_persi();
 
+  // The window picture and its slats.
+  static constexpr float kWindowX = 210, kWindowW = 420, kWindowH = 500, kSlatH = 46;
+
  private:
-  App& app_;
+  void alConstruir() override;
+  void tick() override;
+  void dibujarBase() override;
+  void redibujarEstado() override;
+  void dibujarLista() override;
+
+  void redibujarObjetivo() override;
+  void iluminarModo(const std::string& mode, float alpha) override;
+  void apagarModos() override;
+  const char* ventanaPropia() const override { return "persi"; }
+
+  float blockTop() const;
+  float windowTop() const { return block_ + 76; }
+  void dibujarControles();
+  void dibujarAperturas();
+  void dibujarFila(rt::Obj row, const Record& f, float height);
+  void seleccionar(const Record& fields);
+
+  ModeButtons modos_;
+  PendingChange pendiente_;
+  DeviceList lista_;
+  float block_ = 265;  // top of the central block of the last base
+  rt::Obj controles_, estado_, aperturas_;
 };
 
 }  // namespace zelvo

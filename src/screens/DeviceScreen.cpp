@@ -1,0 +1,166 @@
+#include "screens/DeviceScreen.h"
+
+#include "app/App.h"
+#include "screens/DeviceFormat.h"
+#include "screens/DeviceScreenState.h"
+#include "screens/ScreenWidgets.h"
+#include "service/Commands.h"
+#include "service/Messages.h"
+#include "shell/BottomBar.h"
+#include "shell/Notices.h"
+#include "shell/Palette.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr int64_t kLoadingCheckMs = 250;
+constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 600;
+constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
+constexpr float kDot = 12;
+
+}  // namespace
+
+DeviceScreen::DeviceScreen(App& app, DeviceScreenSpec spec) : app_(app), dev_(*app.device), spec_(std::move(spec)) {}
+
+void DeviceScreen::escenaprincipal() {
+  app_.g.ventana = spec_.ventana;
+  app_.rt.prefs.set("app", "ult_ventana", spec_.ventana);
+  alConstruir();
+  app_.datos.idzelvo.reset();
+  app_.datos.tipo_ajuste = "";
+  nuevoTodo();
+  app_.g.cambiando_temp = 0;
+  app_.g.cambiando_modo = 0;
+  dev_.num_conexion_datos = 0;
+  dev_.mov_izquierda = -1;
+  app_.funcionesbotonesinferiores->escenaprincipal();
+  dev_.reloj_repeticion = app_.rt.timers.every(app_.g.frecuencia_actualizacion_datos, [this] { tick(); });
+  dev_.primera_vez_reloj_repeticion = app_.rt.timers.every(spec_.firstLoadMs, [this] { tick(); });
+  dev_.linea_carga_timer = app_.rt.timers.every(kLoadingCheckMs, [this] { vigilarCarga(); });
+  mostrarCarga();
+}
+
+void DeviceScreen::borrarescenaprincipal() {
+  dev_.todo.remove();
+  dev_.reloj_repeticion.cancel();
+  dev_.primera_vez_reloj_repeticion.cancel();
+  dev_.enviar_datos_tempsel_timer.cancel();
+  dev_.pintar_temp_timer.cancel();
+  dev_.pintar_modo_timer.cancel();
+  dev_.esperando_respuesta_z.cancel();
+  dev_.linea_carga_timer.cancel();
+  app_.datos.cargando = 0;
+  app_.datos.cargando_modo = 0;
+  dev_.mensaje_mostrado = 0;
+  dev_.mov_izquierda = -1;
+  app_.g.pretime = 0;
+}
+
+bool DeviceScreen::rehaceBase() const { return app_.g.cambiando_temp == 0; }
+
+bool DeviceScreen::hayDatos() const {
+  const Datos& d = app_.datos;
+  return d.user && d.zona && d.idzelvo && app_.g.ventana == spec_.ventana && d.aviso_mostrado == "NO";
+}
+
+bool DeviceScreen::construida() const { return app_.g.ventana == spec_.ventana && dev_.todo.alive(); }
+
+bool DeviceScreen::sondeoParado() const {
+  return !dev_.reloj_repeticion.active() && !dev_.primera_vez_reloj_repeticion.active();
+}
+
+void DeviceScreen::conDatos() {
+  dev_.primera_vez_reloj_repeticion.cancel();
+  redibujadoCompleto();
+}
+
+void DeviceScreen::nuevoTodo() {
+  rt::Scene& scene = app_.rt.scene;
+  dev_.todo.remove();
+  dev_.todo = scene.group(scene.root());
+  dev_.color_base_fondo = scene.image(dev_.todo, "images/color_fondo.png", 0, 0, 720, 1280);
+}
+
+void DeviceScreen::redibujadoCompleto() {
+  Datos& d = app_.datos;
+  if (d.mensaje_encontrado != 0 || d.aviso_mostrado == "SI") return;
+  if (rehaceBase()) {
+    nuevoTodo();
+    dibujarBase();
+  }
+  app_.funcionesbotonesinferiores->escenaprincipal();
+  if (d.zona && *d.zona != d.prezona) {
+    app_.commands->enviamos_heat_beat();
+    d.prezona = *d.zona;
+  }
+  if (d.user && d.zona && d.idzelvo && app_.g.ventana == spec_.ventana) {
+    carga_.remove();
+    if (dev_.mensaje_mostrado == 0) {
+      app_.messages->mostrar_mensajes();
+      dev_.mensaje_mostrado = 1;
+    }
+    redibujarEstado();
+    dibujarLista();
+  }
+  // The screen's groups were made after any notice on screen: keep it on top.
+  app_.notices->alFrente();
+}
+
+void DeviceScreen::dibujarNombreYConexion(rt::Obj& group, float top) {
+  rt::Scene& scene = app_.rt.scene;
+  const Datos& d = app_.datos;
+  group.remove();
+  group = scene.group(dev_.todo);
+  if (d.zona) {
+    const float size = tamanoQueCabe(scene.metrics(), rt::kAppFont, kNameSize, kNameMinSize, *d.zona, kNameMaxWidth);
+    const std::string name = recortar(scene.metrics(), rt::kAppFont, size, *d.zona, kNameMaxWidth);
+    textoCentrado(scene, group, rt::TextSpec{name, rt::kAppFont, size, 0, top, palette::kPrimaryDark}, 360);
+  }
+  if (!d.fecha) return;
+  const bool on = conectado(app_.rt.wall.now(), d.fecha_ult_datos);
+  const std::string state = spec_.deviceWord + (on ? " Conectado a Internet " : " Desconectado de Internet ");
+  const std::string when = " Ult. Act.:" + horaUltimaActualizacion(*d.fecha);
+  float size = kLineSize;
+  auto width = [&](float s) {
+    return kDot + 8 + scene.metrics().measure(rt::kSystemFont, s, state).width +
+           scene.metrics().measure(rt::kSystemFont, s, when).width;
+  };
+  while (size > kLineMinSize && width(size) > kLineMaxWidth) size -= 1;
+  const float y = top + 76;
+  float x = 360 - width(size) / 2;
+  rt::Obj stateText = scene.text(group, rt::TextSpec{state, rt::kSystemFont, size, 0, y, on ? palette::kOk : palette::kWarn});
+  scene.circle(group, x, y + (stateText.height() - kDot) / 2, kDot / 2).fill(on ? palette::kOk : palette::kWarn);
+  x += kDot + 8;
+  stateText.pos(x, y);
+  scene.text(group, rt::TextSpec{when, rt::kSystemFont, size, x + stateText.width(), y, palette::kTextMuted});
+}
+
+void DeviceScreen::mostrarCarga() {
+  if (!dev_.todo.alive()) return;
+  const Datos& d = app_.datos;
+  const auto lines = lineaCarga(d.fallo_user, sondeoParado(), d.user.value_or(""));
+  const std::string key = lines[0] + "\n" + lines[1];
+  if (carga_.alive() && key == cargaTexto_) return;
+  rt::Scene& scene = app_.rt.scene;
+  carga_.remove();
+  carga_ = scene.group(dev_.todo);
+  cargaTexto_ = key;
+  const bool problem = !lines[1].empty();
+  textoCentrado(scene, carga_,
+                rt::TextSpec{lines[0], rt::kAppFont, 34, 0, 560, problem ? palette::kWarn : palette::kPrimaryDark}, 360);
+  if (problem) textoCentrado(scene, carga_, rt::TextSpec{lines[1], rt::kSystemFont, 26, 0, 612, palette::kTextMuted}, 360);
+}
+
+void DeviceScreen::vigilarCarga() {
+  // Ends once the data is drawn (the full redraw removed the line), when another
+  // screen is built, or once polling has stopped and the line says so.
+  if (!construida() || !carga_.alive()) {
+    dev_.linea_carga_timer.cancel();
+    return;
+  }
+  mostrarCarga();
+  if (sondeoParado()) dev_.linea_carga_timer.cancel();
+}
+
+}  // namespace zelvo

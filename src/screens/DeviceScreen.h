@@ -1,0 +1,76 @@
+#pragma once
+// What the thermostat, blinds and meter screens share: the build and tear-down,
+// the two poll timers, the full redraw (base, bottom bar, wake-up record, server
+// messages once per build, status redraw, device list), the name and connection
+// line, and the loading line shown until the first data. Each screen gives its
+// poll tick, its base, its status redraw and its list; everything the screens
+// draw lives in the shared group `todo`, and every timer in the shared state, so
+// that the bottom bar's clean-up and the status replies reach them too.
+#include <cstdint>
+#include <string>
+
+#include "runtime/Scene.h"
+#include "shell/Screen.h"
+
+namespace zelvo {
+
+class App;
+struct DeviceScreenState;
+
+struct DeviceScreenSpec {
+  std::string ventana;        // "principal", "persi", "medidor"
+  int64_t firstLoadMs = 275;  // period of the first-load poll timer
+  std::string deviceWord;     // "Termostato": opens the connection line
+};
+
+class DeviceScreen : public Screen {
+ public:
+  void escenaprincipal() override;
+  void borrarescenaprincipal() override;
+
+ protected:
+  DeviceScreen(App& app, DeviceScreenSpec spec);
+
+  // The build steps that differ, run after `ventana` and "ult_ventana" are set.
+  virtual void alConstruir() {}
+  // One poll tick; both poll timers run it.
+  virtual void tick() = 0;
+  // Whether the full redraw makes the base anew (the thermostat and blinds keep it
+  // while a target change is pending).
+  virtual bool rehaceBase() const;
+  // Draws the panel and controls over the background just made.
+  virtual void dibujarBase() = 0;
+  // The status redraw, without the `ventana` test.
+  virtual void redibujarEstado() = 0;
+  // The device list or table, when the home has more than one device of the type.
+  virtual void dibujarLista() = 0;
+
+  // `user`, `zona` and `idzelvo` set, this screen built and no notice open.
+  bool hayDatos() const;
+  // The tick's part when there is data: first-load timer off, full redraw.
+  void conDatos();
+  // The full redraw.
+  void redibujadoCompleto();
+  // Name and connection line with the name's top at `top`, into `group` anew.
+  void dibujarNombreYConexion(rt::Obj& group, float top);
+  // The loading line (by `fallo_user`), drawn while no data is shown.
+  void mostrarCarga();
+  // Whether both poll timers are stopped.
+  bool sondeoParado() const;
+  bool construida() const;
+
+  // `todo` made anew with the full-canvas background only.
+  void nuevoTodo();
+
+  App& app_;
+  DeviceScreenState& dev_;
+  DeviceScreenSpec spec_;
+
+ private:
+  void vigilarCarga();
+
+  rt::Obj carga_;
+  std::string cargaTexto_;
+};
+
+}  // namespace zelvo

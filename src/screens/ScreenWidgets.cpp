@@ -1,0 +1,64 @@
+#include "screens/ScreenWidgets.h"
+
+#include "app/App.h"
+#include "shell/Format.h"
+#include "shell/Palette.h"
+
+namespace zelvo {
+
+ButtonLook botonPrincipal() { return {palette::kPrimary, palette::kPrimary, palette::kOnPrimary}; }
+ButtonLook botonSuave() { return {palette::kPrimarySoft, rt::rgb(0xB7CCEE), palette::kPrimaryDark}; }
+ButtonLook botonContorno() { return {palette::kPanel, palette::kPrimary, palette::kPrimary}; }
+ButtonLook botonPeligro() { return {palette::kWarn, palette::kWarn, palette::kOnPrimary}; }
+
+Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w, float h, const std::string& label,
+                    const ButtonLook& look, float fontSize, const char* font) {
+  Button b;
+  b.group = scene.group(parent);
+  b.face = scene.roundedRect(b.group, x, y, w, h, std::min(h / 2, 22.0f));
+  b.face.fill(look.face).stroke(look.border, 2);
+  rt::Obj t = scene.text(b.group, rt::TextSpec{label, font, fontSize, 0, 0, look.label});
+  t.pos(x + (w - t.width()) / 2, y + (h - t.height()) / 2);
+  b.label = t;
+  return b;
+}
+
+rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& spec, float cx) {
+  rt::Obj t = scene.text(parent, spec);
+  t.pos(cx - t.width() / 2, spec.y);
+  return t;
+}
+
+rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& spec, float right) {
+  rt::Obj t = scene.text(parent, spec);
+  t.pos(right - t.width(), spec.y);
+  return t;
+}
+
+float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, float minSize, const std::string& text,
+                    float maxWidth) {
+  while (size > minSize && metrics.measure(font, size, text).width > maxWidth) size -= 1;
+  return size;
+}
+
+std::string recortar(rt::TextMetrics& metrics, const char* font, float size, const std::string& text, float maxWidth) {
+  if (metrics.measure(font, size, text).width <= maxWidth) return text;
+  for (size_t keep = text.size(); keep > 0; --keep) {
+    std::string cut = utf8Cut(text, keep) + "…";
+    if (metrics.measure(font, size, cut).width <= maxWidth) return cut;
+  }
+  return "…";
+}
+
+bool aceptarToque(App& app, const rt::TouchEvent& e, int64_t delayMs) {
+  if (e.phase != rt::Phase::Ended || e.time <= app.g.pretime + delayMs) return false;
+  app.g.pretime = e.time;
+  return true;
+}
+
+bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
+  if (!obj) return false;
+  return e.x >= obj.x() && e.x < obj.x() + obj.width() && e.y >= obj.y() && e.y < obj.y() + obj.height();
+}
+
+}  // namespace zelvo
