@@ -20,7 +20,7 @@ screenshot @OUT@-homes-choose.png
 tap-text "Pulse para cerrar"
 wait 300
 tap-text "Casa Demo   @USER@"
-wait 3000
+wait-text "Salón" 10000
 expect-no-text "Viviendas disponibles"
 screenshot @OUT@-thermostat.png
 tap-text "Viviendas"
