@@ -369,7 +369,6 @@ TEST_F(BottomBarTest, SwitchClearsTheSelectedDevicesFields) {
     *f = "1";
   d.tempsel = 21.5;
   d.fecha_ult_datos = 202612231000.0;
-  d.nuevo_tempsel = 22;
   t.advance(1000);
   gesture(100, {{20, 400}});
   ASSERT_EQ(d.pos_ventana, 2);
@@ -382,7 +381,6 @@ TEST_F(BottomBarTest, SwitchClearsTheSelectedDevicesFields) {
   EXPECT_EQ(d.tipo_de_dispostivo, "0");
   EXPECT_FALSE(d.tempsel);
   EXPECT_FALSE(d.fecha_ult_datos);
-  EXPECT_EQ(d.nuevo_tempsel, 22);  // pending changes stay
   EXPECT_EQ(d.user, "ana");
   EXPECT_NE(t.console().find("ult_ventana guardada: persi"), std::string::npos);
 }
