@@ -71,7 +71,9 @@ int Timers::runDue() {
       fn = e.fn;  // a copy: the callback may cancel its own timer
     }
     ++fired;
+    running_ = id;
     fn();
+    running_ = 0;
   }
   return fired;
 }

@@ -46,6 +46,11 @@ class Timers {
 
   void cancel(uint64_t id);
   bool active(uint64_t id) const;
+  // Takes the timer whose callback is running off the schedule (a repeating
+  // timer ending itself); nothing outside a callback.
+  void cancelCurrent() {
+    if (running_) cancel(running_);
+  }
   std::optional<int64_t> nextDue() const;
   // Fires every timer due at the clock's present time; returns how many fired.
   int runDue();
@@ -63,6 +68,7 @@ class Timers {
   std::map<uint64_t, Entry> timers_;
   uint64_t nextId_ = 1;
   uint64_t turn_ = 0;
+  uint64_t running_ = 0;  // id whose callback runs now
 };
 
 }  // namespace rt

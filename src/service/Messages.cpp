@@ -36,7 +36,10 @@ void Messages::onPending(const rt::HttpResult& res, const std::string& idzelvo) 
     app_.log.line("mensaje_mostrado: " + utf8Cut(replyText(r), 200));
   });
 
-  espera_ = app_.notices->esperarRespuesta(serial, [this](const std::string& answer) { onAnswer(answer); });
+  // A message whose question is replaced by another notice is dropped unanswered,
+  // so the device screens do not stay paused.
+  espera_ = app_.notices->esperarRespuesta(
+      serial, [this](const std::string& answer) { onAnswer(answer); }, 1000, [this] { onAnswer(""); });
 }
 
 void Messages::onAnswer(const std::string& answer) {

@@ -17,6 +17,8 @@ class Messages {
  public:
   explicit Messages(App& app);
   void mostrar_mensajes();
+  // True while an answer is awaited.
+  bool esperando() const { return espera_.active(); }
 
  private:
   // The device the message was fetched for goes with its id, so that an answer

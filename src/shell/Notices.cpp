@@ -119,17 +119,18 @@ void Notices::ventana_informacion(const rt::TouchEvent&) {
   app_.datos.aviso_mostrado = "SI";
 }
 
-rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer, int periodMs) {
-  auto over = std::make_shared<bool>(false);
-  return app_.rt.timers.every(periodMs, [this, serial, over, onAnswer = std::move(onAnswer)] {
-    if (*over) return;
+rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer, int periodMs,
+                                     std::function<void()> onDropped) {
+  return app_.rt.timers.every(periodMs, [this, serial, onAnswer = std::move(onAnswer),
+                                         onDropped = std::move(onDropped)] {
     if (auto it = answers_.find(serial); it != answers_.end()) {
       const std::string answer = it->second;
       answers_.erase(it);
-      *over = true;
+      app_.rt.timers.cancelCurrent();
       onAnswer(answer);
     } else if (shown_ != serial) {
-      *over = true;  // replaced before it was answered
+      app_.rt.timers.cancelCurrent();  // replaced before it was answered
+      if (onDropped) onDropped();
     }
     app_.datos.respuesta.reset();
   });

@@ -32,10 +32,11 @@ class Notices {
   // Touch listener of the bar's help button: the help overlay of the built screen.
   void ventana_informacion(const rt::TouchEvent& e);
   // Waits (a repeating timer) for the answer to notice `serial`; acts once on it and
-  // stops, or stops without acting when another notice replaces that one. Every tick
-  // ends with `respuesta` absent. A wait that is over does nothing at its ticks; its
-  // owner still cancels the timer in its teardown.
-  [[nodiscard]] rt::Timer esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer, int periodMs = 1000);
+  // stops, or, when another notice replaces that one first, stops after calling
+  // `onDropped` (if given) instead. Every tick ends with `respuesta` absent. A wait
+  // that is over takes its timer off the schedule.
+  [[nodiscard]] rt::Timer esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer,
+                                           int periodMs = 1000, std::function<void()> onDropped = {});
   // aviso(spec) of kind "c" or "ok", then esperarRespuesta.
   [[nodiscard]] rt::Timer preguntar(const NoticeSpec& spec, std::function<void(const std::string&)> onAnswer, int periodMs = 1000);
   // Removes the notice or overlay on screen (the bar's clean-up).

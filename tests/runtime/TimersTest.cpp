@@ -111,3 +111,23 @@ TEST_F(TimersFixture, MoveAssignCancelsThePreviousTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimersCurrent, ARepeatingCallbackEndsItsOwnTimer) {
+  rt::VirtualClock clock;
+  rt::Timers timers{clock};
+  int ticks = 0;
+  rt::Timer t = timers.every(10, [&] {
+    if (++ticks == 3) timers.cancelCurrent();
+  });
+  for (int i = 1; i <= 10; ++i) {
+    clock.advanceTo(10 * i);
+    timers.runDue();
+  }
+  EXPECT_EQ(ticks, 3);
+  EXPECT_FALSE(t.active());
+  timers.cancelCurrent();  // outside a callback: nothing
+}
+
+}  // namespace

@@ -113,3 +113,19 @@ TEST_F(MessagesTest, RepliesGoToTheConsoleAndThePasswordDoesNot) {
 
 }  // namespace
 }  // namespace zelvo::test
+
+namespace zelvo::test {
+namespace {
+
+TEST_F(MessagesTest, AQuestionReplacedByAnotherNoticeIsDroppedAndTheScreensResume) {
+  fetch("#0,Aviso,Revise el filtro,M7,");
+  ASSERT_EQ(d().mensaje_encontrado, 1);
+  t.app->notices->aviso(NoticeSpec{"Sin Conexion a Internet", {"", "", "", "", ""}});
+  t.advance(1100);
+  EXPECT_EQ(d().mensaje_encontrado, 0);
+  EXPECT_TRUE(t.requests("respuestamensaje.php").empty());
+  EXPECT_FALSE(t.app->messages->esperando());
+}
+
+}  // namespace
+}  // namespace zelvo::test
