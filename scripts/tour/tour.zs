@@ -7,13 +7,14 @@ wait 500
 screenshot @OUT@/02-ayuda-termostato.png
 tap 360 640
 wait 500
-swipe 100 700 520 700 12
+swipe 100 1170 520 1170 12
 wait-text "Sistema" 10000
 wait 1000
 screenshot @OUT@/03-persianas.png
-swipe 100 700 520 700 12
+swipe 100 1170 520 1170 12
 wait-text "Medidor de Corriente" 10000
-wait 1500
+# the month so far arrives with the next steady poll
+wait 7000
 screenshot @OUT@/04-medidor.png
 tap-text "Viviendas"
 wait 500

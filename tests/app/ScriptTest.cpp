@@ -62,3 +62,16 @@ TEST_F(ScriptFixture, FieldGivesFocusAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptFixture, TextsUnderAnOpaqueBackgroundDrawnLaterAreNotVisible) {
+  trt.scene->text(trt.scene->root(), {.text = " Inicio Principal Desktop", .x = 200, .y = 112});
+  trt.scene->image(trt.scene->root(), "images/color_fondo.png", 0, 0, 720, 1280);
+  trt.scene->text(trt.scene->root(), {.text = "Principal", .x = 22, .y = 1219});
+  auto shown = runner.visibleTexts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Principal");
+}
+
+}  // namespace
