@@ -1,6 +1,7 @@
 #include "shell/Notices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/App.h"
@@ -14,6 +15,8 @@ constexpr int64_t kCloseDelayMs = 200;
 constexpr float kLineTops[5] = {112, 147, 182, 217, 250};
 // Answers kept for waits that have not ticked yet; older ones are dropped.
 constexpr uint64_t kAnswersKept = 32;
+// Notice lines too wide for the box are drawn smaller, down to this size.
+constexpr float kSmallest = 20;
 
 // The help overlay of a screen, or "" when it has none.
 std::string overlayFor(const Text& ventana) {
@@ -25,6 +28,50 @@ std::string overlayFor(const Text& ventana) {
 }  // namespace
 
 Notices::Notices(App& app) : app_(app) {}
+
+float Notices::fitSize(const std::string& text, const char* font, float size, float width) const {
+  // A line wider than the box is drawn smaller, down to a size still easy to read.
+  float w = app_.rt.scene.metrics().measure(font, size, text).width;
+  if (w <= width || w <= 0) return size;
+  return std::max(kSmallest, std::floor(size * width / w));
+}
+
+std::vector<Notices::FittedLine> Notices::fitLines(const std::array<std::string, 5>& lines, float width) const {
+  // A line too long even at the smallest size (a server message's text) flows on
+  // into the blank lines below it, broken between words.
+  std::vector<FittedLine> out;
+  auto blank = [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; };
+  auto fits = [&](const std::string& t) {  // at the smallest size
+    return app_.rt.scene.metrics().measure(rt::kSystemFont, 20, t).width <= width;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string text = lines[i];
+    size_t room = 1;
+    while (i + room < lines.size() && blank(lines[i + room])) ++room;
+    if (fits(text) || room == 1) {
+      out.push_back({text, fitSize(text, rt::kSystemFont, 30, width)});
+      continue;
+    }
+    // Greedy word wrap over `room` lines; the last one takes what is left.
+    std::vector<std::string> pieces;
+    std::string rest = text;
+    while (pieces.size() + 1 < room && !fits(rest)) {
+      size_t cut = rest.size();
+      while (cut > 0 && !fits(rest.substr(0, cut))) {
+        size_t space = rest.rfind(' ', cut - 1);
+        cut = space == std::string::npos ? 0 : space;
+      }
+      if (cut == 0) break;  // one word longer than the line
+      pieces.push_back(rest.substr(0, cut));
+      rest = rest.substr(cut + 1);
+    }
+    pieces.push_back(rest);
+    for (auto& p : pieces) out.push_back({p, fitSize(p, rt::kSystemFont, 30, width)});
+    for (size_t k = pieces.size(); k < room; ++k) out.push_back({lines[i + k], 30});
+    i += room - 1;
+  }
+  return out;
+}
 
 void Notices::nuevoGrupo() {
   faviso_.remove();
@@ -62,9 +109,11 @@ uint64_t Notices::aviso(const NoticeSpec& spec) {
   };
 
   rt::Obj box = scene.image(faviso_, "images/subfondoblanco.png", x, y, w, h);
-  centred(spec.title, rt::kSystemBoldFont, 34, x + w / 2 - 25, y + 42, palette::kPrimaryDark);
-  for (size_t i = 0; i < spec.lines.size(); ++i)
-    centred(spec.lines[i], rt::kSystemFont, 30, x + w / 2 - 5, y + kLineTops[i], palette::kText);
+  centred(spec.title, rt::kSystemBoldFont, fitSize(spec.title, rt::kSystemBoldFont, 34, w - 40), x + w / 2 - 25,
+          y + 42, palette::kPrimaryDark);
+  const auto lines = fitLines(spec.lines, w - 40);
+  for (size_t i = 0; i < lines.size(); ++i)
+    centred(lines[i].text, rt::kSystemFont, lines[i].size, x + w / 2 - 5, y + kLineTops[i], palette::kText);
 
   if (spec.kind == "a") {
     centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);

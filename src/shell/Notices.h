@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/Scene.h"
 #include "runtime/Timers.h"
@@ -48,6 +49,12 @@ class Notices {
   uint64_t mostrado() const { return shown_; }
 
  private:
+  struct FittedLine {
+    std::string text;
+    float size = 30;
+  };
+  float fitSize(const std::string& text, const char* font, float size, float width) const;
+  std::vector<FittedLine> fitLines(const std::array<std::string, 5>& lines, float width) const;
   // Removes what `faviso` holds and makes the group anew; the notice on screen, if
   // any, is replaced.
   void nuevoGrupo();

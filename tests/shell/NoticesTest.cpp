@@ -293,3 +293,29 @@ TEST_F(NoticesTest, HelpWithoutOverlayLeavesAnOpenQuestion) {
 
 }  // namespace
 }  // namespace zelvo::test
+
+namespace zelvo::test {
+namespace {
+
+TEST(NoticesFit, LongLinesShrinkThenFlowIntoTheBlankLinesBelow) {
+  TestApp t;
+  const std::string longText = "¿Quiere que un técnico revise su caldera este mes? Le llamaremos antes de ir a su casa.";
+  t.app->notices->aviso(NoticeSpec{"Revisión anual", {longText, " ", " ", "", " "}, 120, 350, 400, 500, "c"});
+  std::string joined;
+  for (auto& v : t.texts()) {
+    if (v.y < 350 + 100 || v.y > 350 + 300) continue;  // the five lines only
+    if (v.text.find_first_not_of(' ') == std::string::npos) continue;
+    EXPECT_LE(v.w, 500 - 40 + 0.5f) << v.text;
+    EXPECT_GE(v.h, 20 * 1.2f - 0.01f) << v.text;
+    joined += (joined.empty() ? "" : " ") + v.text;
+  }
+  EXPECT_EQ(joined, longText);
+  // A short line keeps its size.
+  t.app->notices->aviso(NoticeSpec{"Aviso", {"Hola", "", "", "", ""}});
+  auto hola = t.findText("Hola");
+  ASSERT_TRUE(hola);
+  EXPECT_FLOAT_EQ(hola->h, 30 * 1.2f);
+}
+
+}  // namespace
+}  // namespace zelvo::test
