@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kNameAbovePanel = 120, kLowestBlockTop = 205;
 constexpr float kBarX = 90, kBarW = 100, kBarH = 460, kBandH = 115;
-constexpr float kCardY = 588, kCardH = 96, kListBelow = 710, kListBottom = 1150;
+constexpr float kCardY = 616, kCardH = 96, kListBelow = 726, kListBottom = 1150;
 
 // Top to bottom, as the step bar's picture shows them ("sm", "s", "b", "bm").
 constexpr double kSteps[] = {10, 25, -25, -10};
@@ -36,7 +36,7 @@ BlindsScreen::BlindsScreen(App& app)
                         app_.rt.scene.image(group, "images/titulo_central_zonas_persi.png", 20, top, 680, 50);
                         return 50.0f;
                       },
-                      [this](rt::Obj row, const Record& f, size_t, float h) { dibujarFila(row, f, h); },
+                      [this](rt::Obj row, const Record& f, size_t, float h, bool open) { dibujarFila(row, f, h, open); },
                       [this](const Record& f) { seleccionar(f); },
                       [this](const rt::TouchEvent&) { dibujarControles(); },
                   }) {}
@@ -140,12 +140,13 @@ void BlindsScreen::dibujarLista() {
   lista_.draw(dev_.todo, block_ + kListBelow, kListBottom, app_.g.cambiando_temp == 0);
 }
 
-void BlindsScreen::dibujarFila(rt::Obj row, const Record& f, float h) {
+void BlindsScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open) {
   rt::Scene& scene = app_.rt.scene;
   const float size = std::min(24.0f, h * 0.5f);
   const float y = (h - size * 1.2f) / 2;
-  const std::string name = recortar(scene.metrics(), rt::kSystemFont, size, f[1], 300);
-  scene.text(row, rt::TextSpec{name, rt::kSystemFont, size, 24, y, palette::kText});
+  if (!open)
+    scene.text(row, rt::TextSpec{recortar(scene.metrics(), rt::kSystemFont, size, f[1], 300), rt::kSystemFont, size, 24,
+                                 y, palette::kText});
   textoCentrado(scene, row, rt::TextSpec{f[2] + "%", rt::kSystemFont, size, 0, y, palette::kText}, 400);
   textoCentrado(scene, row, rt::TextSpec{f[3] + "%", rt::kSystemFont, size, 0, y, palette::kPrimary}, 560);
 }

@@ -38,10 +38,10 @@ class BlindsScreen : public DeviceScreen, private PendingView {
   const char* ventanaPropia() const override { return "persi"; }
 
   float blockTop() const;
-  float windowTop() const { return block_ + 76; }
+  float windowTop() const { return block_ + 90; }
   void dibujarControles();
   void dibujarAperturas();
-  void dibujarFila(rt::Obj row, const Record& f, float height);
+  void dibujarFila(rt::Obj row, const Record& f, float height, bool open);
   void seleccionar(const Record& fields);
 
   ModeButtons modos_;

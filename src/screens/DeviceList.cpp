@@ -56,7 +56,7 @@ void DeviceList::redraw() {
     highlights_.emplace_back(fields[0], highlight);
     rt::Obj content = scene.group(row);
     if (isOpen) content.pos(-kOpenShift, 0);
-    spec_.row(content, fields, k, rowH);
+    spec_.row(content, fields, k, rowH, isOpen);
     scene.rect(row, 0, 0, kWidth, 1).fill(palette::kLine);
 
     if (touchable_) {

@@ -26,8 +26,9 @@ struct DeviceListSpec {
   // Draws the header with its top at `top`; returns its height.
   std::function<float(rt::Obj group, float top)> header;
   // Draws a row's contents in `row`, whose (0, 0) is the row's top-left corner; the
-  // row is 680 wide and `height` high.
-  std::function<void(rt::Obj row, const Record& fields, size_t position, float height)> row;
+  // row is 680 wide and `height` high. An `open` row is drawn 150 points further
+  // left: what would then start left of the list (the name) is better left out.
+  std::function<void(rt::Obj row, const Record& fields, size_t position, float height, bool open)> row;
   // At the start of a touch on a row.
   std::function<void(const Record& fields)> select;
   // At every touch event on a row, after `select`.

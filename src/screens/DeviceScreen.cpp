@@ -15,6 +15,7 @@ namespace zelvo {
 namespace {
 
 constexpr int64_t kLoadingCheckMs = 250;
+constexpr int64_t kDeferredRedrawMs = 50;
 constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 600;
 constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
 constexpr float kDot = 12;
@@ -50,6 +51,7 @@ void DeviceScreen::borrarescenaprincipal() {
   dev_.pintar_modo_timer.cancel();
   dev_.esperando_respuesta_z.cancel();
   dev_.linea_carga_timer.cancel();
+  dev_.redibujo_diferido.cancel();
   app_.datos.cargando = 0;
   app_.datos.cargando_modo = 0;
   dev_.mensaje_mostrado = 0;
@@ -72,7 +74,18 @@ bool DeviceScreen::sondeoParado() const {
 
 void DeviceScreen::conDatos() {
   dev_.primera_vez_reloj_repeticion.cancel();
-  redibujadoCompleto();
+  if (!app_.rt.scene.touchActive()) {
+    redibujadoCompleto();
+    return;
+  }
+  // A finger is down: the button or row it touched keeps the touch only while it
+  // exists, so the redraw waits until the finger lifts.
+  if (dev_.redibujo_diferido.active()) return;
+  dev_.redibujo_diferido = app_.rt.timers.every(kDeferredRedrawMs, [this] {
+    if (app_.rt.scene.touchActive()) return;
+    dev_.redibujo_diferido.cancel();
+    if (hayDatos()) redibujadoCompleto();
+  });
 }
 
 void DeviceScreen::nuevoTodo() {
@@ -147,9 +160,18 @@ void DeviceScreen::mostrarCarga() {
   carga_ = scene.group(dev_.todo);
   cargaTexto_ = key;
   const bool problem = !lines[1].empty();
-  textoCentrado(scene, carga_,
-                rt::TextSpec{lines[0], rt::kAppFont, 34, 0, 560, problem ? palette::kWarn : palette::kPrimaryDark}, 360);
-  if (problem) textoCentrado(scene, carga_, rt::TextSpec{lines[1], rt::kSystemFont, 26, 0, 612, palette::kTextMuted}, 360);
+  constexpr float kTop = 520;
+  rt::Obj card = scene.roundedRect(carga_, 80, kTop, 560, problem ? 150 : 110, 24);
+  card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
+  rt::Obj first = textoCentrado(
+      scene, carga_, rt::TextSpec{lines[0], rt::kAppFont, 34, 0, 0, problem ? palette::kWarn : palette::kPrimaryDark}, 360);
+  rt::Obj second;
+  if (problem) second = textoCentrado(scene, carga_, rt::TextSpec{lines[1], rt::kSystemFont, 26, 0, 0, palette::kTextMuted}, 360);
+  // Both lines centred in the card, 8 points apart.
+  const float block = first.height() + (problem ? 8 + second.height() : 0);
+  const float y = kTop + (card.height() - block) / 2;
+  first.pos(first.x(), y);
+  second.pos(second.x(), y + first.height() + 8);
 }
 
 void DeviceScreen::vigilarCarga() {

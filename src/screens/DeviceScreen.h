@@ -47,7 +47,8 @@ class DeviceScreen : public Screen {
 
   // `user`, `zona` and `idzelvo` set, this screen built and no notice open.
   bool hayDatos() const;
-  // The tick's part when there is data: first-load timer off, full redraw.
+  // The tick's part when there is data: first-load timer off, full redraw (once
+  // the finger lifts, when a touch is in progress).
   void conDatos();
   // The full redraw.
   void redibujadoCompleto();

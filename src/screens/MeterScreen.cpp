@@ -29,7 +29,7 @@ MeterScreen::MeterScreen(App& app)
       tabla_(app, DeviceListSpec{
                       12, "Borrar Zelvo",
                       [this](rt::Obj group, float top) { return dibujarCabecera(group, top); },
-                      [this](rt::Obj row, const Record& f, size_t k, float h) { dibujarFila(row, f, k, h); },
+                      [this](rt::Obj row, const Record& f, size_t k, float h, bool open) { dibujarFila(row, f, k, h, open); },
                       [this](const Record& f) { seleccionar(f); },
                       // Every touch on a row asks again for the selected meter's month.
                       [this](const rt::TouchEvent&) { app_.datos.consumo_acumulado = 0; },
@@ -171,7 +171,7 @@ float MeterScreen::dibujarCabecera(rt::Obj group, float top) {
   return kHeaderH;
 }
 
-void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, float h) {
+void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, float h, bool open) {
   rt::Scene& scene = app_.rt.scene;
   const float size = std::min(tamanoTabla_, h * 0.5f);
   const float y = (h - size * 1.2f) / 2;
@@ -180,7 +180,7 @@ void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, flo
     scene.text(row, rt::TextSpec{recortar(scene.metrics(), rt::kSystemFont, size, text, width), rt::kSystemFont, size,
                                  columnas_[column], y, color});
   };
-  cell(0, f[1], palette::kText);
+  if (!open) cell(0, f[1], palette::kText);
   cell(1, f[2] + " Kwh", palette::kText);
   const auto& month = app_.datos.consumo_acumulado_zona;
   if (auto it = month.find(int(position)); it != month.end())

@@ -37,7 +37,7 @@ class MeterScreen : public DeviceScreen {
   void dibujarMensual(float top);
   void dibujarInstantaneo(float top, float bottom);
   float dibujarCabecera(rt::Obj group, float top);
-  void dibujarFila(rt::Obj row, const Record& f, size_t position, float height);
+  void dibujarFila(rt::Obj row, const Record& f, size_t position, float height, bool open);
   void seleccionar(const Record& fields);
 
   DeviceList tabla_;

@@ -32,6 +32,10 @@ struct Step {
 // Left to right; the outer ones are the small steps ("mm", "m", "mas", "masmin").
 constexpr Step kSteps[] = {{-0.1, "−0.1", false}, {-0.5, "−0.5", true}, {0.5, "+0.5", true}, {0.1, "+0.1", false}};
 
+// The app font's ascent, in ems: texts of two sizes share a baseline when the
+// smaller one sits this much of the difference lower.
+constexpr float kAscent = 1.0f;
+
 // Whole degrees, "º" at their upper right and ".dd" at their lower right; the
 // cluster starts at `x` (or ends at `x` when `alignRight`). Returns its right edge.
 float dibujarGrados(rt::Scene& scene, rt::Obj group, double value, float x, float y, float size, rt::Color color,
@@ -40,12 +44,13 @@ float dibujarGrados(rt::Scene& scene, rt::Obj group, double value, float x, floa
   rt::Obj whole = scene.text(group, rt::TextSpec{v.whole, rt::kAppFont, size, 0, y, color});
   rt::Obj degree = scene.text(group, rt::TextSpec{"º", rt::kAppFont, size * 0.42f, 0, 0, color});
   rt::Obj decimals;
-  if (!v.decimals.empty()) decimals = scene.text(group, rt::TextSpec{v.decimals, rt::kAppFont, size * 0.36f, 0, 0, color});
+  const float decimalsSize = size * 0.36f;
+  if (!v.decimals.empty()) decimals = scene.text(group, rt::TextSpec{v.decimals, rt::kAppFont, decimalsSize, 0, 0, color});
   const float tail = std::max(degree.width(), decimals ? decimals.width() : 0.0f);
   const float left = alignRight ? x - whole.width() - 4 - tail : x;
   whole.pos(left, y).alpha(alpha);
   degree.pos(left + whole.width() + 2, y + size * 0.1f).alpha(alpha);
-  if (decimals) decimals.pos(left + whole.width() + 4, y + size * 0.78f).alpha(alpha);
+  if (decimals) decimals.pos(left + whole.width() + 4, y + (size - decimalsSize) * kAscent).alpha(alpha);
   return left + whole.width() + 4 + tail;
 }
 
@@ -62,7 +67,7 @@ ThermostatScreen::ThermostatScreen(App& app)
                         app_.rt.scene.image(group, "images/titulo_central_zonas.png", kPanelLeft, top, kPanelWidth, 50);
                         return 50.0f;
                       },
-                      [this](rt::Obj row, const Record& f, size_t, float h) { dibujarFila(row, f, h); },
+                      [this](rt::Obj row, const Record& f, size_t, float h, bool open) { dibujarFila(row, f, h, open); },
                       [this](const Record& f) { seleccionar(f); },
                       [this](const rt::TouchEvent&) { dibujarControles(); },
                   }) {}
@@ -126,7 +131,7 @@ void ThermostatScreen::dibujarControles() {
   modos_.draw(controles_, panel_ + 26, app_.datos.modo);
 
   constexpr float kW = 142, kH = 80, kGap = 18;
-  const float left = 360 - (4 * kW + 3 * kGap) / 2, y = panel_ + 452;
+  const float left = 360 - (4 * kW + 3 * kGap) / 2, y = panel_ + 428;
   for (size_t i = 0; i < std::size(kSteps); ++i) {
     const Step& s = kSteps[i];
     Button b = dibujarBoton(scene, controles_, left + float(i) * (kW + kGap), y, kW, kH, s.label,
@@ -199,12 +204,13 @@ void ThermostatScreen::dibujarLista() {
   lista_.draw(dev_.todo, panel_ + kPanelHeight + kListGap, kListBottom, app_.g.cambiando_temp == 0);
 }
 
-void ThermostatScreen::dibujarFila(rt::Obj row, const Record& f, float h) {
+void ThermostatScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open) {
   rt::Scene& scene = app_.rt.scene;
   const float size = std::min(24.0f, h * 0.5f);
   const float y = (h - size * 1.2f) / 2;
-  const std::string name = recortar(scene.metrics(), rt::kSystemFont, size, f[1], 220);
-  scene.text(row, rt::TextSpec{name, rt::kSystemFont, size, 24, y, palette::kText});
+  if (!open)
+    scene.text(row, rt::TextSpec{recortar(scene.metrics(), rt::kSystemFont, size, f[1], 220), rt::kSystemFont, size, 24,
+                                 y, palette::kText});
   rt::Obj temp = textoCentrado(scene, row, rt::TextSpec{f[2] + "º", rt::kSystemFont, size, 0, y, palette::kText}, 330);
   const float arrow = size * 1.1f;
   if (f[6] == "S" || f[6] == "B")

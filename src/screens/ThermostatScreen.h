@@ -21,7 +21,7 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
   void cargar_principal();
   void actualizavalorespantalla();
 
-  static constexpr float kPanelHeight = 560;
+  static constexpr float kPanelHeight = 532;
 
  private:
   void alConstruir() override;
@@ -39,7 +39,7 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
   float panelTop() const;
   void dibujarControles();
   void dibujarTemperaturas();
-  void dibujarFila(rt::Obj row, const Record& f, float height);
+  void dibujarFila(rt::Obj row, const Record& f, float height, bool open);
   void seleccionar(const Record& fields);
   void sinDispositivos();
 

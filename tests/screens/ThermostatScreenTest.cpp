@@ -146,6 +146,28 @@ TEST_F(ThermostatTest, PressesWithinASecondFoldIntoOneRecord) {
   EXPECT_EQ(registrosEnviados().size(), 2u);
 }
 
+TEST_F(ThermostatTest, APressHeldAcrossAPollTickStillCounts) {
+  Termostato r = salon("21");
+  r.temperatura = "20.4";
+  termostatos({r});
+  abrirTermostato();
+  t.advance(6500 - 50 - t.trt.clock.now());
+  const auto plus = textos("+0.5");
+  ASSERT_EQ(plus.size(), 1u);
+  const float x = plus[0].x + plus[0].w / 2, y = plus[0].y + plus[0].h / 2;
+  t.press(x, y);
+  t.advance(120);  // the steady tick comes while the finger is down
+  EXPECT_EQ(enviadas(kThermostatStatus), 3u) << "the tick still asks";
+  t.release(x, y);
+  EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 21.5);
+  r.tempsel = "23";
+  termostatos({r});
+  t.advance(6500 * 2);
+  EXPECT_FALSE(dev().redibujo_diferido.active());
+  ASSERT_TRUE(dibujoDe(".50"));
+  EXPECT_EQ(dibujoDe(".50")->fill, palette::kPending) << "the pending target, greyed";
+}
+
 TEST_F(ThermostatTest, PressesCloserThanTheDebounceCountOnce) {
   termostatos({salon("21")});
   abrirTermostato();
@@ -303,7 +325,7 @@ TEST_F(ThermostatTest, TearDownRemovesAndCancelsEverythingAndMayRunTwice) {
   EXPECT_FALSE(dev().todo.alive());
   for (const rt::Timer* timer : {&dev().reloj_repeticion, &dev().primera_vez_reloj_repeticion,
                                  &dev().enviar_datos_tempsel_timer, &dev().pintar_temp_timer, &dev().pintar_modo_timer,
-                                 &dev().esperando_respuesta_z, &dev().linea_carga_timer})
+                                 &dev().esperando_respuesta_z, &dev().linea_carga_timer, &dev().redibujo_diferido})
     EXPECT_FALSE(timer->active());
   EXPECT_EQ(d().cargando, 0);
   EXPECT_EQ(dev().mensaje_mostrado, 0);
