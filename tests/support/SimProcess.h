@@ -1,0 +1,59 @@
+#pragma once
+// A zelvo-sim child process for tests on the real network: it serves the demo
+// home on free loopback ports from a fresh temporary state directory, and its
+// endpoints file (which names its pid) tells where. GET helpers reach its admin
+// interface and, for checks made beside the app, the service itself with its CA.
+// stop() sends SIGTERM, reaps the child and removes the directory.
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelvo::test {
+
+// Query keys and values, percent-encoded when sent.
+using QueryValues = std::vector<std::pair<std::string, std::string>>;
+
+class SimProcess {
+ public:
+  SimProcess() = default;
+  ~SimProcess();
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+
+  // Starts the simulator seeded with the demo home of `user`, and waits for it to
+  // serve. Returns what went wrong, or nothing once it serves.
+  std::optional<std::string> start(const std::string& user, const std::string& password);
+  // SIGTERM, then waits (SIGKILL after a few seconds). The exit status when it
+  // exited by itself; harmless when not running.
+  std::optional<int> stop();
+  bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  // A key of the endpoints file ("service", "graph", "ca", "ap", "admin", "user",
+  // "pid"); empty when missing.
+  std::string endpoint(const std::string& key) const;
+  std::string service() const { return endpoint("service"); }
+  std::string graph() const { return endpoint("graph"); }
+  std::string ca() const { return endpoint("ca"); }
+  std::string ap() const { return endpoint("ap"); }
+
+  // GET on the admin interface: the body, or nothing when the request failed.
+  std::optional<std::string> admin(const std::string& path, const QueryValues& query = {}) const;
+  // GET on the service over HTTPS, trusting the simulator's CA.
+  std::optional<std::string> serviceGet(const std::string& path, const QueryValues& query) const;
+
+ private:
+  std::optional<std::string> get(const std::string& base, const std::string& path, const QueryValues& query) const;
+  std::optional<std::string> readEndpoints();
+  void removeDir();
+
+  std::string dir_;
+  pid_t pid_ = -1;
+  std::map<std::string, std::string> endpoints_;
+};
+
+}  // namespace zelvo::test
