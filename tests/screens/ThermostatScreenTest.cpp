@@ -306,6 +306,23 @@ TEST_F(ThermostatTest, SixteenTicksWithoutDataStopPollingAndOfferToLinkADevice) 
   EXPECT_FALSE(dev().todo.alive());
 }
 
+TEST_F(ThermostatTest, ANoticeLeftOpenSixteenTicksStopsPollingAndTheQuestionOnlyCloses) {
+  termostatos({salon()});
+  abrirTermostato();
+  NoticeSpec spec;
+  spec.title = "Aviso de prueba";
+  t.app->notices->aviso(spec);
+  t.advance(6500 * 16);
+  EXPECT_TRUE(muestra("No hay Dispos. Asociados"));
+  EXPECT_FALSE(dev().reloj_repeticion.active());
+  ASSERT_TRUE(d().idzelvo);
+  EXPECT_FALSE(dev().esperando_respuesta_z.active()) << "a device is selected: nothing waits for the answer";
+  ASSERT_TRUE(responder("SI"));
+  t.advance(3000);
+  EXPECT_EQ(g().ventana, "principal");
+  EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
+}
+
 TEST_F(ThermostatTest, WithoutAnAccountTheTickDoesNothing) {
   d().user.reset();
   d().pass.reset();
