@@ -174,6 +174,10 @@ void DeviceScreen::mostrarCarga() {
   second.pos(second.x(), y + first.height() + 8);
 }
 
+void DeviceScreen::refrescarCarga() {
+  if (carga_.alive()) mostrarCarga();
+}
+
 void DeviceScreen::vigilarCarga() {
   // Ends once the data is drawn (the full redraw removed the line), when another
   // screen is built, or once polling has stopped and the line says so.
@@ -181,7 +185,7 @@ void DeviceScreen::vigilarCarga() {
     dev_.linea_carga_timer.cancel();
     return;
   }
-  mostrarCarga();
+  refrescarCarga();
   if (sondeoParado()) dev_.linea_carga_timer.cancel();
 }
 

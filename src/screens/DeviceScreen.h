@@ -54,8 +54,10 @@ class DeviceScreen : public Screen {
   void redibujadoCompleto();
   // Name and connection line with the name's top at `top`, into `group` anew.
   void dibujarNombreYConexion(rt::Obj& group, float top);
-  // The loading line (by `fallo_user`), drawn while no data is shown.
+  // The loading line (by `fallo_user`), drawn at the build until data is shown.
   void mostrarCarga();
+  // The loading line brought up to date while it still shows.
+  void refrescarCarga();
   // Whether both poll timers are stopped.
   bool sondeoParado() const;
   bool construida() const;

@@ -113,7 +113,7 @@ void ThermostatScreen::sinDispositivos() {
       app_.funcionesaddzelvo->escenaprincipal();
     });
   }
-  mostrarCarga();
+  refrescarCarga();
 }
 
 float ThermostatScreen::panelTop() const { return std::max(float(app_.g.altura_centro), kLowestPanelTop); }

@@ -317,6 +317,7 @@ TEST_F(ThermostatTest, ANoticeLeftOpenSixteenTicksStopsPollingAndTheQuestionOnly
   EXPECT_FALSE(dev().reloj_repeticion.active());
   ASSERT_TRUE(d().idzelvo);
   EXPECT_FALSE(dev().esperando_respuesta_z.active()) << "a device is selected: nothing waits for the answer";
+  EXPECT_FALSE(muestra("No hay datos Registrados")) << "the screen shows its data, no loading line";
   ASSERT_TRUE(responder("SI"));
   t.advance(3000);
   EXPECT_EQ(g().ventana, "principal");
