@@ -187,7 +187,10 @@ TEST_F(StartSequenceTest, WifiScanAtLoadOnPhonesOtherThanIPhoneAndIPad) {
 std::vector<std::string> noticeLines(const TestApp& t) {
   std::vector<std::pair<float, std::string>> lines;
   for (auto& c : t.trt.scene->drawList())
-    if (c.kind == rt::DrawKind::Text && c.font == rt::kSystemFont && c.fontSize == 30) lines.push_back({c.y, c.text});
+    // The five lines of the standard box: tops 112 to 250 below its top at 350
+    // (a line too wide for the box is drawn smaller, so size does not tell them).
+    if (c.kind == rt::DrawKind::Text && c.font == rt::kSystemFont && c.y >= 350 + 112 && c.y <= 350 + 250)
+      lines.push_back({c.y, c.text});
   std::sort(lines.begin(), lines.end());
   std::vector<std::string> out;
   for (auto& [y, text] : lines) out.push_back(text);
