@@ -266,6 +266,26 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
       error = "could not write " + w[1];
       return false;
     }
+  } else if (cmd == "expect-field" || cmd == "wait-field") {
+    if (!needArgs(2, cmd == "wait-field" ? 3 : 2, "expect-field NAME VALUE | wait-field NAME VALUE [MS]")) return false;
+    if (!hooks_.readField) {
+      error = "shared fields cannot be read here";
+      return false;
+    }
+    auto matches = [&] { return hooks_.readField(w[1]).value_or("(absent)") == w[2]; };
+    int64_t ms = 0;
+    if (cmd == "wait-field") {
+      ms = kWaitTextMs;
+      if (w.size() == 4) {
+        if (!numbers(3, 1)) return false;
+        ms = int64_t(nums[0]);
+      }
+    }
+    if (!loop_.runUntil(matches, ms)) {
+      error = w[1] + " is " + hooks_.readField(w[1]).value_or("(absent)") + ", not " + w[2] +
+              (ms ? " after " + std::to_string(ms) + " ms" : "");
+      return false;
+    }
   } else if (cmd == "push-remote") {
     if (!needArgs(1, 1, "push-remote TEXT")) return false;
     if (!hooks_.pushRemote) {

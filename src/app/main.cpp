@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Script.h"
+#include "app/StateProbe.h"
 #include "runtime/EventLoop.h"
 #include "runtime/desktop/DesktopPush.h"
 #include "runtime/desktop/DesktopRuntime.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   }
   zelvo::ScriptHooks hooks;
   hooks.pushRemote = [&](const std::string& alert) { desktop->push().deliver(rt::PushEvent{"remote", alert}); };
+  hooks.readField = [&](const std::string& name) { return zelvo::readField(app, name); };
   hooks.say = [&](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
   zelvo::ScriptRunner runner(loop, hooks);
   if (!runner.run(commands, error)) {

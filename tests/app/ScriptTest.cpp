@@ -75,3 +75,28 @@ TEST_F(ScriptFixture, TextsUnderAnOpaqueBackgroundDrawnLaterAreNotVisible) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptFields, WaitFieldWaitsForTheStateAndNamesItWhenItDoesNotCome) {
+  rt::TestRuntime trt;
+  std::string modo = "ZELVO";
+  zelvo::ScriptHooks hooks;
+  hooks.readField = [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "modo") return modo;
+    return std::nullopt;
+  };
+  zelvo::ScriptRunner runner(trt.loop(), hooks);
+  rt::Timer t = trt.timers->after(6500, [&] { modo = "MANUAL"; });
+  std::string error;
+  auto cmds = zelvo::parseScript("expect-field modo ZELVO\nwait-field modo MANUAL 7000\nwait-field modo OFF 100", error);
+  ASSERT_TRUE(cmds);
+  EXPECT_FALSE(runner.run(*cmds, error));
+  EXPECT_NE(error.find("line 3: modo is MANUAL, not OFF"), std::string::npos) << error;
+  EXPECT_GE(trt.clock.now(), 6500);
+  cmds = zelvo::parseScript("expect-field pass x", error);
+  EXPECT_FALSE(runner.run(*cmds, error));
+  EXPECT_NE(error.find("(absent)"), std::string::npos);
+}
+
+}  // namespace
