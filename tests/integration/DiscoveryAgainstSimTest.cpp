@@ -13,11 +13,6 @@ namespace {
 
 struct DiscoveryAgainstSim : SimAppTest {
   Discovery& discovery() { return *t().app->discovery; }
-  std::vector<std::string> ids() const {
-    std::vector<std::string> out;
-    for (const SimDevice& dev : devices()) out.push_back(dev.id);
-    return out;
-  }
 };
 
 TEST_F(DiscoveryAgainstSim, DeviceTypesOfTheAccount) {
@@ -53,7 +48,7 @@ TEST_F(DiscoveryAgainstSim, RemovedDeviceLeavesTheAccountAndTheNextStatusReply) 
   EXPECT_TRUE(t().hasText("Zelvo Eliminado")) << t().allText();
   EXPECT_TRUE(t().hasText(" Hemos eliminado el Zelvo  "));
 
-  const std::vector<std::string> left = ids();
+  const std::vector<std::string> left = deviceIds();
   EXPECT_EQ(std::count(left.begin(), left.end(), removed), 0);
   EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1);
 
@@ -67,12 +62,12 @@ TEST_F(DiscoveryAgainstSim, RemovedDeviceLeavesTheAccountAndTheNextStatusReply) 
 }
 
 TEST_F(DiscoveryAgainstSim, RemovingAnUnknownDeviceFails) {
-  const std::vector<std::string> before = ids();
+  const std::vector<std::string> before = deviceIds();
   discovery().borrar_zelvo_de_db("ZV-NO-EXISTE");
   t().settle();
   EXPECT_TRUE(t().hasText("Zelvo NO Eliminado")) << t().allText();
   EXPECT_TRUE(t().hasText("de tu lista. Intentalo de nuevo"));
-  EXPECT_EQ(ids(), before);
+  EXPECT_EQ(deviceIds(), before);
 }
 
 }  // namespace

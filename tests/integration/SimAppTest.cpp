@@ -55,19 +55,20 @@ void SimAppTest::TearDown() {
   curl_.reset();
 }
 
-std::vector<SimDevice> SimAppTest::devices() const {
-  std::vector<SimDevice> out;
+std::vector<std::string> SimAppTest::deviceIds(const std::string& type) const {
+  std::vector<std::string> out;
   const std::optional<std::string> body = sim_->admin("/admin/devices", {{"user", kSimUser}});
   if (!body || body->empty() || (*body)[0] != '#') return out;
+  // id, type, zone, reporting: four fields a device.
   const std::vector<std::string> f = splitFields(body->substr(1));
-  for (size_t k = 0; k + 4 <= f.size(); k += 4) out.push_back({f[k], f[k + 1], f[k + 2], f[k + 3] == "1"});
+  for (size_t k = 0; k + 4 <= f.size(); k += 4)
+    if (type.empty() || f[k + 1] == type) out.push_back(f[k]);
   return out;
 }
 
 std::string SimAppTest::idOf(const std::string& type, int n) const {
-  for (const SimDevice& dev : devices())
-    if (dev.type == type && --n == 0) return dev.id;
-  return {};
+  const std::vector<std::string> ids = deviceIds(type);
+  return n >= 1 && size_t(n) <= ids.size() ? ids[size_t(n) - 1] : std::string();
 }
 
 void SimAppTest::fault(const std::string& path, const std::string& kind) {

@@ -22,12 +22,6 @@ inline const std::string kSimUser = "ana maría";
 inline const std::string kSimPassword = "Marca-Secreta 7&ñ=";
 inline const std::string kWrongPassword = "Marca-Erronea 9%";
 
-// A device as the simulator's admin interface lists it.
-struct SimDevice {
-  std::string id, type, zone;
-  bool reporting = false;
-};
-
 class SimAppTest : public ::testing::Test {
  public:
   static void SetUpTestSuite();
@@ -44,8 +38,9 @@ class SimAppTest : public ::testing::Test {
   Datos& d() { return app_->datos(); }
   Globals& g() { return app_->g(); }
 
-  // The demo account's devices in the service's order.
-  std::vector<SimDevice> devices() const;
+  // Ids of the demo account's devices (of one type, when given) in the
+  // service's order, as the simulator's admin interface lists them.
+  std::vector<std::string> deviceIds(const std::string& type = "") const;
   // Id of the n-th device (from 1) of a type; empty when there is none.
   std::string idOf(const std::string& type, int n = 1) const;
   // A fault on a service path; cleared after each test.
