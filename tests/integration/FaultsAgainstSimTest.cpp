@@ -49,6 +49,69 @@ TEST_F(FaultsAgainstSim, DroppedConnectionShowsSinConexion) {
   EXPECT_EQ(d().tipos_de_dispositivo_diferente, 3);
 }
 
+TEST_F(FaultsAgainstSim, DroppedConnectionOnBlindsOrMeterPollChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* ventana;
+    void (Status::*call)();
+  } cases[] = {
+      {"blinds", "/zelvo/php/datos_to_app_persi.php", "persi", &Status::datosestado_persi},
+      {"meter", "/zelvo/php/datos_to_app_medidor.php", "medidor", &Status::datosestado_medidor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g().ventana = c.ventana;
+    g().result = {"de antes"};
+    fault(c.path, "drop");
+    (t().app->status.get()->*c.call)();
+    t().settle();
+    EXPECT_EQ(t().allText(), "");
+    EXPECT_EQ(g().ventana, c.ventana);
+    EXPECT_EQ(g().result, std::vector<std::string>{"de antes"});
+    EXPECT_EQ(d().fallo_user, 0);
+    EXPECT_FALSE(d().idzelvo);
+    sim().admin("/admin/fault/clear");
+  }
+}
+
+TEST_F(FaultsAgainstSim, GarbageReplyLeavesTheSelectedDeviceAlone) {
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* ventana;
+    void (Status::*call)();
+  } cases[] = {
+      {"thermostat", "/zelvo/php/datos_to_app_zelvohiste.php", "principal", &Status::datosestado},
+      {"blinds", "/zelvo/php/datos_to_app_persi.php", "persi", &Status::datosestado_persi},
+      {"meter", "/zelvo/php/datos_to_app_medidor.php", "medidor", &Status::datosestado_medidor},
+  };
+  auto selected = [this] {
+    return std::vector<Text>{d().idzelvo, d().zona, d().temperatura, d().modo, d().fecha, d().tipo_de_dispostivo};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g().ventana = c.ventana;
+    d().idzelvo.reset();
+    (t().app->status.get()->*c.call)();
+    t().settle();
+    ASSERT_TRUE(d().idzelvo);
+    const std::vector<Text> before = selected();
+    const std::optional<double> tempsel = d().tempsel;
+
+    // A server error page in place of the records.
+    fault(c.path, "garbage");
+    (t().app->status.get()->*c.call)();
+    t().settle();
+    EXPECT_EQ(selected(), before);
+    EXPECT_EQ(d().tempsel, tempsel);
+    EXPECT_TRUE(g().result.empty());
+    EXPECT_EQ(g().ventana, c.ventana);
+    EXPECT_EQ(t().allText(), "");
+    sim().admin("/admin/fault/clear");
+  }
+}
+
 struct HangAgainstSim : SimAppTest {
   static constexpr long kTimeoutMs = 800;
   long totalTimeoutMs() const override { return kTimeoutMs; }
