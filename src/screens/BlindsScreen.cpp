@@ -46,6 +46,9 @@ void BlindsScreen::cargar_principal_persi() { redibujadoCompleto(); }
 void BlindsScreen::actualizavalorespantalla_persi() {
   if (app_.g.ventana != "persi") return;
   redibujarEstado();
+  // With no mode change waiting, the buttons show the reported mode at once, also
+  // while a target change keeps the rest of the base as it is.
+  if (app_.datos.cargando_modo == 0) modos_.showReported(app_.datos.modo);
 }
 
 void BlindsScreen::alConstruir() {

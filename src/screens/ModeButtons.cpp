@@ -49,6 +49,11 @@ void ModeButtons::light(const std::string& mode, float alpha) {
   }
 }
 
+void ModeButtons::showReported(const Text& modo) {
+  clear();
+  if (modo) light(*modo, 1);
+}
+
 void ModeButtons::clear() {
   for (Drawn& d : drawn_) {
     d.fill.alpha(0);

@@ -32,6 +32,8 @@ class ModeButtons {
   void light(const std::string& mode, float alpha);
   // No button filled.
   void clear();
+  // Only the reported mode's button filled (a mode change has just been confirmed).
+  void showReported(const Text& modo);
 
   static constexpr float kHeight = 58;
 

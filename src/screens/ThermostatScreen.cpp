@@ -77,6 +77,9 @@ void ThermostatScreen::cargar_principal() { redibujadoCompleto(); }
 void ThermostatScreen::actualizavalorespantalla() {
   if (app_.g.ventana != "principal") return;
   redibujarEstado();
+  // With no mode change waiting, the buttons show the reported mode at once, also
+  // while a target change keeps the rest of the base as it is.
+  if (app_.datos.cargando_modo == 0) modos_.showReported(app_.datos.modo);
 }
 
 void ThermostatScreen::alConstruir() { app_.store->SQLtoVariables(); }

@@ -110,10 +110,9 @@ void Status::onMeterReply(const rt::HttpResult& res) {
 void Status::apply(const std::string& fields, DeviceKind kind) {
   StatusOutcome out = applyStatusFields(fields, kind, app_.datos, app_.g);
   if (out.modeConfirmed) app_.device->pintar_modo_timer.cancel();
-  if (out.targetConfirmed) {
-    app_.device->pintar_temp_timer.cancel();
-    redraw(kind);
-  }
+  if (out.targetConfirmed) app_.device->pintar_temp_timer.cancel();
+  // A mode change that ends is shown at once too, not only at the next full redraw.
+  if (out.targetConfirmed || out.modeChangeEnded) redraw(kind);
 }
 
 void Status::redraw(DeviceKind kind) {

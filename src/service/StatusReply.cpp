@@ -79,6 +79,7 @@ static void confirmPending(Datos& d, Globals& g, StatusOutcome& out) {
     out.targetConfirmed = true;
   }
   if (d.nuevo_modo == d.modo) {
+    out.modeChangeEnded = d.cargando_modo != 0;
     d.cargando_modo = 0;
     out.modeConfirmed = true;
   }

@@ -24,6 +24,7 @@ struct StatusOutcome {
   bool taken = false;            // a record with the selected id was taken
   bool targetConfirmed = false;  // cancel the target pulse, redraw
   bool modeConfirmed = false;    // cancel the mode pulse
+  bool modeChangeEnded = false;  // a requested mode was reported: redraw
 };
 
 // `fields`: records from the first character, every field followed by ",";

@@ -382,3 +382,42 @@ TEST_F(ThermostatTest, RedrawsWaitWhileANoticeIsOpen) {
 
 }  // namespace
 }  // namespace zelvo::test
+
+namespace zelvo::test {
+namespace {
+
+// The fill of the mode button under a label: the filled rounded box behind it.
+float modeFill(const TestApp& t, const std::string& label) {
+  auto text = t.findText(label);
+  if (!text) return -1;
+  const float cx = text->x + text->w / 2, cy = text->y + text->h / 2;
+  float alpha = 0;
+  for (auto& c : t.trt.scene->drawList())
+    if (c.kind == rt::DrawKind::RoundedRect && c.hasFill && c.fill == palette::kPrimary && c.x <= cx &&
+        cx <= c.x + c.w && c.y <= cy && cy <= c.y + c.h)
+      alpha = std::max(alpha, c.alpha);
+  return alpha;
+}
+
+TEST_F(ThermostatTest, AConfirmedModeLightsItsButtonAtOnceEvenWithATargetPending) {
+  termostatos({salon("22", "ZELVO")});
+  abrirTermostato();
+  EXPECT_FLOAT_EQ(modeFill(t, "Automatico"), 1);
+  ASSERT_TRUE(tocar("Manual"));
+  // The device takes the mode; its reply lands after the tick's redraw.
+  termostatos({salon("21", "MANUAL")});
+  t.advance(6500);
+  ASSERT_EQ(d().cargando_modo, 0);
+  EXPECT_FLOAT_EQ(modeFill(t, "Manual"), 1);
+  EXPECT_FLOAT_EQ(modeFill(t, "Automatico"), 0);
+  // A step now keeps the base as it is, and the buttons still show the device's mode.
+  t.advance(200);
+  ASSERT_TRUE(tocar("+0.5"));
+  t.advance(6500);
+  EXPECT_EQ(g().cambiando_temp, 1);
+  EXPECT_FLOAT_EQ(modeFill(t, "Manual"), 1);
+  EXPECT_FLOAT_EQ(modeFill(t, "Automatico"), 0);
+}
+
+}  // namespace
+}  // namespace zelvo::test
