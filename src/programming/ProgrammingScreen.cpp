@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "shell/BottomBar.h"
 #include "shell/Palette.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -15,9 +16,7 @@ void ProgrammingScreen::escenaprincipal() {
   rt::Scene& scene = app_.rt.scene;
   grupo_.remove();
   grupo_ = scene.group(scene.root());
-  scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
-  rt::Obj titulo = scene.text(grupo_, rt::TextSpec{app_.datos.zona ? "Programacion de " + *app_.datos.zona : std::string("Programacion"), rt::kAppFont, 40, 0, 0, palette::kPrimaryDark});
-  titulo.pos(360 - titulo.width() / 2, 100);
+  fondoConTitulo(scene, grupo_, app_.datos.zona ? "Programacion de " + *app_.datos.zona : std::string("Programacion"));
   app_.funcionesbotonesinferiores->escenaprincipal();
 }
 

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "shell/BottomBar.h"
 #include "shell/Palette.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -20,11 +21,9 @@ void LinkDeviceScreen::escenaprincipal() {
   rt::Scene& scene = app_.rt.scene;
   grupo_.remove();
   grupo_ = scene.group(scene.root());
-  scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
-  rt::Obj titulo = scene.text(grupo_, rt::TextSpec{"Enlazar Dispositivos", rt::kAppFont, 40, 0, 0, palette::kPrimaryDark});
-  titulo.pos(360 - titulo.width() / 2, 100);
-  rt::Obj subtitulo = scene.text(grupo_, rt::TextSpec{"Indique el Estado de su dispositivo", rt::kAppFont, 30, 0, 0, palette::kText});
-  subtitulo.pos(360 - subtitulo.width() / 2, 160);
+  fondoConTitulo(scene, grupo_, "Enlazar Dispositivos");
+  textoCentrado(scene, grupo_, rt::TextSpec{"Indique el Estado de su dispositivo", rt::kAppFont, 30, 0, 160, palette::kText},
+                360);
   app_.funcionesbotonesinferiores->escenaprincipal();
 }
 

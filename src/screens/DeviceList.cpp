@@ -4,7 +4,7 @@
 
 #include "app/App.h"
 #include "screens/DeviceScreenState.h"
-#include "screens/ScreenWidgets.h"
+#include "shell/Widgets.h"
 #include "service/Discovery.h"
 #include "service/Cloud.h"
 #include "shell/Notices.h"

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "screens/DeviceFormat.h"
 #include "screens/DeviceScreenState.h"
-#include "screens/ScreenWidgets.h"
+#include "shell/Widgets.h"
 #include "service/Commands.h"
 #include "service/Messages.h"
 #include "shell/BottomBar.h"

@@ -1,7 +1,7 @@
 #include "screens/ModeButtons.h"
 
 #include "app/App.h"
-#include "screens/ScreenWidgets.h"
+#include "shell/Widgets.h"
 #include "shell/Palette.h"
 
 namespace zelvo {

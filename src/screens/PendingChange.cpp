@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "screens/DeviceFormat.h"
 #include "screens/DeviceScreenState.h"
-#include "screens/ScreenWidgets.h"
+#include "shell/Widgets.h"
 #include "service/Commands.h"
 #include "service/Cloud.h"
 #include "shell/Notices.h"

@@ -7,7 +7,7 @@
 #include "screens/DeviceFormat.h"
 #include "screens/DeviceRecord.h"
 #include "screens/DeviceScreenState.h"
-#include "screens/ScreenWidgets.h"
+#include "shell/Widgets.h"
 #include "service/Status.h"
 #include "shell/Format.h"
 #include "service/Cloud.h"

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "shell/Palette.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -30,10 +31,7 @@ std::string overlayFor(const Text& ventana) {
 Notices::Notices(App& app) : app_(app) {}
 
 float Notices::fitSize(const std::string& text, const char* font, float size, float width) const {
-  // A line wider than the box is drawn smaller, down to a size still easy to read.
-  float w = app_.rt.scene.metrics().measure(font, size, text).width;
-  if (w <= width || w <= 0) return size;
-  return std::max(kSmallest, std::floor(size * width / w));
+  return tamanoQueCabe(app_.rt.scene.metrics(), font, size, kSmallest, text, width);
 }
 
 std::vector<Notices::FittedLine> Notices::fitLines(const std::array<std::string, 5>& lines, float width) const {
@@ -103,9 +101,7 @@ uint64_t Notices::aviso(const NoticeSpec& spec) {
   const float x = spec.x, y = spec.y, w = spec.w, h = spec.h;
   auto centred = [&](const std::string& text, const char* font, float size, float centre, float top,
                      rt::Color color) {
-    rt::Obj t = scene.text(faviso_, rt::TextSpec{text, font, size, 0, 0, color});
-    t.pos(centre - t.width() / 2, top);
-    return t;
+    return textoCentrado(scene, faviso_, rt::TextSpec{text, font, size, 0, top, color}, centre);
   };
 
   rt::Obj box = scene.image(faviso_, "images/subfondoblanco.png", x, y, w, h);

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "shell/BottomBar.h"
 #include "shell/Palette.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -15,9 +16,7 @@ void StatisticsScreen::escenaprincipal() {
   rt::Scene& scene = app_.rt.scene;
   grupo_.remove();
   grupo_ = scene.group(scene.root());
-  scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
-  rt::Obj titulo = scene.text(grupo_, rt::TextSpec{app_.datos.zona ? "Estadisticas de " + *app_.datos.zona : std::string("Estadisticas"), rt::kAppFont, 40, 0, 0, palette::kPrimaryDark});
-  titulo.pos(360 - titulo.width() / 2, 100);
+  fondoConTitulo(scene, grupo_, app_.datos.zona ? "Estadisticas de " + *app_.datos.zona : std::string("Estadisticas"));
   app_.funcionesbotonesinferiores->escenaprincipal();
 }
 

@@ -12,6 +12,7 @@
 #include "store/HomesAccountCheck.h"
 #include "store/HomesLayout.h"
 #include "store/HomesTexts.h"
+#include "shell/Widgets.h"
 #include "store/HomesWidgets.h"
 #include "store/Store.h"
 
@@ -84,7 +85,7 @@ void HomesScreen::escenaprincipal() {
     app_.rt.fields.dismissKeyboard();
     return true;
   });
-  homes::textoCentrado(scene, grupo_, rt::TextSpec{"Gestion de Viviendas ", rt::kAppFont, 40, 0, kTituloY,
+  textoCentrado(scene, grupo_, rt::TextSpec{"Gestion de Viviendas ", rt::kAppFont, 40, 0, kTituloY,
                                                    palette::kPrimaryDark},
                        360);
 
@@ -131,7 +132,7 @@ void HomesScreen::dibujarSelector(const std::string& seccion) {
     } else if (i + 1 < std::size(kPartes) && !nextLit) {
       scene.rect(grupo_, x + w - 1, kSelectorY + 16, 2, kSelectorH - 32).fill(palette::kLine);
     }
-    rt::Obj t = homes::textoCentrado(
+    rt::Obj t = textoCentrado(
         scene, grupo_,
         rt::TextSpec{kPartes[i].label, rt::kAppFont, 28, 0, 0, lit ? palette::kOnPrimary : palette::kPrimaryDark},
         x + w / 2);
@@ -154,7 +155,7 @@ void HomesScreen::dibujarAnadir() {
   scene.roundedRect(seccion_, kTarjetaX, kTarjetaY, kTarjetaW, kFinAnadir - kTarjetaY, 24)
       .fill(palette::kPanel)
       .stroke(palette::kPanelBorder, 2);
-  homes::textoCentrado(scene, seccion_,
+  textoCentrado(scene, seccion_,
                        rt::TextSpec{" Añadir Nueva Vivienda ", rt::kAppFont, 32, 0, kCabeceraY, palette::kPrimaryDark},
                        360);
 
@@ -245,7 +246,7 @@ bool HomesScreen::dibujarSeleccion() {
   rt::Scene& scene = app_.rt.scene;
   rt::Obj tarjeta = scene.roundedRect(seccion_, kTarjetaX, kTarjetaY, kTarjetaW, 76, 24);
   tarjeta.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
-  homes::textoCentrado(scene, seccion_,
+  textoCentrado(scene, seccion_,
                        rt::TextSpec{" Seleccion de Viviendas ", rt::kAppFont, 32, 0, kCabeceraY, palette::kPrimaryDark},
                        360);
   if (!d.user) {
@@ -256,13 +257,13 @@ bool HomesScreen::dibujarSeleccion() {
   const float maxW = kActualW - 2 * (kTextoX - kActualX);
   rt::Obj panel = scene.roundedRect(seccion_, kActualX, kActualY, kActualW, 100, 16);
   panel.fill(palette::kPrimarySoft);
-  rt::Obj actual = homes::textoAjustado(
+  rt::Obj actual = textoAjustado(
       scene, seccion_,
       rt::TextSpec{" La Vivienda Actual es: " + *d.vivienda, rt::kAppFont, 28, kTextoX, kActualY + 12,
                    palette::kPrimaryDark},
       maxW);
   const float lineaY = actual.y() + actual.height() + 10;
-  rt::Obj usuario = homes::textoAjustado(
+  rt::Obj usuario = textoAjustado(
       scene, seccion_, rt::TextSpec{" Usuario: " + *d.user, rt::kAppFont, 26, kTextoX, lineaY, palette::kText}, maxW);
   // On the user's line when both fit, else under it.
   rt::TextSpec contrasena{std::string("      Contraseña: ") + homes::kContrasenaOculta, rt::kAppFont, 26,
@@ -278,7 +279,7 @@ bool HomesScreen::dibujarSeleccion() {
 
   const float bandaY = panelFin + 16 + 16;
   scene.roundedRect(seccion_, kTarjetaX, bandaY, kTarjetaW, kBandaH, 14).fill(palette::kPrimaryDark);
-  rt::Obj cabecera = homes::textoCentrado(
+  rt::Obj cabecera = textoCentrado(
       scene, seccion_, rt::TextSpec{"Viviendas disponibles", rt::kAppFont, 28, 0, 0, palette::kOnPrimary}, 360);
   cabecera.pos(cabecera.x(), bandaY + (kBandaH - cabecera.height()) / 2);
   dibujarFilas(bandaY + kBandaH + 10);
@@ -306,7 +307,7 @@ void HomesScreen::dibujarFilas(float top) {
     scene.rect(seccion_, kTarjetaX, y, kTarjetaW, alto).noFill().onTouch([this, user](const rt::TouchEvent& e) {
       return eleccionuser(e, user);
     });
-    rt::Obj t = homes::textoAjustado(
+    rt::Obj t = textoAjustado(
         scene, seccion_, rt::TextSpec{homes::textoFila(vivienda, user), rt::kAppFont, letra, textoX, 0, palette::kText},
         botonX - 16 - textoX);
     t.pos(textoX, y + (alto - t.height()) / 2);
@@ -376,7 +377,7 @@ void HomesScreen::dibujarEliminar() {
   scene.roundedRect(seccion_, kTarjetaX, kTarjetaY, kTarjetaW, kFinEliminar - kTarjetaY, 24)
       .fill(palette::kPanel)
       .stroke(palette::kPanelBorder, 2);
-  homes::textoCentrado(scene, seccion_,
+  textoCentrado(scene, seccion_,
                        rt::TextSpec{" Eliminar Todos los Datos", rt::kAppFont, 32, 0, kCabeceraY, palette::kPrimaryDark},
                        360);
   homes::boton(scene, seccion_,

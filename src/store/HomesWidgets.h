@@ -1,19 +1,12 @@
 #pragma once
-// Drawing helpers of the homes screen: texts centred or shrunk to fit a width, and
-// a flat button (a rounded box with its label centred on it, the box taking the
-// touches). They only draw; the screen attaches what a touch does.
+// The homes screen's flat button (a rounded box with its label centred on it, the
+// box taking the touches), on the shared button drawing. It only draws; the screen
+// attaches what a touch does.
 #include <string>
 
 #include "runtime/Scene.h"
 
 namespace zelvo::homes {
-
-// `spec.x` is ignored: the text is centred on `centreX`.
-rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, rt::TextSpec spec, float centreX);
-
-// The whole text, its size lowered (down to a legible minimum) until it is no
-// wider than `maxW`.
-rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextSpec spec, float maxW);
 
 struct BotonSpec {
   float x = 0, y = 0, w = 200, h = 60;

@@ -1,4 +1,4 @@
-#include "screens/ScreenWidgets.h"
+#include "shell/Widgets.h"
 
 #include "app/App.h"
 #include "shell/Format.h"
@@ -59,6 +59,16 @@ bool aceptarToque(App& app, const rt::TouchEvent& e, int64_t delayMs) {
 bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
   if (!obj) return false;
   return e.x >= obj.x() && e.x < obj.x() + obj.width() && e.y >= obj.y() && e.y < obj.y() + obj.height();
+}
+
+rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextSpec spec, float maxWidth, float minSize) {
+  spec.size = tamanoQueCabe(scene.metrics(), spec.font.c_str(), spec.size, minSize, spec.text, maxWidth);
+  return scene.text(parent, spec);
+}
+
+void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title) {
+  scene.image(parent, "images/color_fondo.png", 0, 0, 720, 1280);
+  textoCentrado(scene, parent, rt::TextSpec{title, rt::kAppFont, 40, 0, 100, palette::kPrimaryDark}, 360);
 }
 
 }  // namespace zelvo

@@ -1,5 +1,5 @@
 #pragma once
-// Small drawing and touch helpers the device screens share: texts placed by
+// Small drawing and touch helpers every screen shares: texts placed by
 // their centre or right edge, a font size that fits a width, rounded buttons with
 // a label, and the debounce of a button touch.
 #include <string>
@@ -38,6 +38,12 @@ rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& spec,
 // is at most `maxWidth` wide.
 float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, float minSize, const std::string& text,
                     float maxWidth);
+
+// The whole text, its size lowered (down to `minSize`) until it is no wider than `maxWidth`.
+rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextSpec spec, float maxWidth, float minSize = 18);
+
+// A screen's full-canvas background and its title centred near the top.
+void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title);
 
 // `text`, cut and ended with "…" when it is wider than `maxWidth` at that size.
 std::string recortar(rt::TextMetrics& metrics, const char* font, float size, const std::string& text, float maxWidth);
