@@ -16,7 +16,7 @@ mkdir -p "$run"
 user=${ZELVO_DEMO_USER:-demo}
 password=${ZELVO_DEMO_PASSWORD:-demo}
 trap 'sim_stop; rm -f "$run"/*.zs' EXIT
-sim_start "$root/build/sim/zelvo-sim" "$run/sim" --seed demo --demo-user "$user" --demo-password "$password"
+ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$root/build/sim/zelvo-sim" "$run/sim" --seed demo --demo-user "$user"
 echo "zelvo-sim serves $(sim_endpoint service) (log: $run/sim/sim.log)"
 
 app=("$root/build/src/zelvo" --data-dir "$run/app" --service-url "$(sim_endpoint service)"

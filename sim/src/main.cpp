@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
   cli.add_option("--admin-port", o.adminPort, "Port of the admin interface (0: a free port)");
   cli.add_option("--speed", o.speed, "How much faster device time runs")->check(CLI::PositiveNumber);
   cli.add_option("--demo-user", o.demoUser, "User name of the demo account");
-  cli.add_option("--demo-password", o.demoPassword, "Password of the demo account");
+  // The environment keeps the password out of the process list.
+  cli.add_option("--demo-password", o.demoPassword, "Password of the demo account")
+      ->envname("ZELVO_SIM_DEMO_PASSWORD");
   CLI11_PARSE(cli, argc, argv);
 
   // Signals are taken by sigwait below; every thread started from here on
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
             << "admin   " << sim.adminUrl() << "\n"
             << "log     " << sim.logPath() << "\n";
   if (o.seed == "demo")
-    std::cout << "user    " << o.demoUser << " (password: the --demo-password setting"
+    std::cout << "user    " << o.demoUser << " (password: the --demo-password setting or ZELVO_SIM_DEMO_PASSWORD"
               << (sim.seededNow() ? "" : ", as when the home was first seeded") << ")\n";
   std::cout << "app     zelvo --service-url " << sim.serviceUrl() << " --graph-url " << sim.graphUrl()
             << " --ca-file " << sim.caPath() << " --ap-address " << sim.apAddress() << std::endl;

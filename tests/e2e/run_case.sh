@@ -14,7 +14,7 @@ trap 'sim_stop; rm -rf "$work"' EXIT
 user=e2e-user
 # A marker password: the test fails if it ever shows up in the app's output.
 password="Mk-$RANDOM-$RANDOM-pw"
-sim_start "$simbin" "$work/sim" --seed demo --demo-user "$user" --demo-password "$password"
+ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$simbin" "$work/sim" --seed demo --demo-user "$user"
 fill_script "$script" "$work/case.zs" "$user" "$password" "$shots/$name"
 status=0
 "$zelvo" --headless --fast --data-dir "$work/app" --service-url "$(sim_endpoint service)" \
