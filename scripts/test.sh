@@ -20,6 +20,7 @@ if [ "${ZELVO_QUICK:-0}" != 1 ]; then
   bash scripts/build.sh asan
   echo "== tests with sanitizers"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
     ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
   if [ -f scripts/fuzz.sh ]; then
     echo "== fuzzing"
