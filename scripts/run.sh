@@ -11,10 +11,17 @@ bash scripts/setup.sh
 bash scripts/build.sh release >/dev/null
 . scripts/lib/sim.sh
 
-run=$root/out/run
-mkdir -p "$run"
 user=${ZELVO_DEMO_USER:-demo}
 password=${ZELVO_DEMO_PASSWORD:-demo}
+if [ "${ZELVO_HEADLESS:-0}" != 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  mode=window
+  run=$root/out/run      # kept between runs, like a phone's data
+else
+  mode=tour
+  run=$root/out/tour-run  # made anew for every tour
+  rm -rf "$run"
+fi
+mkdir -p "$run"
 trap 'sim_stop; rm -f "$run"/*.zs' EXIT
 ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$root/build/sim/zelvo-sim" "$run/sim" --seed demo --demo-user "$user"
 echo "zelvo-sim serves $(sim_endpoint service) (log: $run/sim/sim.log)"
@@ -30,11 +37,12 @@ if [ ! -f "$run/app/.demo-home" ]; then
   touch "$run/app/.demo-home"
 fi
 
-if [ "${ZELVO_HEADLESS:-0}" != 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+if [ "$mode" = window ]; then
   echo "Opening Zelvo; close the window to stop."
   "${app[@]}"
 else
   shots=$root/out/tour
+  rm -rf "$shots"
   mkdir -p "$shots"
   fill_script scripts/tour/tour.zs "$run/tour.zs" "$user" "$password" "$shots"
   "${app[@]}" --headless --fast --script "$run/tour.zs" >"$run/tour.log" 2>&1 \

@@ -11,5 +11,8 @@ tap-text "Enviar"
 wait-text "Datos Vivienda Guardada" 5000
 tap-text "Pulse para cerrar"
 wait 300
+# Choosing it makes it the current home; the script ends before the thermostat
+# screen has its first data, so the demo's message is still waiting for the tour.
 tap-text "Casa Demo   @USER@"
-wait-text "Conectado a Internet" 10000
+expect-field user @USER@
+expect-field ventana principal

@@ -1,6 +1,10 @@
 # A short tour of the app on the demo home, one screenshot per screen into @OUT@.
 wait-text "Conectado a Internet" 10000
-wait 1000
+# The demo holds a message for this thermostat: it comes as a question.
+wait-text "Revisión anual" 10000
+screenshot @OUT@/00-mensaje.png
+tap-text " NO"
+wait 7000
 screenshot @OUT@/01-termostato.png
 tap 40 50
 wait 500
