@@ -201,14 +201,14 @@ Obj Scene::image(Obj parent, const std::string& file, float x, float y, float w,
   return attach(parent, std::move(n));
 }
 
-Obj Scene::text(Obj parent, const TextSpec& spec) {
+Obj Scene::text(Obj parent, const TextSpec& desc) {
   auto n = std::make_unique<Node>();
   n->kind = NodeKind::Text;
-  n->text = spec.text;
-  n->font = spec.font;
-  n->fontSize = spec.size;
-  n->fill = spec.color;
-  n->x = spec.x, n->y = spec.y;
+  n->text = desc.text;
+  n->font = desc.font;
+  n->fontSize = desc.size;
+  n->fill = desc.color;
+  n->x = desc.x, n->y = desc.y;
   measure(*n);
   return attach(parent, std::move(n));
 }

@@ -27,9 +27,9 @@ void TextField::remove() {
   id_ = 0;
 }
 
-TextField TextFields::create(const FieldSpec& spec) {
+TextField TextFields::create(const FieldSpec& desc) {
   uint64_t id = nextId_++;
-  fields_[id] = spec;
+  fields_[id] = desc;
   dirty_ = true;
   return TextField(this, id);
 }
@@ -104,7 +104,7 @@ std::vector<uint64_t> TextFields::inReadingOrder() const {
   return ids;
 }
 
-const FieldSpec* TextFields::spec(uint64_t id) const {
+const FieldSpec* TextFields::desc(uint64_t id) const {
   auto it = fields_.find(id);
   return it == fields_.end() ? nullptr : &it->second;
 }

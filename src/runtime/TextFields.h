@@ -50,7 +50,7 @@ class TextField {
 
 class TextFields {
  public:
-  [[nodiscard]] TextField create(const FieldSpec& spec);
+  [[nodiscard]] TextField create(const FieldSpec& desc);
   bool exists(uint64_t id) const { return fields_.count(id) > 0; }
   void remove(uint64_t id);
   std::string text(uint64_t id) const;
@@ -68,7 +68,7 @@ class TextFields {
   std::optional<uint64_t> hitTest(float x, float y) const;
   // Fields in reading order: top to bottom, then left to right.
   std::vector<uint64_t> inReadingOrder() const;
-  const FieldSpec* spec(uint64_t id) const;
+  const FieldSpec* desc(uint64_t id) const;
 
   // Boxes, texts (masked when secure) and the caret, drawn above the scene.
   void appendDrawCommands(DrawList& out, bool caretOn) const;

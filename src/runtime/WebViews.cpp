@@ -13,7 +13,7 @@ std::string imageTypeOf(const HttpResult& reply) {
   return "";
 }
 
-Obj WebViews::open(Obj parent, const WebViewSpec& spec) {
+Obj WebViews::open(Obj parent, const WebViewSpec& desc) {
   // Pages of web views that are gone no longer need their pixels.
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (!it->first.alive()) {
@@ -25,13 +25,13 @@ Obj WebViews::open(Obj parent, const WebViewSpec& spec) {
   }
   Obj view = scene_.group(parent);
   if (!view) return view;
-  scene_.rect(view, spec.x, spec.y, spec.w, spec.h).fill(Color{0xf4, 0xf6, 0xfa, 255});
+  scene_.rect(view, desc.x, desc.y, desc.w, desc.h).fill(Color{0xf4, 0xf6, 0xfa, 255});
   std::string name = "mem:web-" + std::to_string(++counter_);
   pages_.emplace_back(view, name);
-  loaded_.push_back(spec.url);
-  auto onEvent = spec.onEvent;
-  float x = spec.x, y = spec.y, w = spec.w, h = spec.h;
-  http_.get(spec.url, [this, view, name, onEvent, x, y, w, h](const HttpResult& r) mutable {
+  loaded_.push_back(desc.url);
+  auto onEvent = desc.onEvent;
+  float x = desc.x, y = desc.y, w = desc.w, h = desc.h;
+  http_.get(desc.url, [this, view, name, onEvent, x, y, w, h](const HttpResult& r) mutable {
     if (!view.alive()) return;
     WebEvent e;
     std::string type = r.transportError ? "" : imageTypeOf(r);

@@ -33,7 +33,7 @@ class WebViews {
  public:
   WebViews(Scene& scene, Http& http, MemoryImages& images) : scene_(scene), http_(http), images_(images) {}
   // Opens a web view inside `parent`; returns the group that holds it.
-  Obj open(Obj parent, const WebViewSpec& spec);
+  Obj open(Obj parent, const WebViewSpec& desc);
   // Addresses loaded so far, oldest first (for tests and logs that mask them).
   const std::vector<std::string>& loaded() const { return loaded_; }
 

@@ -12,7 +12,7 @@
 
 namespace zelvo {
 
-DeviceList::DeviceList(App& app, DeviceListSpec spec) : app_(app), spec_(std::move(spec)) {}
+DeviceList::DeviceList(App& app, DeviceListSpec desc) : app_(app), spec_(std::move(desc)) {}
 
 std::vector<Record> DeviceList::records() const {
   const auto& result = app_.g.result;

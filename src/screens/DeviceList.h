@@ -37,7 +37,7 @@ struct DeviceListSpec {
 
 class DeviceList {
  public:
-  DeviceList(App& app, DeviceListSpec spec);
+  DeviceList(App& app, DeviceListSpec desc);
 
   // Draws the list anew into `parent` from `top`, its rows ending by `bottom`.
   // Rows take touches only when `touchable`.

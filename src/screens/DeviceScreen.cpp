@@ -22,7 +22,7 @@ constexpr float kDot = 12;
 
 }  // namespace
 
-DeviceScreen::DeviceScreen(App& app, DeviceScreenSpec spec) : app_(app), dev_(*app.device), spec_(std::move(spec)) {}
+DeviceScreen::DeviceScreen(App& app, DeviceScreenSpec desc) : app_(app), dev_(*app.device), spec_(std::move(desc)) {}
 
 void DeviceScreen::escenaprincipal() {
   app_.g.ventana = spec_.ventana;

@@ -29,7 +29,7 @@ class DeviceScreen : public Screen {
   void borrarescenaprincipal() override;
 
  protected:
-  DeviceScreen(App& app, DeviceScreenSpec spec);
+  DeviceScreen(App& app, DeviceScreenSpec desc);
 
   // The build steps that differ, run after `ventana` and "ult_ventana" are set.
   virtual void alConstruir() {}

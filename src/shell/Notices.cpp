@@ -90,7 +90,7 @@ void Notices::responder(uint64_t serial, const std::string& answer) {
   answers_.erase(answers_.begin(), answers_.lower_bound(serial > kAnswersKept ? serial - kAnswersKept : 0));
 }
 
-uint64_t Notices::aviso(const NoticeSpec& spec) {
+uint64_t Notices::aviso(const NoticeSpec& desc) {
   app_.datos.respuesta.reset();
   app_.datos.aviso_mostrado = "SI";
   nuevoGrupo();
@@ -98,20 +98,20 @@ uint64_t Notices::aviso(const NoticeSpec& spec) {
   shown_ = serial;
 
   rt::Scene& scene = app_.rt.scene;
-  const float x = spec.x, y = spec.y, w = spec.w, h = spec.h;
+  const float x = desc.x, y = desc.y, w = desc.w, h = desc.h;
   auto centred = [&](const std::string& text, const char* font, float size, float centre, float top,
                      rt::Color color) {
     return textoCentrado(scene, faviso_, rt::TextSpec{text, font, size, 0, top, color}, centre);
   };
 
   rt::Obj box = scene.image(faviso_, "images/subfondoblanco.png", x, y, w, h);
-  centred(spec.title, rt::kSystemBoldFont, fitSize(spec.title, rt::kSystemBoldFont, 34, w - 40), x + w / 2 - 25,
+  centred(desc.title, rt::kSystemBoldFont, fitSize(desc.title, rt::kSystemBoldFont, 34, w - 40), x + w / 2 - 25,
           y + 42, palette::kPrimaryDark);
-  const auto lines = fitLines(spec.lines, w - 40);
+  const auto lines = fitLines(desc.lines, w - 40);
   for (size_t i = 0; i < lines.size(); ++i)
     centred(lines[i].text, rt::kSystemFont, lines[i].size, x + w / 2 - 5, y + kLineTops[i], palette::kText);
 
-  if (spec.kind == "a") {
+  if (desc.kind == "a") {
     centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);
     box.onTouch([this](const rt::TouchEvent& e) {
       if (e.phase == rt::Phase::Ended && e.time > app_.g.pretime + kCloseDelayMs) {
@@ -120,7 +120,7 @@ uint64_t Notices::aviso(const NoticeSpec& spec) {
       }
       return true;
     });
-  } else if (spec.kind == "c") {
+  } else if (desc.kind == "c") {
     box.onTouch([](const rt::TouchEvent&) { return true; });
     // Each choice answers at the first event of a touch on it, whatever its phase.
     // Its touch target is an invisible box around the text, large enough for a finger.
@@ -136,7 +136,7 @@ uint64_t Notices::aviso(const NoticeSpec& spec) {
             return true;
           });
     }
-  } else if (spec.kind == "ok") {
+  } else if (desc.kind == "ok") {
     centred(" OK", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kPrimary);
     box.onTouch([this, serial](const rt::TouchEvent&) {
       responder(serial, "SI");
@@ -181,8 +181,8 @@ rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const st
   });
 }
 
-rt::Timer Notices::preguntar(const NoticeSpec& spec, std::function<void(const std::string&)> onAnswer, int periodMs) {
-  return esperarRespuesta(aviso(spec), std::move(onAnswer), periodMs);
+rt::Timer Notices::preguntar(const NoticeSpec& desc, std::function<void(const std::string&)> onAnswer, int periodMs) {
+  return esperarRespuesta(aviso(desc), std::move(onAnswer), periodMs);
 }
 
 void Notices::quitar() { cerrar(); }

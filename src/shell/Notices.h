@@ -29,7 +29,7 @@ class Notices {
  public:
   explicit Notices(App& app);
   // Shows a notice in place of the one on screen; returns its serial.
-  uint64_t aviso(const NoticeSpec& spec);
+  uint64_t aviso(const NoticeSpec& desc);
   // Touch listener of the bar's help button: the help overlay of the built screen.
   void ventana_informacion(const rt::TouchEvent& e);
   // Waits (a repeating timer) for the answer to notice `serial`; acts once on it and
@@ -38,8 +38,8 @@ class Notices {
   // that is over takes its timer off the schedule.
   [[nodiscard]] rt::Timer esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer,
                                            int periodMs = 1000, std::function<void()> onDropped = {});
-  // aviso(spec) of kind "c" or "ok", then esperarRespuesta.
-  [[nodiscard]] rt::Timer preguntar(const NoticeSpec& spec, std::function<void(const std::string&)> onAnswer, int periodMs = 1000);
+  // aviso(desc) of kind "c" or "ok", then esperarRespuesta.
+  [[nodiscard]] rt::Timer preguntar(const NoticeSpec& desc, std::function<void(const std::string&)> onAnswer, int periodMs = 1000);
   // Removes the notice or overlay on screen (the bar's clean-up).
   void quitar();
   // Keeps the notice or overlay above what screens drew after it.

@@ -23,15 +23,15 @@ Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w,
   return b;
 }
 
-rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& spec, float cx) {
-  rt::Obj t = scene.text(parent, spec);
-  t.pos(cx - t.width() / 2, spec.y);
+rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& desc, float cx) {
+  rt::Obj t = scene.text(parent, desc);
+  t.pos(cx - t.width() / 2, desc.y);
   return t;
 }
 
-rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& spec, float right) {
-  rt::Obj t = scene.text(parent, spec);
-  t.pos(right - t.width(), spec.y);
+rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& desc, float right) {
+  rt::Obj t = scene.text(parent, desc);
+  t.pos(right - t.width(), desc.y);
   return t;
 }
 
@@ -61,9 +61,9 @@ bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
   return e.x >= obj.x() && e.x < obj.x() + obj.width() && e.y >= obj.y() && e.y < obj.y() + obj.height();
 }
 
-rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextSpec spec, float maxWidth, float minSize) {
-  spec.size = tamanoQueCabe(scene.metrics(), spec.font.c_str(), spec.size, minSize, spec.text, maxWidth);
-  return scene.text(parent, spec);
+rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextSpec desc, float maxWidth, float minSize) {
+  desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
+  return scene.text(parent, desc);
 }
 
 void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title) {

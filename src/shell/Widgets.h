@@ -31,8 +31,8 @@ Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w,
                     const ButtonLook& look, float fontSize = 26, const char* font = rt::kSystemBoldFont);
 
 // A text whose horizontal centre is `cx`, or whose right edge is `right`.
-rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& spec, float cx);
-rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& spec, float right);
+rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& desc, float cx);
+rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextSpec& desc, float right);
 
 // The largest size from `size` down to `minSize`, in steps of 1, at which `text`
 // is at most `maxWidth` wide.
@@ -40,7 +40,7 @@ float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, floa
                     float maxWidth);
 
 // The whole text, its size lowered (down to `minSize`) until it is no wider than `maxWidth`.
-rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextSpec spec, float maxWidth, float minSize = 18);
+rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextSpec desc, float maxWidth, float minSize = 18);
 
 // A screen's full-canvas background and its title centred near the top.
 void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title);

@@ -18,6 +18,6 @@ struct BotonSpec {
 };
 
 // Returns the box, which is the object to give a touch listener.
-rt::Obj boton(rt::Scene& scene, rt::Obj parent, const BotonSpec& spec);
+rt::Obj boton(rt::Scene& scene, rt::Obj parent, const BotonSpec& desc);
 
 }  // namespace zelvo::homes

@@ -309,9 +309,9 @@ TEST_F(ThermostatTest, SixteenTicksWithoutDataStopPollingAndOfferToLinkADevice) 
 TEST_F(ThermostatTest, ANoticeLeftOpenSixteenTicksStopsPollingAndTheQuestionOnlyCloses) {
   termostatos({salon()});
   abrirTermostato();
-  NoticeSpec spec;
-  spec.title = "Aviso de prueba";
-  t.app->notices->aviso(spec);
+  NoticeSpec desc;
+  desc.title = "Aviso de prueba";
+  t.app->notices->aviso(desc);
   t.advance(6500 * 16);
   EXPECT_TRUE(muestra("No hay Dispos. Asociados"));
   EXPECT_FALSE(dev().reloj_repeticion.active());
@@ -369,9 +369,9 @@ TEST_F(ThermostatTest, WakeUpAndServerMessagesOncePerBuildAndPerSelectedName) {
 TEST_F(ThermostatTest, RedrawsWaitWhileANoticeIsOpen) {
   termostatos({salon("22")});
   abrirTermostato();
-  NoticeSpec spec;
-  spec.title = "Aviso de prueba";
-  t.app->notices->aviso(spec);
+  NoticeSpec desc;
+  desc.title = "Aviso de prueba";
+  t.app->notices->aviso(desc);
   Termostato later = salon("24");
   termostatos({later});
   t.advance(6500 * 2);

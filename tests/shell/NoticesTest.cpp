@@ -14,7 +14,7 @@ struct NoticesTest : ::testing::Test {
   Notices& notices() { return *t.app->notices; }
   int64_t now() const { return t.trt.clock.now(); }
 
-  static NoticeSpec spec(const std::string& title, const std::string& kind) {
+  static NoticeSpec desc(const std::string& title, const std::string& kind) {
     return NoticeSpec{title, {"uno", "dos", "tres", "cuatro", "cinco"}, 120, 350, 400, 500, kind};
   }
 
@@ -67,7 +67,7 @@ TEST_F(NoticesTest, LayoutFollowsTheTable) {
 }
 
 TEST_F(NoticesTest, FontsAndSizes) {
-  notices().aviso(spec("Titulo", "c"));
+  notices().aviso(desc("Titulo", "c"));
   struct Case {
     std::string text, font;
     float size;
@@ -89,10 +89,10 @@ TEST_F(NoticesTest, FontsAndSizes) {
 
 TEST_F(NoticesTest, ANewNoticeReplacesTheOldAndStopsItsWait) {
   std::vector<std::string> first, second;
-  rt::Timer w1 = notices().preguntar(spec("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
+  rt::Timer w1 = notices().preguntar(desc("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
   t.advance(100);
   t.datos().respuesta = "SI";  // a stray answer left by someone else
-  rt::Timer w2 = notices().preguntar(spec("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
+  rt::Timer w2 = notices().preguntar(desc("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
   EXPECT_FALSE(t.datos().respuesta);
   EXPECT_EQ(t.datos().aviso_mostrado, "SI");
   EXPECT_FALSE(t.hasText("Primera"));
@@ -112,7 +112,7 @@ TEST_F(NoticesTest, AnswerAtTheStartOfTheTouch) {
     SCOPED_TRACE(choice);
     addScreenBelow();
     below = 0;
-    notices().aviso(spec("Pregunta", "c"));
+    notices().aviso(desc("Pregunta", "c"));
     auto target = t.findText(choice);
     ASSERT_TRUE(target);
     // Off the text but inside the finger-sized target.
@@ -127,7 +127,7 @@ TEST_F(NoticesTest, AnswerAtTheStartOfTheTouch) {
 
 TEST_F(NoticesTest, TouchingTheBoxOfAQuestionDoesNothing) {
   addScreenBelow();
-  notices().aviso(spec("Pregunta", "c"));
+  notices().aviso(desc("Pregunta", "c"));
   t.advance(1000);
   t.tap(130, 360);
   t.tap(360, 500);
@@ -139,7 +139,7 @@ TEST_F(NoticesTest, TouchingTheBoxOfAQuestionDoesNothing) {
 
 TEST_F(NoticesTest, InformationClosesOnlyMoreThan200msAfterTheLastAcceptedTouch) {
   t.advance(5000);
-  notices().aviso(spec("Info", "a"));
+  notices().aviso(desc("Info", "a"));
   t.g().pretime = now();  // as if a button had just been touched
   const int64_t base = now();
 
@@ -159,7 +159,7 @@ TEST_F(NoticesTest, InformationClosesOnlyMoreThan200msAfterTheLastAcceptedTouch)
 }
 
 TEST_F(NoticesTest, InformationStaysOnTouchesThatBeganButDidNotEnd) {
-  notices().aviso(spec("Info", "a"));
+  notices().aviso(desc("Info", "a"));
   t.advance(1000);
   t.press(300, 500);
   t.move(310, 520);
@@ -170,7 +170,7 @@ TEST_F(NoticesTest, InformationStaysOnTouchesThatBeganButDidNotEnd) {
 
 TEST_F(NoticesTest, AcknowledgeAnswersAtAnyTouchAnywhereOnTheBox) {
   std::vector<std::string> got;
-  rt::Timer w = notices().preguntar(spec("Aviso", "ok"), [&](const std::string& a) { got.push_back(a); });
+  rt::Timer w = notices().preguntar(desc("Aviso", "ok"), [&](const std::string& a) { got.push_back(a); });
   t.press(125, 355);  // the box's corner, far from " OK"
   EXPECT_EQ(t.datos().respuesta, "SI");
   EXPECT_EQ(t.datos().aviso_mostrado, "NO");
@@ -185,7 +185,7 @@ TEST_F(NoticesTest, TouchesBesideTheBoxReachTheScreenBelow) {
   for (std::string kind : {"a", "c", "ok"}) {
     SCOPED_TRACE(kind);
     below = 0;
-    notices().aviso(spec("Aviso", kind));
+    notices().aviso(desc("Aviso", kind));
     t.tap(60, 500);    // left of the box
     t.tap(360, 800);   // under it
     EXPECT_EQ(below, 2);
@@ -199,7 +199,7 @@ TEST_F(NoticesTest, WaitActsAtItsNextTickWithTheCallersPeriod) {
   std::vector<std::pair<int64_t, std::string>> got;
   const int64_t start = now();
   rt::Timer w = notices().preguntar(
-      spec("Calibrar", "c"), [&](const std::string& a) { got.push_back({now(), a}); }, 750);
+      desc("Calibrar", "c"), [&](const std::string& a) { got.push_back({now(), a}); }, 750);
   t.advance(800);
   EXPECT_TRUE(got.empty());
   ASSERT_TRUE(t.tapText(" NO"));  // answered at start + 800
@@ -213,9 +213,9 @@ TEST_F(NoticesTest, AnAnswerBelongsToItsNotice) {
   // The first question is answered, and a second one shown, before the first wait ticks:
   // the first wait still gets its answer, and the second's wait does not take it.
   std::vector<std::string> first, second;
-  rt::Timer w1 = notices().preguntar(spec("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
+  rt::Timer w1 = notices().preguntar(desc("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
   ASSERT_TRUE(t.tapText(" NO"));
-  rt::Timer w2 = notices().preguntar(spec("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
+  rt::Timer w2 = notices().preguntar(desc("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
   t.advance(3000);
   EXPECT_EQ(first, std::vector<std::string>{"NO"});
   EXPECT_TRUE(second.empty());
@@ -224,7 +224,7 @@ TEST_F(NoticesTest, AnAnswerBelongsToItsNotice) {
 
 TEST_F(NoticesTest, CleanUpStopsTheWaitAndCancellingIsHarmless) {
   int calls = 0;
-  rt::Timer w = notices().preguntar(spec("Pregunta", "c"), [&](const std::string&) { ++calls; });
+  rt::Timer w = notices().preguntar(desc("Pregunta", "c"), [&](const std::string&) { ++calls; });
   notices().quitar();
   EXPECT_EQ(t.datos().aviso_mostrado, "NO");
   EXPECT_FALSE(t.hasText("Pregunta"));
@@ -244,7 +244,7 @@ TEST_F(NoticesTest, HelpOverlayByScreen) {
     t.advance(1000);
     t.g().ventana = c.ventana;
     t.datos().respuesta = "NO";
-    notices().aviso(spec("Aviso", "a"));
+    notices().aviso(desc("Aviso", "a"));
     notices().ventana_informacion(rt::TouchEvent{});
     EXPECT_FALSE(t.hasText("Aviso"));
     EXPECT_FALSE(t.datos().respuesta);
@@ -281,7 +281,7 @@ TEST_F(NoticesTest, HelpOnAScreenWithoutOverlayDrawsNothing) {
 
 TEST_F(NoticesTest, HelpWithoutOverlayLeavesAnOpenQuestion) {
   std::vector<std::string> got;
-  rt::Timer w = notices().preguntar(spec("Pregunta", "c"), [&](const std::string& a) { got.push_back(a); });
+  rt::Timer w = notices().preguntar(desc("Pregunta", "c"), [&](const std::string& a) { got.push_back(a); });
   t.g().ventana = "persi";
   notices().ventana_informacion(rt::TouchEvent{});
   EXPECT_TRUE(t.hasText("Pregunta"));

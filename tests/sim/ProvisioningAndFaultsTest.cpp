@@ -61,7 +61,7 @@ TEST_F(SimTest, FaultsActPerPathAndClear) {
   const std::string path = "/zelvo/php/tipos_de_dispositivos_de_usuario.php/";
   const std::string url = sim.service() + path + "?&user=demo&newpass=demo";
   const std::string types = "#ZELVO,PERSI,CONSU,";
-  auto fault = [&](const std::string& spec) { return admin("/admin/fault?path=" + path + "&" + spec); };
+  auto fault = [&](const std::string& desc) { return admin("/admin/fault?path=" + path + "&" + desc); };
 
   ASSERT_EQ(fault("kind=amp&count=1"), "#");
   EXPECT_EQ(sim.body(url), "&");

@@ -32,6 +32,6 @@ Reply GraphPages::page(const Query& q) {
   std::lock_guard lock(world_.mutex);
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
   if (!d) return svg(404, GraphSvg::message(width, height, "Dispositivo desconocido"));
-  GraphSpec spec{d->type, d->zone, width, height, range->from, range->to};
-  return svg(200, GraphSvg::render(spec, range->of(world_.samples[d->id])));
+  GraphSpec desc{d->type, d->zone, width, height, range->from, range->to};
+  return svg(200, GraphSvg::render(desc, range->of(world_.samples[d->id])));
 }

@@ -91,13 +91,13 @@ std::string message(double w, double h, const std::string& text) {
          "\" text-anchor=\"middle\" fill=\"#444444\">" + escape(text) + "</text>\n</svg>\n";
 }
 
-std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
-  const double w = spec.width;
-  const double h = spec.height;
-  const bool thermostat = spec.type == "ZELVO";
-  const std::string title = thermostat ? "Temperatura" : spec.type == "PERSI" ? "Apertura" : "Consumo";
-  const std::string unit = thermostat ? "ºC" : spec.type == "PERSI" ? "%" : "W";
-  if (samples.empty()) return message(w, h, "Sin datos de " + spec.zone + " en el rango elegido");
+std::string render(const GraphSpec& desc, std::span<const Sample> samples) {
+  const double w = desc.width;
+  const double h = desc.height;
+  const bool thermostat = desc.type == "ZELVO";
+  const std::string title = thermostat ? "Temperatura" : desc.type == "PERSI" ? "Apertura" : "Consumo";
+  const std::string unit = thermostat ? "ºC" : desc.type == "PERSI" ? "%" : "W";
+  if (samples.empty()) return message(w, h, "Sin datos de " + desc.zone + " en el rango elegido");
 
   const std::vector<Sample> points = thin(samples);
   Frame f{};
@@ -106,8 +106,8 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
   f.right = w - f.font * 2;
   f.top = f.font * 4.4;
   f.bottom = h - f.font * 3.0;
-  f.from = spec.from;
-  f.to = std::max(spec.to, spec.from + 60);
+  f.from = desc.from;
+  f.to = std::max(desc.to, desc.from + 60);
   double lo = points.front().value, hi = lo;
   for (const Sample& s : points) {
     lo = std::min(lo, s.value);
@@ -117,10 +117,10 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
       hi = std::max(hi, s.target);
     }
   }
-  if (spec.type == "PERSI") {
+  if (desc.type == "PERSI") {
     lo = 0;
     hi = 100;
-  } else if (spec.type == "CONSU") {
+  } else if (desc.type == "CONSU") {
     lo = 0;
   }
   if (hi - lo < 1) {
@@ -137,8 +137,8 @@ std::string render(const GraphSpec& spec, std::span<const Sample> samples) {
     out += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-size=\"" + num(size) + "\" text-anchor=\"" +
            anchor + "\" fill=\"" + colour + "\">" + escape(s) + "</text>\n";
   };
-  text(f.left, f.font * 1.4, title + " de " + spec.zone + " (" + unit + ")", "start", f.font * 1.1, "#1a4f8b");
-  text(f.left, f.font * 2.6, LocalTime::longText(spec.from) + " - " + LocalTime::longText(spec.to), "start",
+  text(f.left, f.font * 1.4, title + " de " + desc.zone + " (" + unit + ")", "start", f.font * 1.1, "#1a4f8b");
+  text(f.left, f.font * 2.6, LocalTime::longText(desc.from) + " - " + LocalTime::longText(desc.to), "start",
        f.font * 0.75);
 
   // The on periods of a thermostat as pale bands behind the lines.

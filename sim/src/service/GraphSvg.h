@@ -20,7 +20,7 @@ struct GraphSpec {
 
 namespace GraphSvg {
 
-std::string render(const GraphSpec& spec, std::span<const Sample> samples);
+std::string render(const GraphSpec& desc, std::span<const Sample> samples);
 // A chart-sized page that only carries a message (no data, refused).
 std::string message(double width, double height, const std::string& text);
 // Escapes text for SVG content.

@@ -114,29 +114,29 @@ void SdlRenderer::drawRounded(const DrawCommand& c, float radius) {
   // Positions are kept to a quarter pixel, so a moving shape reuses few textures.
   float qx = std::round(c.x * 4) / 4, qy = std::round(c.y * 4) / 4;
   float ix = std::floor(qx), iy = std::floor(qy);
-  ShapeSpec spec;
-  spec.w = c.w, spec.h = c.h, spec.radius = radius;
-  spec.fracX = qx - ix, spec.fracY = qy - iy;
-  if (c.hasFill) spec.fill = c.fill;
-  spec.strokeWidth = c.strokeWidth;
-  spec.stroke = c.stroke;
+  ShapeSpec desc;
+  desc.w = c.w, desc.h = c.h, desc.radius = radius;
+  desc.fracX = qx - ix, desc.fracY = qy - iy;
+  if (c.hasFill) desc.fill = c.fill;
+  desc.strokeWidth = c.strokeWidth;
+  desc.stroke = c.stroke;
 
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.2f,%.2f,%.3f,", spec.w, spec.h, spec.radius, spec.fracX, spec.fracY,
-                spec.strokeWidth);
+  std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.2f,%.2f,%.3f,", desc.w, desc.h, desc.radius, desc.fracX, desc.fracY,
+                desc.strokeWidth);
   std::string key = buf;
-  if (spec.fill) appendColor(key, *spec.fill);
+  if (desc.fill) appendColor(key, *desc.fill);
   key += ',';
-  if (spec.strokeWidth > 0) appendColor(key, spec.stroke);
+  if (desc.strokeWidth > 0) appendColor(key, desc.stroke);
 
   const TextureLru::Entry* e = shapes_.find(key);
   if (!e) {
-    ShapeImage image = rasteriseShape(spec);
+    ShapeImage image = rasteriseShape(desc);
     TextureLru::Entry made{toTexture(renderer_, image.pixels), image.pixels.width, image.pixels.height};
     e = shapes_.insert(key, made);
   }
   if (!e->texture) return;
-  int pad = shapeMargin(spec);
+  int pad = shapeMargin(desc);
   SDL_SetTextureAlphaMod(e->texture, scaled(255, c.alpha));
   SDL_Rect box{int(ix) - pad, int(iy) - pad, e->w, e->h};
   SDL_RenderCopy(renderer_, e->texture, nullptr, &box);

@@ -28,8 +28,8 @@ struct ShapeImage {
   int left = 0, top = 0;
 };
 
-ShapeImage rasteriseShape(const ShapeSpec& spec);
+ShapeImage rasteriseShape(const ShapeSpec& desc);
 // The margin around the box in the image: `left` and `top` are its negation.
-int shapeMargin(const ShapeSpec& spec);
+int shapeMargin(const ShapeSpec& desc);
 
 }  // namespace rt

@@ -34,7 +34,7 @@ TEST(SdlShapeRasterTest, AreasMatchTheGeometry) {
   const Color white{255, 255, 255, 255};
   struct Case {
     const char* name;
-    ShapeSpec spec;
+    ShapeSpec desc;
     double area;
   } cases[] = {
       {"circle", {100, 100, 50, 0, 0, white, 0, {}}, kPi * 50 * 50},
@@ -48,7 +48,7 @@ TEST(SdlShapeRasterTest, AreasMatchTheGeometry) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Moments m = moments(rasteriseShape(c.spec));
+    Moments m = moments(rasteriseShape(c.desc));
     EXPECT_NEAR(m.area, c.area, c.area * 0.015 + 1);
   }
 }

@@ -93,7 +93,7 @@ TEST_F(HomesTest, RefusalNoticeSitsBelowTheFields) {
   h.addHome("Casa", "ana", "pw", "&");
   ASSERT_TRUE(h.exact("Contraseña No Valida"));
   float fieldsEnd = 0;
-  for (uint64_t id : h.fields()) fieldsEnd = std::max(fieldsEnd, t.trt.fields.spec(id)->y + t.trt.fields.spec(id)->h);
+  for (uint64_t id : h.fields()) fieldsEnd = std::max(fieldsEnd, t.trt.fields.desc(id)->y + t.trt.fields.desc(id)->h);
   bool seen = false;
   for (auto& c : t.trt.scene->drawList())
     if (c.kind == rt::DrawKind::Image && c.image == "images/subfondoblanco.png") {

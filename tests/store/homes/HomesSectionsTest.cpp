@@ -65,8 +65,8 @@ TEST_F(HomesTest, TouchingTheLitPartRebuildsTheSameSection) {
 
 TEST_F(HomesTest, BackgroundTouchDismissesTheKeyboard) {
   h.open("anadir");
-  auto* spec = t.trt.fields.spec(h.fields()[1]);
-  t.tap(spec->x + 20, spec->y + 20);
+  auto* desc = t.trt.fields.desc(h.fields()[1]);
+  t.tap(desc->x + 20, desc->y + 20);
   ASSERT_TRUE(t.trt.fields.keyboardShown());
   t.tap(360, 1000);  // below the form, on the background
   EXPECT_FALSE(t.trt.fields.keyboardShown());
@@ -79,7 +79,7 @@ TEST_F(HomesTest, AddFormLaysOutLabelsAboveTheirFieldsAndTheSecureOneLast) {
   const char* labels[] = {" Vivienda: ", " Nomb. Usuario: ", " Contraseña: "};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(labels[i]);
-    auto* f = t.trt.fields.spec(ids[i]);
+    auto* f = t.trt.fields.desc(ids[i]);
     auto label = h.exact(labels[i]);
     ASSERT_TRUE(label);
     EXPECT_LE(label->y + label->h, f->y);
@@ -88,7 +88,7 @@ TEST_F(HomesTest, AddFormLaysOutLabelsAboveTheirFieldsAndTheSecureOneLast) {
   }
   auto enviar = h.exact("Enviar");
   ASSERT_TRUE(enviar);
-  EXPECT_GT(enviar->y, t.trt.fields.spec(ids[2])->y + t.trt.fields.spec(ids[2])->h);
+  EXPECT_GT(enviar->y, t.trt.fields.desc(ids[2])->y + t.trt.fields.desc(ids[2])->h);
 }
 
 TEST_F(HomesTest, TearDownIsCompleteAndHarmlessTwice) {
