@@ -63,9 +63,13 @@ bool SimProcess::start(const std::vector<std::string>& args) {
     }
     if (fs::exists(endpointsPath)) {
       std::ifstream in(endpointsPath);
-      std::string key, value;
+      // One "key value" pair a line; a value (a user name) may hold blanks.
+      std::string line;
       endpoints_.clear();
-      while (in >> key >> value) endpoints_[key] = value;
+      while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) endpoints_[line.substr(0, space)] = line.substr(space + 1);
+      }
       return endpoints_.count("service") && endpoints_.count("pid");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
