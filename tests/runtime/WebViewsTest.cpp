@@ -29,6 +29,7 @@ TEST(WebViews, ShowsImageRepliesAndReportsEverythingElseAsErrors) {
                                                      .url = "http://g/grafica5/?&user=u",
                                                      .onEvent = [&](const rt::WebEvent& e) { events.push_back(e); }});
     trt.loop().runFor(10);
+    EXPECT_TRUE(view.alive());
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, c.event);
     bool image = false;

@@ -54,9 +54,14 @@ TEST_F(MeterTest, MonthlyBarAgainstATargetOfThreeHundred) {
     EXPECT_TRUE(muestra("300W/h")) << "the target, the empty consumo field, the unit";
     if (*c.shownUsed) EXPECT_TRUE(muestra(c.shownUsed) && muestra(" Cons.. Actual"));
     else EXPECT_FALSE(muestra(" Cons.. Actual"));
-    if (*c.shownRemaining) EXPECT_TRUE(muestra(c.shownRemaining) && muestra(" Cons. Restante"));
-    else EXPECT_FALSE(muestra(" Cons. Restante"));
-    if (*c.hidden) EXPECT_FALSE(muestra(c.hidden));
+    if (*c.shownRemaining) {
+      EXPECT_TRUE(muestra(c.shownRemaining) && muestra(" Cons. Restante"));
+    } else {
+      EXPECT_FALSE(muestra(" Cons. Restante"));
+    }
+    if (*c.hidden) {
+      EXPECT_FALSE(muestra(c.hidden));
+    }
     EXPECT_NEAR(parte(rt::rgb(0x2F6FDE)), c.usedWidth, 1.0f);
     medidor().borrarescenaprincipal();
   }

@@ -92,7 +92,9 @@ TEST_F(ThermostatTest, TemperaturesInTheirThreeTextForm) {
     t.advance(600);
     EXPECT_TRUE(muestra(c.whole));
     EXPECT_GE(textos("º").size(), 2u) << "room and target";
-    if (*c.decimals) EXPECT_TRUE(muestra(c.decimals));
+    if (*c.decimals) {
+      EXPECT_TRUE(muestra(c.decimals));
+    }
     EXPECT_TRUE(muestra("18") && muestra(".25")) << "the target in the same form";
     termostato().borrarescenaprincipal();
   }

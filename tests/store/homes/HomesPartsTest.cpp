@@ -47,7 +47,9 @@ TEST(HomesLayout, RowsShrinkToStayAboveTheBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);
     EXPECT_FLOAT_EQ(altoFila(c.rows, c.top), c.height);
-    if (c.rows > 0 && c.height > kFilaMin) EXPECT_LE(c.top + c.height * float(c.rows), kListaFin);
+    if (c.rows > 0 && c.height > kFilaMin) {
+      EXPECT_LE(c.top + c.height * float(c.rows), kListaFin);
+    }
   }
   EXPECT_LT(kListaFin, 1160);  // the bar's top edge on the tallest screens
 }
