@@ -5,7 +5,7 @@
 
 #include "app/App.h"
 #include "screens/DeviceFormat.h"
-#include "screens/DeviceRecord.h"
+#include "service/StatusRecord.h"
 #include "screens/DeviceScreenState.h"
 #include "shell/Widgets.h"
 #include "service/Status.h"
@@ -155,7 +155,7 @@ void BlindsScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open)
 }
 
 void BlindsScreen::seleccionar(const Record& fields) {
-  copiarRegistro(app_.datos, fields, 9);
+  setRecordFields(app_.datos, fields, 9);
   actualizavalorespantalla_persi();
   // The next reply sets it to the reported mode.
   app_.datos.nuevo_modo.reset();

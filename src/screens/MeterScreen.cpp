@@ -4,7 +4,7 @@
 
 #include "app/App.h"
 #include "screens/DeviceFormat.h"
-#include "screens/DeviceRecord.h"
+#include "service/StatusRecord.h"
 #include "screens/DeviceScreenState.h"
 #include "shell/Widgets.h"
 #include "service/Consumption.h"
@@ -191,7 +191,7 @@ void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, flo
 void MeterScreen::seleccionar(const Record& fields) {
   Datos& d = app_.datos;
   d.consumo_acumulado = 0;
-  copiarRegistro(d, fields, 9);
+  setRecordFields(d, fields, 9);
   d.nuevo_tempsel = parseNumber(fields[3]).value_or(0);
   actualizavalorespantalla_medidor();
   d.nuevo_modo = fields[8];

@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "provisioning/LinkDeviceScreen.h"
 #include "screens/DeviceFormat.h"
-#include "screens/DeviceRecord.h"
+#include "service/StatusRecord.h"
 #include "screens/DeviceScreenState.h"
 #include "shell/Widgets.h"
 #include "service/Status.h"
@@ -227,7 +227,9 @@ void ThermostatScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool o
 }
 
 void ThermostatScreen::seleccionar(const Record& fields) {
-  copiarRegistro(app_.datos, fields, 23);
+  // The row is taken as a status reply takes a record.
+  clearRecordFields(app_.datos, 23);
+  setRecordFields(app_.datos, fields, 23);
   actualizavalorespantalla();
   app_.datos.nuevo_modo = fields[8];
 }

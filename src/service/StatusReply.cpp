@@ -1,5 +1,6 @@
 #include "service/StatusReply.h"
 
+#include "service/StatusRecord.h"
 #include "shell/Format.h"
 
 namespace zelvo {
@@ -20,52 +21,11 @@ static double alturaCentro(DeviceKind kind, int zonas) {
   return 310.0;
 }
 
-static void clearRecordFields(Datos& d, bool thermostat) {
-  d.idzelvo.reset();
-  d.zona.reset();
-  d.temperatura.reset();
-  d.tempsel.reset();
-  d.encendido.reset();
-  d.presencia.reset();
-  d.tendencia.reset();
-  d.fecha.reset();
-  d.modo.reset();
-  d.fecha_ult_datos.reset();
-  d.consumo.reset();
-  d.tipo_de_dispostivo.reset();
-  if (!thermostat) return;
-  for (Text* f : {&d.histe, &d.tempmin, &d.diferencial, &d.atenuar, &d.color1, &d.color2, &d.color3, &d.color4,
-                  &d.fondo, &d.calref, &d.botonbloqueo})
-    f->reset();
-}
-
 // `f` points at the record's first field; the record is complete.
 static void takeRecord(const std::string* f, bool thermostat, Datos& d) {
-  clearRecordFields(d, thermostat);
-  d.idzelvo = f[0];
-  d.zona = f[1];
-  d.temperatura = f[2];
-  d.tempsel = parseNumber(f[3]);
-  d.encendido = f[4];
-  d.presencia = f[5];
-  d.tendencia = f[6];
-  d.fecha = f[7];
-  d.modo = f[8];
-  d.fecha_ult_datos = parseNumber(f[9]);
-  d.consumo = f[10];
-  d.tipo_de_dispostivo = f[11];
-  if (!thermostat) return;
-  d.histe = f[12];
-  d.tempmin = f[13];
-  d.diferencial = f[14];
-  d.atenuar = f[15];
-  d.color1 = f[16];
-  d.color2 = f[17];
-  d.color3 = f[18];
-  d.color4 = f[19];
-  d.fondo = f[20];
-  d.calref = f[21];
-  d.botonbloqueo = f[22];
+  const size_t len = thermostat ? 23 : 12;
+  clearRecordFields(d, len);
+  setRecordFields(d, f, len, len);
 }
 
 // Pending changes against the record just taken.
