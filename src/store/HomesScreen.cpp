@@ -150,14 +150,17 @@ void HomesScreen::dibujarSelector(const std::string& seccion) {
   }
 }
 
+rt::Obj HomesScreen::tarjeta(float bottom, const std::string& header) {
+  rt::Scene& scene = app_.rt.scene;
+  rt::Obj card = scene.roundedRect(seccion_, kTarjetaX, kTarjetaY, kTarjetaW, bottom - kTarjetaY, 24);
+  card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
+  textoCentrado(scene, seccion_, rt::TextSpec{header, rt::kAppFont, 32, 0, kCabeceraY, palette::kPrimaryDark}, 360);
+  return card;
+}
+
 void HomesScreen::dibujarAnadir() {
   rt::Scene& scene = app_.rt.scene;
-  scene.roundedRect(seccion_, kTarjetaX, kTarjetaY, kTarjetaW, kFinAnadir - kTarjetaY, 24)
-      .fill(palette::kPanel)
-      .stroke(palette::kPanelBorder, 2);
-  textoCentrado(scene, seccion_,
-                       rt::TextSpec{" Añadir Nueva Vivienda ", rt::kAppFont, 32, 0, kCabeceraY, palette::kPrimaryDark},
-                       360);
+  tarjeta(kFinAnadir, " Añadir Nueva Vivienda ");
 
   const char* etiquetas[3] = {" Vivienda: ", " Nomb. Usuario: ", " Contraseña: "};
   rt::TextField* campos[3] = {&campoVivienda_, &campoUsuario_, &campoContrasena_};
@@ -244,11 +247,7 @@ bool HomesScreen::dibujarSeleccion() {
   if (!d.vivienda) return false;
 
   rt::Scene& scene = app_.rt.scene;
-  rt::Obj tarjeta = scene.roundedRect(seccion_, kTarjetaX, kTarjetaY, kTarjetaW, 76, 24);
-  tarjeta.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
-  textoCentrado(scene, seccion_,
-                       rt::TextSpec{" Seleccion de Viviendas ", rt::kAppFont, 32, 0, kCabeceraY, palette::kPrimaryDark},
-                       360);
+  rt::Obj card = tarjeta(kTarjetaY + 76, " Seleccion de Viviendas ");
   if (!d.user) {
     dibujarFilas(kTarjetaY + 76 + 16);
     return true;
@@ -275,7 +274,7 @@ bool HomesScreen::dibujarSeleccion() {
   rt::Obj oculta = scene.text(seccion_, contrasena);
   const float panelFin = oculta.y() + oculta.height() + 12;
   panel.size(kActualW, panelFin - kActualY);
-  tarjeta.size(kTarjetaW, panelFin + 16 - kTarjetaY);
+  card.size(kTarjetaW, panelFin + 16 - kTarjetaY);
 
   const float bandaY = panelFin + 16 + 16;
   scene.roundedRect(seccion_, kTarjetaX, bandaY, kTarjetaW, kBandaH, 14).fill(palette::kPrimaryDark);
@@ -374,12 +373,7 @@ void HomesScreen::borrarFila(const std::string& user) {
 
 void HomesScreen::dibujarEliminar() {
   rt::Scene& scene = app_.rt.scene;
-  scene.roundedRect(seccion_, kTarjetaX, kTarjetaY, kTarjetaW, kFinEliminar - kTarjetaY, 24)
-      .fill(palette::kPanel)
-      .stroke(palette::kPanelBorder, 2);
-  textoCentrado(scene, seccion_,
-                       rt::TextSpec{" Eliminar Todos los Datos", rt::kAppFont, 32, 0, kCabeceraY, palette::kPrimaryDark},
-                       360);
+  tarjeta(kFinEliminar, " Eliminar Todos los Datos");
   homes::boton(scene, seccion_,
                homes::BotonSpec{.x = 360 - kEliminarW / 2,
                                 .y = kEliminarY,

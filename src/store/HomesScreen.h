@@ -39,6 +39,8 @@ class HomesScreen : public Screen {
 
  private:
   void dibujarSelector(const std::string& seccion);
+  // A section's card from the top of the sections down to `bottom`, with its header.
+  rt::Obj tarjeta(float bottom, const std::string& header);
   void dibujarAnadir();
   // False when there is no current home to show.
   bool dibujarSeleccion();
