@@ -56,7 +56,7 @@ struct BusyScene {
       scene.image(root, images[size_t(i) % images.size()], x, y, 64, 64);
     }
     for (int i = 0; i < 100; ++i) {
-      rt::TextSpec t;
+      rt::TextDesc t;
       t.text = i % 2 ? "Temperatura " + std::to_string(18 + i % 10) + ".5 ºC" : "Señal ¿buena? ¡Sí! " + std::to_string(i);
       t.font = i % 3 ? rt::kAppFont : rt::kSystemFont;
       t.size = float(18 + (i % 5) * 6);

@@ -2,8 +2,8 @@
 // status redraws with four thermostats in the list, and the meter's.
 #include <benchmark/benchmark.h>
 
-#include "screens/MeterScreen.h"
-#include "screens/ThermostatScreen.h"
+#include "screens/device/MeterScreen.h"
+#include "screens/device/ThermostatScreen.h"
 #include "support/TestApp.h"
 
 namespace {

@@ -15,9 +15,18 @@ namespace {
 
 std::vector<Text> snapshot(const Datos& d) {
   auto n = [](const std::optional<double>& v) { return v ? Text(std::to_string(*v)) : Text(); };
-  return {d.idzelvo, d.zona,   d.temperatura, n(d.tempsel), d.encendido, d.presencia, d.tendencia, d.fecha,
-          d.modo,    n(d.fecha_ult_datos), d.consumo, d.tipo_de_dispostivo, d.histe, d.tempmin, d.diferencial,
-          d.atenuar, d.color1, d.color2, d.color3, d.color4, d.fondo, d.calref, d.botonbloqueo};
+  return {d.idzelvo,     d.zona,
+          d.temperatura, n(d.tempsel),
+          d.encendido,   d.presencia,
+          d.tendencia,   d.fecha,
+          d.modo,        n(d.fecha_ult_datos),
+          d.consumo,     d.tipo_de_dispostivo,
+          d.histe,       d.tempmin,
+          d.diferencial, d.atenuar,
+          d.color1,      d.color2,
+          d.color3,      d.color4,
+          d.fondo,       d.calref,
+          d.botonbloqueo};
 }
 
 std::string seedRecord(size_t len) {

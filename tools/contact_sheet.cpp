@@ -9,8 +9,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 #include "runtime/Scene.h"
 #include "runtime/desktop/DesktopRuntime.h"
@@ -46,8 +47,8 @@ std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
 std::vector<Entry> findImages(const fs::path& assets) {
   std::vector<Entry> out;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(assets / "images", ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(assets / "images", ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".png") continue;
     auto size = pngSize(it->path());
     if (!size) continue;
@@ -59,8 +60,8 @@ std::vector<Entry> findImages(const fs::path& assets) {
 
 // The label at the largest size from 15 down to 10 that fits; cut in the middle
 // with "…" when even that is too wide.
-rt::TextSpec label(rt::TextMetrics& m, const std::string& text, float maxW) {
-  rt::TextSpec s;
+rt::TextDesc label(rt::TextMetrics& m, const std::string& text, float maxW) {
+  rt::TextDesc s;
   s.font = rt::kSystemFont;
   s.color = kInk;
   for (s.size = 15; s.size > 10 && m.measure(s.font, s.size, text).width > maxW; --s.size) {
@@ -90,7 +91,7 @@ void drawCell(rt::Scene& scene, rt::Obj page, const Entry& e, float x, float y) 
   float w = float(e.width) * scale, h = float(e.height) * scale;
   scene.image(page, e.name, boxX + (boxW - w) / 2, boxY + (boxH - h) / 2, w, h);
   std::string name = e.name.substr(e.name.find('/') + 1);
-  rt::TextSpec s = label(scene.metrics(), name, kCellW - 10);
+  rt::TextDesc s = label(scene.metrics(), name, kCellW - 10);
   rt::TextSize size = scene.metrics().measure(s.font, s.size, s.text);
   s.x = x + (kCellW - size.width) / 2;
   s.y = y + kCellH - kLabelH + (kLabelH - size.height) / 2 - 4;
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
   for (int p = 0; p < pages; ++p) {
     rt::Obj page = scene.group(scene.root());
     scene.rect(page, 0, 0, kPageW, kPageH).fill(kPage);
-    rt::TextSpec title;
+    rt::TextDesc title;
     title.font = rt::kSystemBoldFont;
     title.size = 24;
     title.color = kInk;
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
     scene.text(page, title);
     for (int i = 0; i < perPage && p * perPage + i < int(images.size()); ++i) {
       const Entry& e = images[size_t(p * perPage + i)];
-      drawCell(scene, page, e, kMargin + float(i % kColumns) * kCellW, kMargin + kTitleH + float(i / kColumns) * kCellH);
+      drawCell(scene, page, e, kMargin + float(i % kColumns) * kCellW,
+               kMargin + kTitleH + float(i / kColumns) * kCellH);
     }
     std::string path = pagePath(out, p + 1, pages);
     if (desktop->frontend().screenshot(scene.drawList(), path)) {

@@ -1,46 +1,69 @@
 #include "app/App.h"
 
-#include "programming/ProgrammingScreen.h"
-#include "provisioning/LinkDeviceScreen.h"
-#include "screens/BlindsScreen.h"
-#include "screens/DeviceScreenState.h"
-#include "screens/MeterScreen.h"
-#include "screens/ThermostatScreen.h"
+#include "core/Notices.h"
+#include "core/Ventana.h"
+#include "screens/device/BlindsScreen.h"
+#include "screens/device/DeviceScreenState.h"
+#include "screens/device/MeterScreen.h"
+#include "screens/device/ThermostatScreen.h"
+#include "screens/homes/HomesScreen.h"
+#include "screens/programming/ProgrammingScreen.h"
+#include "screens/provisioning/LinkDeviceScreen.h"
+#include "screens/settings/SettingsScreen.h"
+#include "screens/statistics/StatisticsScreen.h"
 #include "service/Commands.h"
 #include "service/Consumption.h"
 #include "service/Discovery.h"
 #include "service/Messages.h"
 #include "service/Status.h"
-#include "settings/SettingsScreen.h"
 #include "shell/BottomBar.h"
-#include "shell/Notices.h"
 #include "shell/StartSequence.h"
-#include "statistics/StatisticsScreen.h"
-#include "store/HomesScreen.h"
 #include "store/Store.h"
 
 namespace zelvo {
 
+// The members are made in their declared order; `ctx` refers to the bar made just
+// before it, and the bar keeps a reference to `ctx` that it uses only once built.
 App::App(rt::Runtime& runtime, AppSettings s)
-    : rt(runtime), settings(std::move(s)), log(runtime.console, runtime.clock, g) {
-  notices = std::make_unique<Notices>(*this);
-  store = std::make_unique<Store>(*this);
-  commands = std::make_unique<Commands>(*this);
-  status = std::make_unique<Status>(*this);
-  messages = std::make_unique<Messages>(*this);
-  discovery = std::make_unique<Discovery>(*this);
-  consumption = std::make_unique<Consumption>(*this);
-  device = std::make_unique<DeviceScreenState>();
-  funcionesmain = std::make_unique<StartSequence>(*this);
-  funcionesbotonesinferiores = std::make_unique<BottomBar>(*this);
-  funcionesprin = std::make_unique<ThermostatScreen>(*this);
-  funcionespersi = std::make_unique<BlindsScreen>(*this);
-  funcionesmedidor = std::make_unique<MeterScreen>(*this);
-  funcionesaddzelvo = std::make_unique<LinkDeviceScreen>(*this);
-  funcionesajustes = std::make_unique<SettingsScreen>(*this);
-  funcioneszelvo = std::make_unique<ProgrammingScreen>(*this);
-  funcionesusuarios = std::make_unique<HomesScreen>(*this);
-  funcionesestadisticas = std::make_unique<StatisticsScreen>(*this);
+    : rt(runtime),
+      settings(std::move(s)),
+      log(runtime.console, runtime.clock, g),
+      notices(std::make_unique<Notices>(core)),
+      store(std::make_unique<Store>(core)),
+      commands(std::make_unique<Commands>(core, *notices)),
+      status(std::make_unique<Status>(core)),
+      messages(std::make_unique<Messages>(core, *notices)),
+      discovery(std::make_unique<Discovery>(core, *notices)),
+      consumption(std::make_unique<Consumption>(core, *notices)),
+      funcionesbotonesinferiores(std::make_unique<BottomBar>(ctx)),
+      ctx{core,      *notices,   *store,       *commands, *status,
+          *messages, *discovery, *consumption, *this,     *funcionesbotonesinferiores},
+      device(std::make_unique<DeviceScreenState>()) {
+  funcionesmain = std::make_unique<StartSequence>(ctx);
+  funcionesprin = std::make_unique<ThermostatScreen>(ctx, *device);
+  funcionespersi = std::make_unique<BlindsScreen>(ctx, *device);
+  funcionesmedidor = std::make_unique<MeterScreen>(ctx, *device);
+  funcionesaddzelvo = std::make_unique<LinkDeviceScreen>(ctx);
+  funcionesajustes = std::make_unique<SettingsScreen>(ctx);
+  funcioneszelvo = std::make_unique<ProgrammingScreen>(ctx);
+  funcionesusuarios = std::make_unique<HomesScreen>(ctx);
+  funcionesestadisticas = std::make_unique<StatisticsScreen>(ctx);
+
+  // Replies that move the user on go to the screens of their device type.
+  status->setListener([this](const StatusEvent& e) {
+    switch (e.kind) {
+      case DeviceKind::Thermostat:
+        funcionesprin->alEstado(e);
+        break;
+      case DeviceKind::Blinds:
+        funcionespersi->alEstado(e);
+        break;
+      case DeviceKind::Meter:
+        funcionesmedidor->alEstado(e);
+        break;
+    }
+  });
+  discovery->setSinVivienda([this] { abrir(ventana::addzelvo); });
 }
 
 App::~App() {
@@ -50,16 +73,35 @@ App::~App() {
 
 void App::start() { funcionesmain->startUp(); }
 
-Screen* App::screen(const std::string& ventana) {
-  if (ventana == "principal") return funcionesprin.get();
-  if (ventana == "persi") return funcionespersi.get();
-  if (ventana == "medidor") return funcionesmedidor.get();
-  if (ventana == "addzelvo") return funcionesaddzelvo.get();
-  if (ventana == "ajustes") return funcionesajustes.get();
-  if (ventana == "zelvo") return funcioneszelvo.get();
-  if (ventana == "usuarios") return funcionesusuarios.get();
-  if (ventana == "estadisticas") return funcionesestadisticas.get();
+// The one table from `ventana` name to screen.
+Screen* App::screen(std::string_view ventana) {
+  if (ventana == ventana::principal) return funcionesprin.get();
+  if (ventana == ventana::persi) return funcionespersi.get();
+  if (ventana == ventana::medidor) return funcionesmedidor.get();
+  if (ventana == ventana::addzelvo) return funcionesaddzelvo.get();
+  if (ventana == ventana::ajustes) return funcionesajustes.get();
+  if (ventana == ventana::zelvo) return funcioneszelvo.get();
+  if (ventana == ventana::usuarios) return funcionesusuarios.get();
+  if (ventana == ventana::estadisticas) return funcionesestadisticas.get();
   return nullptr;
 }
+
+void App::abrir(std::string_view ventana) {
+  if (Screen* s = screen(ventana)) s->escenaprincipal();
+}
+
+void App::cerrar(std::string_view ventana) {
+  if (Screen* s = screen(ventana)) s->borrarescenaprincipal();
+}
+
+void App::cerrarTodas() {
+  for (std::string_view v : ventana::todas) cerrar(v);
+}
+
+void App::cargarModulo(std::string_view ventana) {
+  if (Screen* s = screen(ventana)) s->cargarModulo();
+}
+
+void App::iniciar() { funcionesmain->escenaprincipal(); }
 
 }  // namespace zelvo

@@ -1,13 +1,20 @@
 #pragma once
-// One `App` owns the shared state, holds the runtime, and owns every subsystem and
-// screen. Subsystems reach each other through it, by the operations they name;
-// nothing is a mutable static, so a test can build as many apps as it likes.
+// The composition root: one `App` owns the shared state, holds the runtime, and
+// owns every subsystem and screen. It hands each part only what it uses (the core,
+// the screens' context) and maps each `ventana` name to its screen; nothing is a
+// mutable static, so a test can build as many apps as it likes. Only this folder
+// includes this header.
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "core/AppSettings.h"
+#include "core/Core.h"
+#include "core/Datos.h"
+#include "core/Log.h"
+#include "core/Navigation.h"
 #include "runtime/Runtime.h"
-#include "shell/Datos.h"
-#include "shell/Log.h"
+#include "shell/Context.h"
 
 namespace zelvo {
 
@@ -31,16 +38,10 @@ class HomesScreen;
 class StatisticsScreen;
 struct DeviceScreenState;
 
-struct AppSettings {
-  std::string serviceUrl = "https://127.0.0.1:8443";  // HTTPS base of the cloud service
-  std::string graphUrl = "http://127.0.0.1:8080";     // plain-HTTP base of the graph pages
-  std::string apAddress = "192.168.4.1";              // a device in set-up mode
-};
-
-class App {
+class App : private Navigation {
  public:
   App(rt::Runtime& runtime, AppSettings settings = {});
-  ~App();
+  ~App() override;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -49,13 +50,14 @@ class App {
   void start();
 
   // The screen built under a `ventana` name, or nullptr.
-  Screen* screen(const std::string& ventana);
+  Screen* screen(std::string_view ventana);
 
   rt::Runtime& rt;
   AppSettings settings;
   Datos datos;
   Globals g;
   Log log;
+  Core core{rt, settings, datos, g, log};
 
   std::unique_ptr<Notices> notices;
   std::unique_ptr<Store> store;
@@ -64,10 +66,11 @@ class App {
   std::unique_ptr<Messages> messages;
   std::unique_ptr<Discovery> discovery;
   std::unique_ptr<Consumption> consumption;
+  std::unique_ptr<BottomBar> funcionesbotonesinferiores;
+  Context ctx;
   std::unique_ptr<DeviceScreenState> device;  // what the three device screens share
 
   std::unique_ptr<StartSequence> funcionesmain;
-  std::unique_ptr<BottomBar> funcionesbotonesinferiores;
   std::unique_ptr<ThermostatScreen> funcionesprin;
   std::unique_ptr<BlindsScreen> funcionespersi;
   std::unique_ptr<MeterScreen> funcionesmedidor;
@@ -76,6 +79,13 @@ class App {
   std::unique_ptr<ProgrammingScreen> funcioneszelvo;
   std::unique_ptr<HomesScreen> funcionesusuarios;
   std::unique_ptr<StatisticsScreen> funcionesestadisticas;
+
+ private:
+  void abrir(std::string_view ventana) override;
+  void cerrar(std::string_view ventana) override;
+  void cerrarTodas() override;
+  void cargarModulo(std::string_view ventana) override;
+  void iniciar() override;
 };
 
 }  // namespace zelvo

@@ -1,8 +1,9 @@
 #include "app/CommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+
+#include <CLI/CLI.hpp>
 
 #include "runtime/Platform.h"
 #include "runtime/WallClock.h"

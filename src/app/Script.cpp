@@ -8,8 +8,8 @@ namespace zelvo {
 
 namespace {
 
-constexpr int64_t kTapHoldMs = 50;      // finger down to finger up
-constexpr int64_t kAfterTapMs = 250;    // a person's pause between taps
+constexpr int64_t kTapHoldMs = 50;    // finger down to finger up
+constexpr int64_t kAfterTapMs = 250;  // a person's pause between taps
 constexpr int64_t kMoveStepMs = 16;
 constexpr int64_t kWaitTextMs = 10000;
 
@@ -21,11 +21,16 @@ bool toNumber(const std::string& s, double& out) {
 
 const char* kindName(rt::DrawKind k) {
   switch (k) {
-    case rt::DrawKind::Rect: return "rect";
-    case rt::DrawKind::RoundedRect: return "roundedrect";
-    case rt::DrawKind::Circle: return "circle";
-    case rt::DrawKind::Text: return "text";
-    case rt::DrawKind::Image: return "image";
+    case rt::DrawKind::Rect:
+      return "rect";
+    case rt::DrawKind::RoundedRect:
+      return "roundedrect";
+    case rt::DrawKind::Circle:
+      return "circle";
+    case rt::DrawKind::Text:
+      return "text";
+    case rt::DrawKind::Image:
+      return "image";
   }
   return "?";
 }

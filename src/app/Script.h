@@ -25,8 +25,8 @@ struct ScriptCommand {
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error);
 
 struct ScriptHooks {
-  std::function<void(const std::string& alert)> pushRemote;  // feeds a remote notification
-  std::function<void(const std::string& message)> say;       // progress lines
+  std::function<void(const std::string& alert)> pushRemote;                      // feeds a remote notification
+  std::function<void(const std::string& message)> say;                           // progress lines
   std::function<std::optional<std::string>(const std::string& name)> readField;  // shared state
 };
 

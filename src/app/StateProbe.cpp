@@ -1,7 +1,7 @@
 #include "app/StateProbe.h"
 
 #include "app/App.h"
-#include "shell/Format.h"
+#include "core/Format.h"
 
 namespace zelvo {
 

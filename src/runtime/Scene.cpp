@@ -201,7 +201,7 @@ Obj Scene::image(Obj parent, const std::string& file, float x, float y, float w,
   return attach(parent, std::move(n));
 }
 
-Obj Scene::text(Obj parent, const TextSpec& desc) {
+Obj Scene::text(Obj parent, const TextDesc& desc) {
   auto n = std::make_unique<Node>();
   n->kind = NodeKind::Text;
   n->text = desc.text;

@@ -29,7 +29,7 @@ class Scene;
 
 enum class NodeKind { Group, Image, Text, Rect, RoundedRect, Circle };
 
-struct TextSpec {
+struct TextDesc {
   std::string text;
   std::string font = kAppFont;
   float size = 30;
@@ -90,7 +90,7 @@ class Scene {
 
   Obj group(Obj parent);
   Obj image(Obj parent, const std::string& file, float x, float y, float w, float h);
-  Obj text(Obj parent, const TextSpec& desc);
+  Obj text(Obj parent, const TextDesc& desc);
   Obj rect(Obj parent, float x, float y, float w, float h);
   Obj roundedRect(Obj parent, float x, float y, float w, float h, float radius);
   Obj circle(Obj parent, float x, float y, float radius);  // (x, y): top-left of its box

@@ -27,7 +27,7 @@ void TextField::remove() {
   id_ = 0;
 }
 
-TextField TextFields::create(const FieldSpec& desc) {
+TextField TextFields::create(const FieldDesc& desc) {
   uint64_t id = nextId_++;
   fields_[id] = desc;
   dirty_ = true;
@@ -86,7 +86,7 @@ void TextFields::backspace() {
 
 std::optional<uint64_t> TextFields::hitTest(float x, float y) const {
   for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
-    const FieldSpec& f = it->second;
+    const FieldDesc& f = it->second;
     if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) return it->first;
   }
   return std::nullopt;
@@ -96,15 +96,15 @@ std::vector<uint64_t> TextFields::inReadingOrder() const {
   std::vector<uint64_t> ids;
   for (auto& [id, f] : fields_) ids.push_back(id);
   std::stable_sort(ids.begin(), ids.end(), [this](uint64_t a, uint64_t b) {
-    const FieldSpec& fa = fields_.at(a);
-    const FieldSpec& fb = fields_.at(b);
+    const FieldDesc& fa = fields_.at(a);
+    const FieldDesc& fb = fields_.at(b);
     if (fa.y != fb.y) return fa.y < fb.y;
     return fa.x < fb.x;
   });
   return ids;
 }
 
-const FieldSpec* TextFields::desc(uint64_t id) const {
+const FieldDesc* TextFields::desc(uint64_t id) const {
   auto it = fields_.find(id);
   return it == fields_.end() ? nullptr : &it->second;
 }

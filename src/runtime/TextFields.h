@@ -15,7 +15,7 @@ namespace rt {
 
 enum class FieldKind { Plain, Secure, Numeric };
 
-struct FieldSpec {
+struct FieldDesc {
   float x = 0, y = 0, w = 300, h = 50;
   FieldKind kind = FieldKind::Plain;
   std::string text;
@@ -50,7 +50,7 @@ class TextField {
 
 class TextFields {
  public:
-  [[nodiscard]] TextField create(const FieldSpec& desc);
+  [[nodiscard]] TextField create(const FieldDesc& desc);
   bool exists(uint64_t id) const { return fields_.count(id) > 0; }
   void remove(uint64_t id);
   std::string text(uint64_t id) const;
@@ -68,7 +68,7 @@ class TextFields {
   std::optional<uint64_t> hitTest(float x, float y) const;
   // Fields in reading order: top to bottom, then left to right.
   std::vector<uint64_t> inReadingOrder() const;
-  const FieldSpec* desc(uint64_t id) const;
+  const FieldDesc* desc(uint64_t id) const;
 
   // Boxes, texts (masked when secure) and the caret, drawn above the scene.
   void appendDrawCommands(DrawList& out, bool caretOn) const;
@@ -76,7 +76,7 @@ class TextFields {
   size_t size() const { return fields_.size(); }
 
  private:
-  std::map<uint64_t, FieldSpec> fields_;
+  std::map<uint64_t, FieldDesc> fields_;
   uint64_t nextId_ = 1;
   uint64_t focused_ = 0;
   bool dirty_ = false;

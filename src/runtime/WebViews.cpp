@@ -13,7 +13,7 @@ std::string imageTypeOf(const HttpResult& reply) {
   return "";
 }
 
-Obj WebViews::open(Obj parent, const WebViewSpec& desc) {
+Obj WebViews::open(Obj parent, const WebViewDesc& desc) {
   // Pages of web views that are gone no longer need their pixels.
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (!it->first.alive()) {

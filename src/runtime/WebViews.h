@@ -23,7 +23,7 @@ struct WebEvent {
   std::string message;    // set on "error"
 };
 
-struct WebViewSpec {
+struct WebViewDesc {
   float x = 0, y = 0, w = 720, h = 600;
   std::string url;
   std::function<void(const WebEvent&)> onEvent;
@@ -33,7 +33,7 @@ class WebViews {
  public:
   WebViews(Scene& scene, Http& http, MemoryImages& images) : scene_(scene), http_(http), images_(images) {}
   // Opens a web view inside `parent`; returns the group that holds it.
-  Obj open(Obj parent, const WebViewSpec& desc);
+  Obj open(Obj parent, const WebViewDesc& desc);
   // Addresses loaded so far, oldest first (for tests and logs that mask them).
   const std::vector<std::string>& loaded() const { return loaded_; }
 

@@ -1,6 +1,6 @@
 #include "service/Cloud.h"
 
-#include "app/App.h"
+#include "core/Core.h"
 
 namespace zelvo {
 
@@ -16,24 +16,24 @@ const std::string& replyText(const rt::HttpResult& result) {
   return result.transportError ? kNone : result.body;
 }
 
-Request serviceRequest(const App& app, std::string path, std::string lead) {
-  return Request(app.settings.serviceUrl, std::move(path), std::move(lead));
+Request serviceRequest(const Core& core, std::string path, std::string lead) {
+  return Request(core.settings.serviceUrl, std::move(path), std::move(lead));
 }
 
-void sendRequest(App& app, const Request& request, rt::HttpCompletion done, int level) {
-  app.log.info_con(request.loggable(), level);
-  app.rt.http.get(request.url(), std::move(done));
+void sendRequest(Core& core, const Request& request, rt::HttpCompletion done, int level) {
+  core.log.info_con(request.loggable(), level);
+  core.rt.http.get(request.url(), std::move(done));
 }
 
-NoticeSpec infoNotice(std::string title, std::array<std::string, 5> lines) {
-  return NoticeSpec{.title = std::move(title), .lines = std::move(lines), .kind = std::string("a")};
+NoticeDesc infoNotice(std::string title, std::array<std::string, 5> lines) {
+  return NoticeDesc{.title = std::move(title), .lines = std::move(lines), .kind = std::string("a")};
 }
 
-NoticeSpec questionNotice(std::string title, std::array<std::string, 5> lines) {
-  return NoticeSpec{.title = std::move(title), .lines = std::move(lines), .kind = std::string("c")};
+NoticeDesc questionNotice(std::string title, std::array<std::string, 5> lines) {
+  return NoticeDesc{.title = std::move(title), .lines = std::move(lines), .kind = std::string("c")};
 }
 
-NoticeSpec sinConexionNotice() {
+NoticeDesc sinConexionNotice() {
   return infoNotice("Sin Conexion a Internet",
                     {" Ufff¡  Tenemos un problema, ", " no disponemos de conexion  ", "a Internet", " ", ""});
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/Notices.h"
 #include "runtime/Http.h"
 #include "service/Requests.h"
-#include "shell/Notices.h"
 
 namespace zelvo {
 
-class App;
+struct Core;
 
 // "#": success or data follows; "&" or "%": no data or a refused account.
 enum class ReplyMark { Data, NoData, Other };
@@ -20,19 +20,19 @@ ReplyMark replyMark(std::string_view reply);
 // The reply text, with a failed request read as an empty reply (no "#").
 const std::string& replyText(const rt::HttpResult& result);
 
-// A request under `app.settings.serviceUrl`.
-Request serviceRequest(const App& app, std::string path, std::string lead);
+// A request under `core.settings.serviceUrl`.
+Request serviceRequest(const Core& core, std::string path, std::string lead);
 
 // Logs the loggable form at `level`, then sends.
-void sendRequest(App& app, const Request& request, rt::HttpCompletion done, int level = 4);
+void sendRequest(Core& core, const Request& request, rt::HttpCompletion done, int level = 4);
 
 // Kind "a" notice in the common box (120, 350, 400 × 500).
-NoticeSpec infoNotice(std::string title, std::array<std::string, 5> lines);
+NoticeDesc infoNotice(std::string title, std::array<std::string, 5> lines);
 
 // Kind "c" (yes/no) in the same box.
-NoticeSpec questionNotice(std::string title, std::array<std::string, 5> lines);
+NoticeDesc questionNotice(std::string title, std::array<std::string, 5> lines);
 
 // "Sin Conexion a Internet", for a transport error where a call tests for one.
-NoticeSpec sinConexionNotice();
+NoticeDesc sinConexionNotice();
 
 }  // namespace zelvo

@@ -9,11 +9,12 @@
 
 namespace zelvo {
 
-class App;
+struct Core;
+class Notices;
 
 class Commands {
  public:
-  explicit Commands(App& app);
+  Commands(Core& core, Notices& notices);
   // Only while a device is selected.
   void enviamos_heat_beat();
   // "MANUAL", "ZELVO" or "OFF"; any other mode sends nothing.
@@ -32,7 +33,8 @@ class Commands {
   // For the records whose reply is read and nothing is done with it.
   void publish(const std::string& record);
 
-  App& app_;
+  Core& core_;
+  Notices& notices_;
 };
 
 }  // namespace zelvo

@@ -10,11 +10,12 @@
 
 namespace zelvo {
 
-class App;
+struct Core;
+class Notices;
 
 class Consumption {
  public:
-  explicit Consumption(App& app);
+  Consumption(Core& core, Notices& notices);
   void consulta_consumo_acumulado(const std::string& idzelvo);
   void consulta_consumo_acumulado_zonas(const std::string& idzelvo, int position);
   // Touch listener of the settings screen's "Enviar" for a meter: sends `tempsel`
@@ -25,7 +26,8 @@ class Consumption {
   // The month-so-far query; `store` takes the number of a good reply.
   void consulta(const std::string& idzelvo, std::function<void(double)> store);
 
-  App& app_;
+  Core& core_;
+  Notices& notices_;
 };
 
 }  // namespace zelvo

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/Format.h"
+#include "core/Format.h"
 
 namespace zelvo {
 

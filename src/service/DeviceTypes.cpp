@@ -1,6 +1,6 @@
 #include "service/DeviceTypes.h"
 
-#include "shell/Format.h"
+#include "core/Format.h"
 
 namespace zelvo {
 

@@ -2,25 +2,31 @@
 // Which device types the current home has (the bottom bar's swipe range), and
 // removing a device from the account.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "runtime/Http.h"
 
 namespace zelvo {
 
-class App;
+struct Core;
+class Notices;
 
 class Discovery {
  public:
-  explicit Discovery(App& app);
-  // Without an account, opens the link-device screen and asks nothing.
+  Discovery(Core& core, Notices& notices);
+  // Without an account, asks nothing and reports it to `sinVivienda`.
   void comprobar_tipo_de_dispositivos();
+  // Set once by the composition root: what follows when no home is stored.
+  void setSinVivienda(std::function<void()> f) { sinVivienda_ = std::move(f); }
   void borrar_zelvo_de_db(const std::string& idzelvo);
 
  private:
   void onTypes(const rt::HttpResult& res);
 
-  App& app_;
+  Core& core_;
+  Notices& notices_;
+  std::function<void()> sinVivienda_;
 };
 
 }  // namespace zelvo

@@ -1,62 +1,61 @@
 #include "service/Messages.h"
 
-#include "app/App.h"
+#include "core/Core.h"
+#include "core/Format.h"
+#include "core/Notices.h"
 #include "service/Cloud.h"
 #include "service/MessageReply.h"
-#include "shell/Format.h"
-#include "shell/Notices.h"
 
 namespace zelvo {
 
-Messages::Messages(App& app) : app_(app) {}
+Messages::Messages(Core& core, Notices& notices) : core_(core), notices_(notices) {}
 
 void Messages::mostrar_mensajes() {
-  const Datos& d = app_.datos;
+  const Datos& d = core_.datos;
   std::string idzelvo = d.idzelvo.value_or("");
-  Request r = serviceRequest(app_, "/zelvo/mensajes/mensajespendientes_hash.php/", "?&");
+  Request r = serviceRequest(core_, "/zelvo/mensajes/mensajespendientes_hash.php/", "?&");
   r.add("user", d.user.value_or("")).addSecret("newpass", d.pass.value_or("")).add("idzelvo", idzelvo);
-  sendRequest(app_, r, [this, idzelvo](const rt::HttpResult& res) { onPending(res, idzelvo); });
+  sendRequest(core_, r, [this, idzelvo](const rt::HttpResult& res) { onPending(res, idzelvo); });
 }
 
 void Messages::onPending(const rt::HttpResult& res, const std::string& idzelvo) {
   std::optional<ServerMessage> m = parseServerMessage(replyText(res));
   if (!m) return;
-  Datos& d = app_.datos;
+  Datos& d = core_.datos;
   d.mensaje_encontrado = 1;
   pending_ = Pending{idzelvo, m->id};
 
-  uint64_t serial = app_.notices->aviso(questionNotice(m->title, {m->text, " ", " ", "", " "}));
+  uint64_t serial = notices_.aviso(questionNotice(m->title, {m->text, " ", " ", "", " "}));
 
-  Request shown = serviceRequest(app_, "/zelvo/mensajes/mensaje_mostrado.php/", "?&");
+  Request shown = serviceRequest(core_, "/zelvo/mensajes/mensaje_mostrado.php/", "?&");
   shown.add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""))
       .add("idzelvo", idzelvo)
       .add("id", m->id);
-  sendRequest(app_, shown, [this](const rt::HttpResult& r) {
-    app_.log.line("mensaje_mostrado: " + utf8Cut(replyText(r), 200));
-  });
+  sendRequest(core_, shown,
+              [this](const rt::HttpResult& r) { core_.log.line("mensaje_mostrado: " + utf8Cut(replyText(r), 200)); });
 
   // A message whose question is replaced by another notice is dropped unanswered,
   // so the device screens do not stay paused.
-  espera_ = app_.notices->esperarRespuesta(
+  espera_ = notices_.esperarRespuesta(
       serial, [this](const std::string& answer) { onAnswer(answer); }, 1000, [this] { onAnswer(""); });
 }
 
 void Messages::onAnswer(const std::string& answer) {
-  const Datos& d = app_.datos;
+  const Datos& d = core_.datos;
   if (pending_ && (answer == "SI" || answer == "NO")) {
-    Request r = serviceRequest(app_, "/zelvo/mensajes/respuestamensaje.php/", "?&");
+    Request r = serviceRequest(core_, "/zelvo/mensajes/respuestamensaje.php/", "?&");
     r.add("user", d.user.value_or(""))
         .addSecret("newpass", d.pass.value_or(""))
         .add("idzelvo", pending_->idzelvo)
         .add("id", pending_->id)
         .add("respuesta", answer);
-    sendRequest(app_, r, [this](const rt::HttpResult& res) {
-      app_.log.line("respuestamensaje: " + utf8Cut(replyText(res), 200));
+    sendRequest(core_, r, [this](const rt::HttpResult& res) {
+      core_.log.line("respuestamensaje: " + utf8Cut(replyText(res), 200));
     });
   }
   pending_.reset();
-  app_.datos.mensaje_encontrado = 0;
+  core_.datos.mensaje_encontrado = 0;
 }
 
 }  // namespace zelvo

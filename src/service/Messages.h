@@ -11,11 +11,12 @@
 
 namespace zelvo {
 
-class App;
+struct Core;
+class Notices;
 
 class Messages {
  public:
-  explicit Messages(App& app);
+  Messages(Core& core, Notices& notices);
   void mostrar_mensajes();
   // True while an answer is awaited.
   bool esperando() const { return espera_.active(); }
@@ -30,7 +31,8 @@ class Messages {
   void onPending(const rt::HttpResult& res, const std::string& idzelvo);
   void onAnswer(const std::string& answer);
 
-  App& app_;
+  Core& core_;
+  Notices& notices_;
   std::optional<Pending> pending_;
   rt::Timer espera_;  // the answer wait
 };

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/Format.h"
 #include "service/PublishRecord.h"
-#include "shell/Format.h"
 
 namespace zelvo {
 
@@ -39,9 +39,7 @@ std::string nightModeRecord(const Text& atenuar) { return PublishRecord(8).set(6
 
 std::string activationRecord(const std::string& zone) { return PublishRecord(8).set(1, "A").set(2, zone).text(); }
 
-std::string lockRecord(const Text& botonbloqueo) {
-  return PublishRecord(15).set(15, botonbloqueo.value_or("")).text();
-}
+std::string lockRecord(const Text& botonbloqueo) { return PublishRecord(15).set(15, botonbloqueo.value_or("")).text(); }
 
 std::string settingsRecord(const Datos& d) {
   PublishRecord r(16);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/Datos.h"
+#include "core/Datos.h"
 
 namespace zelvo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shell/Format.h"
+#include "core/Format.h"
 
 namespace zelvo {
 
@@ -12,10 +12,10 @@ namespace {
 // The text fields by position from 1; positions 4 and 10 are the numbers.
 constexpr size_t kTarget = 4, kConnectedUntil = 10;
 Text* textField(Datos& d, size_t position) {
-  Text* texts[] = {&d.idzelvo,  &d.zona,   &d.temperatura, nullptr,      &d.encendido, &d.presencia,
-                   &d.tendencia, &d.fecha, &d.modo,        nullptr,      &d.consumo,   &d.tipo_de_dispostivo,
-                   &d.histe,    &d.tempmin, &d.diferencial, &d.atenuar,  &d.color1,    &d.color2,
-                   &d.color3,   &d.color4, &d.fondo,       &d.calref,    &d.botonbloqueo};
+  Text* texts[] = {&d.idzelvo,   &d.zona,    &d.temperatura, nullptr,    &d.encendido,   &d.presencia,
+                   &d.tendencia, &d.fecha,   &d.modo,        nullptr,    &d.consumo,     &d.tipo_de_dispostivo,
+                   &d.histe,     &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,      &d.color2,
+                   &d.color3,    &d.color4,  &d.fondo,       &d.calref,  &d.botonbloqueo};
   return position >= 1 && position <= std::size(texts) ? texts[position - 1] : nullptr;
 }
 constexpr size_t kFields = 23;
@@ -24,9 +24,12 @@ constexpr size_t kFields = 23;
 
 void clearRecordFields(Datos& d, size_t count) {
   for (size_t p = 1; p <= std::min(count, kFields); ++p) {
-    if (p == kTarget) d.tempsel.reset();
-    else if (p == kConnectedUntil) d.fecha_ult_datos.reset();
-    else textField(d, p)->reset();
+    if (p == kTarget)
+      d.tempsel.reset();
+    else if (p == kConnectedUntil)
+      d.fecha_ult_datos.reset();
+    else
+      textField(d, p)->reset();
   }
 }
 
@@ -34,9 +37,12 @@ void setRecordFields(Datos& d, const std::string* fields, size_t available, size
   const size_t n = std::min({count, available, kFields});
   for (size_t p = 1; p <= n; ++p) {
     const std::string& f = fields[p - 1];
-    if (p == kTarget) d.tempsel = parseNumber(f);
-    else if (p == kConnectedUntil) d.fecha_ult_datos = parseNumber(f);
-    else *textField(d, p) = f;
+    if (p == kTarget)
+      d.tempsel = parseNumber(f);
+    else if (p == kConnectedUntil)
+      d.fecha_ult_datos = parseNumber(f);
+    else
+      *textField(d, p) = f;
   }
 }
 

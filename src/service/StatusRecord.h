@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Datos.h"
+#include "core/Datos.h"
 
 namespace zelvo {
 

@@ -1,7 +1,7 @@
 #include "service/StatusReply.h"
 
+#include "core/Format.h"
 #include "service/StatusRecord.h"
-#include "shell/Format.h"
 
 namespace zelvo {
 
@@ -14,9 +14,12 @@ std::string thermostatFields(const std::string& reply) {
 
 static double alturaCentro(DeviceKind kind, int zonas) {
   switch (kind) {
-    case DeviceKind::Thermostat: return 310.0 - 35.0 * zonas;
-    case DeviceKind::Blinds: return 310.0 - 45.0 * zonas;
-    case DeviceKind::Meter: return 310.0 - 35.0 * zonas - 50.0;
+    case DeviceKind::Thermostat:
+      return 310.0 - 35.0 * zonas;
+    case DeviceKind::Blinds:
+      return 310.0 - 45.0 * zonas;
+    case DeviceKind::Meter:
+      return 310.0 - 35.0 * zonas - 50.0;
   }
   return 310.0;
 }

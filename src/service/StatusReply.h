@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/Datos.h"
+#include "core/Datos.h"
 
 namespace zelvo {
 

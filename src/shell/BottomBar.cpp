@@ -1,20 +1,13 @@
 #include "shell/BottomBar.h"
 
-#include "app/App.h"
-#include "programming/ProgrammingScreen.h"
-#include "provisioning/LinkDeviceScreen.h"
-#include "screens/BlindsScreen.h"
-#include "screens/DeviceScreenState.h"
-#include "screens/ThermostatScreen.h"
-#include "settings/SettingsScreen.h"
+#include "core/Navigation.h"
+#include "core/Notices.h"
+#include "core/Palette.h"
+#include "core/Resets.h"
+#include "core/Ventana.h"
 #include "shell/BarLayout.h"
+#include "shell/Context.h"
 #include "shell/DevicePositions.h"
-#include "shell/Notices.h"
-#include "shell/Palette.h"
-#include "shell/Resets.h"
-#include "shell/StartSequence.h"
-#include "statistics/StatisticsScreen.h"
-#include "store/HomesScreen.h"
 
 namespace zelvo {
 
@@ -25,25 +18,23 @@ constexpr int64_t kSwipeDelayMs = 150;
 constexpr float kSwipeDistance = 260;
 constexpr float kZoneW = 125, kZoneH = 70;
 
-bool isDeviceScreen(const Text& ventana) {
-  return ventana == "principal" || ventana == "persi" || ventana == "medidor";
-}
+bool isDeviceScreen(const Text& ventana) { return ventana && ventana::esDispositivo(*ventana); }
 
 }  // namespace
 
-BottomBar::BottomBar(App& app) : app_(app) {}
+BottomBar::BottomBar(Context& ctx) : ctx_(ctx) {}
 
 std::vector<int> BottomBar::posiciones() const {
-  return homePositions(app_.g.tipo_dispositivo, app_.datos.tipos_de_dispositivo_diferente);
+  return homePositions(ctx_.g.tipo_dispositivo, ctx_.datos.tipos_de_dispositivo_diferente);
 }
 
 void BottomBar::escenaprincipal() {
-  app_.log.info_con("Construyendo botones inferiores", 4);
-  app_.datos.mensaje_encontrado = 0;
+  ctx_.log.info_con("Construyendo botones inferiores", 4);
+  ctx_.datos.mensaje_encontrado = 0;
 
-  const float top = barTop(app_.rt.device);
-  const float labelTop = barLabelTop(top, app_.rt.device.model);
-  rt::Scene& scene = app_.rt.scene;
+  const float top = barTop(ctx_.rt.device);
+  const float labelTop = barLabelTop(top, ctx_.rt.device.model);
+  rt::Scene& scene = ctx_.rt.scene;
   botonesinferior_.remove();
   botonesinferior_ = scene.group(scene.root());
 
@@ -55,35 +46,32 @@ void BottomBar::escenaprincipal() {
   };
   const Button buttons[] = {
       {"Principal", 22, 28, 12, [this](const rt::TouchEvent& e) { return principal(e); }},
-      {"Enlazar", 173, 28, 158,
-       [this](const rt::TouchEvent& e) { return abrirPantalla(e, "addzelvo", *app_.funcionesaddzelvo); }},
-      {"Ajustes", 319, 28, 300,
-       [this](const rt::TouchEvent& e) { return abrirPantalla(e, "ajustes", *app_.funcionesajustes); }},
-      {"Viviendas", 443, 28, 440,
-       [this](const rt::TouchEvent& e) { return abrirPantalla(e, "usuarios", *app_.funcionesusuarios); }},
-      {"Programar", 584, 27, 590,
-       [this](const rt::TouchEvent& e) { return abrirPantalla(e, "zelvo", *app_.funcioneszelvo); }},
+      {"Enlazar", 173, 28, 158, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::addzelvo); }},
+      {"Ajustes", 319, 28, 300, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::ajustes); }},
+      {"Viviendas", 443, 28, 440, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::usuarios); }},
+      {"Programar", 584, 27, 590, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::zelvo); }},
   };
   for (const Button& b : buttons)
-    scene.text(botonesinferior_, rt::TextSpec{b.label, rt::kAppFont, b.size, b.labelX, labelTop, palette::kPrimaryDark});
+    scene.text(botonesinferior_,
+               rt::TextDesc{b.label, rt::kAppFont, b.size, b.labelX, labelTop, palette::kPrimaryDark});
   // Zones go above every label, so that a label never takes a touch from a zone.
   for (const Button& b : buttons) scene.rect(botonesinferior_, b.zoneX, top, kZoneW, kZoneH).noFill().onTouch(b.action);
 
-  rt::Obj fondo = app_.device->color_base_fondo;
+  rt::Obj fondo = fondo_;
   bool swipe = false;
-  if (app_.datos.zona) {
-    if (app_.g.ventana != "addzelvo") {
+  if (ctx_.datos.zona) {
+    if (ctx_.g.ventana != "addzelvo") {
       scene.image(botonesinferior_, "images/botonstat.png", 650, 20, 60, 60);
       scene.circle(botonesinferior_, 650, 20, 30).noFill().onTouch([this](const rt::TouchEvent& e) {
-        return abrirPantalla(e, "estadisticas", *app_.funcionesestadisticas);
+        return abrirPantalla(e, ventana::estadisticas);
       });
     }
     scene.image(botonesinferior_, "images/botoni.png", 10, 20, 60, 60).onTouch([this](const rt::TouchEvent& e) {
-      app_.notices->ventana_informacion(e);
+      ctx_.notices.ventana_informacion(e);
       return true;
     });
     const std::vector<int> positions = posiciones();
-    if (positions.size() > 1 && isDeviceScreen(app_.g.ventana)) {
+    if (positions.size() > 1 && isDeviceScreen(ctx_.g.ventana)) {
       indicadores(positions);
       fondo.onTouch([this](const rt::TouchEvent& e) { return deslizar(e); });
       swipe = true;
@@ -91,8 +79,8 @@ void BottomBar::escenaprincipal() {
   }
   // A background that no longer qualifies (one type left, no device selected) loses
   // a swipe attached by an earlier build.
-  if (!swipe && isDeviceScreen(app_.g.ventana)) fondo.onTouch({});
-  app_.notices->alFrente();
+  if (!swipe && isDeviceScreen(ctx_.g.ventana)) fondo.onTouch({});
+  ctx_.notices.alFrente();
 }
 
 void BottomBar::indicadores(const std::vector<int>& positions) {
@@ -100,9 +88,9 @@ void BottomBar::indicadores(const std::vector<int>& positions) {
   const float n = float(positions.size());
   const float left = 360 - (n * kDiameter + (n - 1) * kGap) / 2;
   for (size_t i = 0; i < positions.size(); ++i) {
-    rt::Obj c = app_.rt.scene.circle(botonesinferior_, left + float(i) * (kDiameter + kGap), kTop, kDiameter / 2);
+    rt::Obj c = ctx_.rt.scene.circle(botonesinferior_, left + float(i) * (kDiameter + kGap), kTop, kDiameter / 2);
     c.stroke(palette::kPrimaryDark, 4);
-    if (positions[i] == app_.datos.pos_ventana)
+    if (positions[i] == ctx_.datos.pos_ventana)
       c.fill(palette::kPrimaryDark);
     else
       c.noFill();
@@ -112,31 +100,25 @@ void BottomBar::indicadores(const std::vector<int>& positions) {
 void BottomBar::borrarescenaprincipal() { botonesinferior_.remove(); }
 
 void BottomBar::limpiarprevia() {
-  app_.log.info_con("Limpiando pantalla previa", 4);
-  app_.funcionesprin->borrarescenaprincipal();
-  app_.funcionesaddzelvo->borrarescenaprincipal();
-  app_.funcionesajustes->borrarescenaprincipal();
-  app_.funcioneszelvo->borrarescenaprincipal();  // cancels the programming screen's timers
-  app_.funcionesusuarios->borrarescenaprincipal();
-  app_.funcionesestadisticas->borrarescenaprincipal();
-  app_.funcionespersi->borrarescenaprincipal();
-  DeviceScreenState& d = *app_.device;
-  d.todo.remove();
-  app_.notices->quitar();
-  app_.datos.aviso_mostrado = "NO";
-  d.enviar_datos_tempsel_timer.cancel();
-  d.esperando_respuesta_z.cancel();
-  d.pintar_temp_timer.cancel();
-  d.reloj_repeticion.cancel();
-  d.primera_vez_reloj_repeticion.cancel();
+  ctx_.log.info_con("Limpiando pantalla previa", 4);
+  ctx_.nav.cerrar(ventana::principal);
+  ctx_.nav.cerrar(ventana::addzelvo);
+  ctx_.nav.cerrar(ventana::ajustes);
+  ctx_.nav.cerrar(ventana::zelvo);  // cancels the programming screen's timers
+  ctx_.nav.cerrar(ventana::usuarios);
+  ctx_.nav.cerrar(ventana::estadisticas);
+  ctx_.nav.cerrar(ventana::persi);
+  ctx_.nav.cerrar(ventana::medidor);
+  ctx_.notices.quitar();
+  ctx_.datos.aviso_mostrado = "NO";
 }
 
-bool BottomBar::abrirPantalla(const rt::TouchEvent& e, const std::string& ventana, Screen& screen) {
-  if (e.phase == rt::Phase::Ended && e.time > app_.g.pretime + kButtonDelayMs) {
+bool BottomBar::abrirPantalla(const rt::TouchEvent& e, std::string_view ventana) {
+  if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kButtonDelayMs) {
     limpiarprevia();
-    app_.g.ventana = ventana;
-    app_.g.pretime = e.time;
-    screen.escenaprincipal();
+    ctx_.g.ventana = std::string(ventana);
+    ctx_.g.pretime = e.time;
+    ctx_.nav.abrir(ventana);
   }
   return true;
 }
@@ -144,12 +126,12 @@ bool BottomBar::abrirPantalla(const rt::TouchEvent& e, const std::string& ventan
 // The openers act on an ended touch, or on any touch more than 100 ms after the last
 // accepted one: the swipe calls them while the finger still moves.
 bool BottomBar::abrirDispositivo(const rt::TouchEvent& e, const std::string& ventana) {
-  if (e.phase == rt::Phase::Ended || e.time > app_.g.pretime + kButtonDelayMs) {
+  if (e.phase == rt::Phase::Ended || e.time > ctx_.g.pretime + kButtonDelayMs) {
     limpiarprevia();
-    inicializar_variables_cambio_de_tipo(app_.datos, app_.g, app_.log);
-    app_.g.ventana = ventana;
-    app_.g.pretime = e.time;
-    app_.funcionesmain->escenaprincipal();
+    inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
+    ctx_.g.ventana = ventana;
+    ctx_.g.pretime = e.time;
+    ctx_.nav.iniciar();
   }
   return true;
 }
@@ -161,35 +143,37 @@ bool BottomBar::medidor(const rt::TouchEvent& e) { return abrirDispositivo(e, "m
 // Judged afresh at every event of the gesture, so the switch happens while the
 // finger still moves.
 bool BottomBar::deslizar(const rt::TouchEvent& e) {
-  if (e.time <= app_.g.pretime + kSwipeDelayMs) return true;
+  if (e.time <= ctx_.g.pretime + kSwipeDelayMs) return true;
   int step = 0;
   if (e.xStart - e.x > kSwipeDistance)
     step = -1;  // the finger moved left
   else if (e.x - e.xStart > kSwipeDistance)
     step = +1;  // the finger moved right
   if (step == 0) return true;
-  const std::optional<int> target = nextPosition(posiciones(), app_.datos.pos_ventana, step);
+  const std::optional<int> target = nextPosition(posiciones(), ctx_.datos.pos_ventana, step);
   if (!target) return true;
-  app_.datos.pos_ventana = *target;
+  ctx_.datos.pos_ventana = *target;
   cambiar(e);
-  app_.g.pretime = e.time;
+  ctx_.g.pretime = e.time;
   return true;
 }
 
 void BottomBar::cambiar(const rt::TouchEvent& e) {
-  Datos& d = app_.datos;
-  for (Text* f : {&d.idzelvo, &d.zona, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha,
-                  &d.modo, &d.consumo, &d.tipo_de_dispostivo, &d.histe, &d.tempmin, &d.diferencial, &d.atenuar,
-                  &d.color1, &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.botonbloqueo})
+  Datos& d = ctx_.datos;
+  for (Text* f : {&d.idzelvo,     &d.zona,    &d.temperatura, &d.encendido, &d.presencia,
+                  &d.tendencia,   &d.fecha,   &d.modo,        &d.consumo,   &d.tipo_de_dispostivo,
+                  &d.histe,       &d.tempmin, &d.diferencial, &d.atenuar,   &d.color1,
+                  &d.color2,      &d.color3,  &d.color4,      &d.fondo,     &d.calref,
+                  &d.botonbloqueo})
     f->reset();
   d.tempsel.reset();
   d.fecha_ult_datos.reset();
 
   const std::string ventana = ventanaOfPosition(d.pos_ventana);
-  app_.rt.prefs.set("app", "ult_ventana", ventana);
-  app_.log.info_con("ult_ventana guardada: " + app_.rt.prefs.get("app", "ult_ventana").value_or(""), 3);
+  ctx_.rt.prefs.set("app", "ult_ventana", ventana);
+  ctx_.log.info_con("ult_ventana guardada: " + ctx_.rt.prefs.get("app", "ult_ventana").value_or(""), 3);
   // The opener's time test passes whatever `pretime` held.
-  app_.g.pretime = e.time - 500;
+  ctx_.g.pretime = e.time - 500;
   abrirDispositivo(e, ventana);
 }
 

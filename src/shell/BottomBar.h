@@ -3,9 +3,10 @@
 // statistics and help buttons, position indicators and the swipe between device
 // screens; and `limpiarprevia`, which tears every screen down. The bar is rebuilt
 // from scratch at every build; on a device screen it attaches the swipe to that
-// screen's background `color_base_fondo` of the device screens' shared state.
+// screen's background (`color_base_fondo`), which the device screen hands it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Scene.h"
@@ -13,15 +14,16 @@
 
 namespace zelvo {
 
-class App;
-class Screen;
+struct Context;
 
 class BottomBar {
  public:
-  explicit BottomBar(App& app);
+  explicit BottomBar(Context& ctx);
   void escenaprincipal();
   void borrarescenaprincipal();
   void limpiarprevia();
+  // The device screen's full-canvas background, which takes the swipe.
+  void fondoDeslizable(rt::Obj fondo) { fondo_ = fondo; }
   // Device-screen openers (touch listeners): reopen the start sequence, which opens
   // the device screen stored in "ult_ventana".
   bool principal(const rt::TouchEvent& e);
@@ -34,13 +36,14 @@ class BottomBar {
 
  private:
   bool abrirDispositivo(const rt::TouchEvent& e, const std::string& ventana);
-  bool abrirPantalla(const rt::TouchEvent& e, const std::string& ventana, Screen& screen);
+  bool abrirPantalla(const rt::TouchEvent& e, std::string_view ventana);
   bool deslizar(const rt::TouchEvent& e);
   void cambiar(const rt::TouchEvent& e);
   void indicadores(const std::vector<int>& positions);
 
-  App& app_;
+  Context& ctx_;
   rt::Obj botonesinferior_;
+  rt::Obj fondo_;
 };
 
 }  // namespace zelvo

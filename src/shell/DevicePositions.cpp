@@ -14,10 +14,14 @@ int positionOfType(const std::string& code) {
 
 std::string ventanaOfPosition(int position) {
   switch (position) {
-    case 1: return "principal";
-    case 2: return "persi";
-    case 3: return "medidor";
-    default: return "";
+    case 1:
+      return "principal";
+    case 2:
+      return "persi";
+    case 3:
+      return "medidor";
+    default:
+      return "";
   }
 }
 

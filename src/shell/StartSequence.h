@@ -12,11 +12,11 @@
 
 namespace zelvo {
 
-class App;
+struct Context;
 
 class StartSequence {
  public:
-  explicit StartSequence(App& app);
+  explicit StartSequence(Context& ctx);
   // Steps 1 to 8, then escenaprincipal().
   void startUp();
   // The start sequence: start texts, tables, current home, routing.
@@ -29,7 +29,7 @@ class StartSequence {
   rt::Obj textos();
   rt::Obj textoCentrado(rt::Obj parent, const std::string& text, float y);
 
-  App& app_;
+  Context& ctx_;
   bool pushInstalled_ = false;  // events before step 8 are not handled
   rt::Obj textos_;
   rt::Obj ultimaVentana_;  // " Ultima Ventana: " text, drawn at step 9 and again by the routing

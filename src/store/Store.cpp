@@ -1,13 +1,10 @@
 #include "store/Store.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
-
 #include <filesystem>
 
-#include "app/App.h"
-#include "screens/ThermostatScreen.h"
-#include "service/Status.h"
-#include "store/HomesScreen.h"
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "core/Core.h"
 
 namespace zelvo {
 
@@ -27,19 +24,19 @@ std::optional<std::string> key(const SQLite::Column& c) {
 
 }  // namespace
 
-Store::Store(App& app) : app_(app) {}
+Store::Store(Core& core) : core_(core) {}
 
 Store::~Store() = default;
 
 void Store::fallo(const std::string& what, const std::exception& e) {
   // SQLite's messages name tables and constraints, never the bound values.
-  app_.log.line("data.db: " + what + ": " + e.what());
+  core_.log.line("data.db: " + what + ": " + e.what());
 }
 
 void Store::open() {
   if (db_) return;
   openTried_ = true;
-  auto path = std::filesystem::path(app_.rt.dataDir) / "data.db";
+  auto path = std::filesystem::path(core_.rt.dataDir) / "data.db";
   try {
     auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     // Freed space is zeroed, so a blanked password leaves no copy in the file.
@@ -54,7 +51,7 @@ void Store::open() {
   }
   int movidas = migrar(kHomesTable) + migrar(kWifiTable);
   if (movidas == 0) return;
-  app_.log.line("data.db: " + std::to_string(movidas) + " contraseñas pasadas al almacen seguro");
+  core_.log.line("data.db: " + std::to_string(movidas) + " contraseñas pasadas al almacen seguro");
   try {
     // An earlier version may have left passwords in free pages or a WAL file.
     db_->exec("VACUUM");
@@ -66,22 +63,22 @@ void Store::open() {
 
 SQLite::Database* Store::db(const char* operation) {
   if (!db_ && !openTried_) open();
-  if (!db_) app_.log.info_con(std::string("data.db no disponible: ") + operation + " no hace nada", 3);
+  if (!db_) core_.log.info_con(std::string("data.db no disponible: ") + operation + " no hace nada", 3);
   return db_.get();
 }
 
 std::string Store::passwordOf(const StoredTable& table, int64_t rowid, const std::optional<std::string>& k,
                               const std::string& column) {
   if (!k) return column;  // no key to keep it under
-  if (column.empty()) return app_.rt.creds.get(credentialKey(table, *k)).value_or("");
+  if (column.empty()) return core_.rt.creds.get(credentialKey(table, *k)).value_or("");
   moverAlAlmacen(table, rowid, *k, column);
   return column;
 }
 
 bool Store::moverAlAlmacen(const StoredTable& table, int64_t rowid, const std::string& k, const std::string& value) {
-  if (!app_.rt.creds.put(credentialKey(table, k), value)) {
-    app_.log.line(std::string("data.db: el almacen seguro no guarda la contraseña de una fila de ") + table.name +
-                  "; queda en la tabla");
+  if (!core_.rt.creds.put(credentialKey(table, k), value)) {
+    core_.log.line(std::string("data.db: el almacen seguro no guarda la contraseña de una fila de ") + table.name +
+                   "; queda en la tabla");
     return false;
   }
   try {
@@ -133,8 +130,8 @@ std::vector<std::string> Store::claves(const StoredTable& table) {
 void Store::borrarCredencial(const StoredTable& table, const std::string& k) {
   const std::string ck = credentialKey(table, k);
   // remove() is false both for a failure and for a key never stored.
-  if (!app_.rt.creds.remove(ck) && app_.rt.creds.get(ck))
-    app_.log.line(std::string("data.db: el almacen seguro no borra una contraseña de ") + table.name);
+  if (!core_.rt.creds.remove(ck) && core_.rt.creds.get(ck))
+    core_.log.line(std::string("data.db: el almacen seguro no borra una contraseña de ") + table.name);
 }
 
 void Store::Iniciotabladatos() {
@@ -142,9 +139,9 @@ void Store::Iniciotabladatos() {
   if (!db) return;
   try {
     db->exec(kCreateHomes);
-    app_.log.line("Tabla datos_alfa lista");
+    core_.log.line("Tabla datos_alfa lista");
     db->exec(kCreateWifi);
-    app_.log.line("Tabla datoswifi lista");
+    core_.log.line("Tabla datoswifi lista");
   } catch (const std::exception& e) {
     fallo("no se pudieron crear las tablas", e);
   }
@@ -165,17 +162,17 @@ void Store::SQLtoVariables() {
     const std::string column = text(q.getColumn(2));
     const std::string vivienda = text(q.getColumn(3));
     q.reset();
-    app_.datos.user = user.value_or("");
-    app_.datos.pass = passwordOf(kHomesTable, rowid, user, column);
-    app_.datos.vivienda = vivienda;
-    app_.log.line("Vivienda actual: usuario " + *app_.datos.user + ", vivienda " + vivienda);
+    core_.datos.user = user.value_or("");
+    core_.datos.pass = passwordOf(kHomesTable, rowid, user, column);
+    core_.datos.vivienda = vivienda;
+    core_.log.line("Vivienda actual: usuario " + *core_.datos.user + ", vivienda " + vivienda);
   } catch (const std::exception& e) {
     fallo("no se pudo leer la vivienda actual", e);
   }
 }
 
 void Store::usuariosendb() {
-  app_.log.info_con("usuariosendb: leyendo las viviendas guardadas", 4);
+  core_.log.info_con("usuariosendb: leyendo las viviendas guardadas", 4);
   auto* db = this->db("usuariosendb");
   if (!db) return;
   migrar(kHomesTable);
@@ -185,34 +182,33 @@ void Store::usuariosendb() {
     while (q.executeStep()) {
       usuarios.push_back(text(q.getColumn(0)));
       viviendas.push_back(text(q.getColumn(1)));
-      app_.log.info_con("vivienda " + std::to_string(usuarios.size()) + ": " + usuarios.back() + " - " +
-                            viviendas.back(),
-                        4);
+      core_.log.info_con(
+          "vivienda " + std::to_string(usuarios.size()) + ": " + usuarios.back() + " - " + viviendas.back(), 4);
     }
   } catch (const std::exception& e) {
     fallo("no se pudieron leer las viviendas", e);
     return;
   }
-  app_.datos.usuarios = std::move(usuarios);
-  app_.datos.viviendas = std::move(viviendas);
-  app_.log.info_con(app_.datos.usuarios.empty() ? "No hay viviendas guardadas" : "Hay viviendas guardadas", 3);
-  app_.log.info_con("usuariosendb: fin", 4);
+  core_.datos.usuarios = std::move(usuarios);
+  core_.datos.viviendas = std::move(viviendas);
+  core_.log.info_con(core_.datos.usuarios.empty() ? "No hay viviendas guardadas" : "Hay viviendas guardadas", 3);
+  core_.log.info_con("usuariosendb: fin", 4);
 }
 
 void Store::listadousuarios() {
   auto* db = this->db("listadousuarios");
   if (!db) return;
   migrar(kHomesTable);
-  app_.log.line("---- Viviendas guardadas ----");
+  core_.log.line("---- Viviendas guardadas ----");
   try {
     SQLite::Statement q(*db, "SELECT user, usuarioactual, vivienda FROM datos_alfa ORDER BY rowid");
     for (int n = 0; q.executeStep(); ++n)
-      app_.log.line(std::to_string(n) + ": usuario " + text(q.getColumn(0)) + ", usuarioactual " +
-                    text(q.getColumn(1)) + ", vivienda " + text(q.getColumn(2)));
+      core_.log.line(std::to_string(n) + ": usuario " + text(q.getColumn(0)) + ", usuarioactual " +
+                     text(q.getColumn(1)) + ", vivienda " + text(q.getColumn(2)));
   } catch (const std::exception& e) {
     fallo("no se pudieron listar las viviendas", e);
   }
-  app_.log.line("---- Fin de viviendas ----");
+  core_.log.line("---- Fin de viviendas ----");
 }
 
 void Store::eliminartablas() {
@@ -221,15 +217,15 @@ void Store::eliminartablas() {
       auto users = claves(kHomesTable);
       db->exec("DROP TABLE IF EXISTS datos_alfa");
       for (auto& u : users) borrarCredencial(kHomesTable, u);
-      app_.log.line("Tabla datos_alfa borrada");
+      core_.log.line("Tabla datos_alfa borrada");
     } catch (const std::exception& e) {
       // The rows that stay keep their passwords.
       fallo("no se pudo borrar datos_alfa", e);
     }
   }
-  auto& d = app_.datos;
-  for (Text* f : {&d.user, &d.pass, &d.idzelvo, &d.zona, &d.modo, &d.nuevo_modo, &d.wificasa, &d.newpasscasa,
-                  &d.ip, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
+  auto& d = core_.datos;
+  for (Text* f : {&d.user, &d.pass, &d.idzelvo, &d.zona, &d.modo, &d.nuevo_modo, &d.wificasa, &d.newpasscasa, &d.ip,
+                  &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
     f->reset();
   d.tempsel.reset();
   d.mensaje_encontrado = 0;
@@ -237,7 +233,7 @@ void Store::eliminartablas() {
 }
 
 void Store::cambio_usuario_seleccionado(const std::string& user) {
-  auto& d = app_.datos;
+  auto& d = core_.datos;
   const bool conTabla = db("cambio_usuario_seleccionado") != nullptr;
   if (conTabla) marcarActual(user);
   d.usuarios.clear();
@@ -250,10 +246,7 @@ void Store::cambio_usuario_seleccionado(const std::string& user) {
                   &d.presencia, &d.tendencia, &d.fecha, &d.diferencial})
     f->reset();
   d.tempsel.reset();
-  app_.funcionesusuarios->borrarescenaprincipal();
-  app_.funcionesprin->escenaprincipal();
   SQLtoVariables();
-  app_.status->datosestado();
 }
 
 bool Store::insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
@@ -272,18 +265,18 @@ bool Store::insertarVivienda(const std::string& user, const std::string& passwor
     ins.bind(3, usuarioactual);
     ins.bind(4, vivienda);
     ins.exec();
-    if (!app_.rt.creds.put(ck, password)) {
-      app_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
+    if (!core_.rt.creds.put(ck, password)) {
+      core_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
       return false;
     }
     guardada = true;
     tx.commit();
   } catch (const std::exception& e) {
-    if (guardada) app_.rt.creds.remove(ck);  // the row was not committed after all
+    if (guardada) core_.rt.creds.remove(ck);  // the row was not committed after all
     fallo("no se guardo la vivienda " + user, e);
     return false;
   }
-  app_.log.info_con("Vivienda guardada: usuario " + user + ", vivienda " + vivienda, 3);
+  core_.log.info_con("Vivienda guardada: usuario " + user + ", vivienda " + vivienda, 3);
   return true;
 }
 
@@ -295,7 +288,7 @@ bool Store::borrarVivienda(const std::string& user) {
     del.bind(1, user);
     if (del.exec() == 0) return false;
     borrarCredencial(kHomesTable, user);
-    app_.log.info_con("Vivienda borrada: usuario " + user, 3);
+    core_.log.info_con("Vivienda borrada: usuario " + user, 3);
     return true;
   } catch (const std::exception& e) {
     fallo("no se borro la vivienda " + user, e);

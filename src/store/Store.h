@@ -20,11 +20,11 @@ class Database;
 
 namespace zelvo {
 
-class App;
+struct Core;
 
 class Store {
  public:
-  explicit Store(App& app);
+  explicit Store(Core& core);
   ~Store();
   // Opens or creates data.db in the documents directory, with its tables, and
   // moves every password still in clear to the credential store.
@@ -34,9 +34,12 @@ class Store {
   void usuariosendb();
   void listadousuarios();
   void eliminartablas();
+  // Makes `user` the current home, clears the selected device and loads the home
+  // into `datos`. The caller then opens the thermostat screen and polls it.
   void cambio_usuario_seleccionado(const std::string& user);
   // Adds a home row; false when the statement fails (for instance the user is stored).
-  bool insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual, const std::string& vivienda);
+  bool insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
+                        const std::string& vivienda);
   // Deletes a home row and its stored password.
   bool borrarVivienda(const std::string& user);
   // Marks `user` as the current home ("1") and every other row "0".
@@ -62,7 +65,7 @@ class Store {
   void borrarCredencial(const StoredTable& table, const std::string& key);
   void fallo(const std::string& what, const std::exception& e);
 
-  App& app_;
+  Core& core_;
   std::unique_ptr<SQLite::Database> db_;
   bool openTried_ = false;
 };

@@ -7,7 +7,8 @@ namespace {
 
 TEST(ScriptParse, WordsQuotesAndComments) {
   std::string error;
-  auto cmds = zelvo::parseScript("# a tour\ntap 10 20\n\n  tap-text \"Ajustes de Salon\" 2 # the second\nwait-text Hola", error);
+  auto cmds = zelvo::parseScript(
+      "# a tour\ntap 10 20\n\n  tap-text \"Ajustes de Salon\" 2 # the second\nwait-text Hola", error);
   ASSERT_TRUE(cmds) << error;
   ASSERT_EQ(cmds->size(), 3u);
   EXPECT_EQ((*cmds)[0].line, 2);
@@ -89,7 +90,8 @@ TEST(ScriptFields, WaitFieldWaitsForTheStateAndNamesItWhenItDoesNotCome) {
   zelvo::ScriptRunner runner(trt.loop(), hooks);
   rt::Timer t = trt.timers->after(6500, [&] { modo = "MANUAL"; });
   std::string error;
-  auto cmds = zelvo::parseScript("expect-field modo ZELVO\nwait-field modo MANUAL 7000\nwait-field modo OFF 100", error);
+  auto cmds =
+      zelvo::parseScript("expect-field modo ZELVO\nwait-field modo MANUAL 7000\nwait-field modo OFF 100", error);
   ASSERT_TRUE(cmds);
   EXPECT_FALSE(runner.run(*cmds, error));
   EXPECT_NE(error.find("line 3: modo is MANUAL, not OFF"), std::string::npos) << error;

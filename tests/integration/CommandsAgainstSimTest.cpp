@@ -1,15 +1,15 @@
 // Publish-state records against zelvo-sim: what the device reports at the next
 // status polls, and the pending target that the confirming reply clears.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
+#include <gtest/gtest.h>
+
+#include "core/Format.h"
+#include "core/Notices.h"
 #include "integration/SimAppTest.h"
-#include "screens/DeviceScreenState.h"
+#include "screens/device/DeviceScreenState.h"
 #include "service/Commands.h"
 #include "service/Status.h"
-#include "shell/Format.h"
-#include "shell/Notices.h"
 
 namespace zelvo::test {
 namespace {

@@ -2,10 +2,10 @@
 // monthly target that the next status reply reports.
 #include <gtest/gtest.h>
 
+#include "core/Format.h"
 #include "integration/SimAppTest.h"
 #include "service/Consumption.h"
 #include "service/Status.h"
-#include "shell/Format.h"
 
 namespace zelvo::test {
 namespace {
@@ -15,12 +15,12 @@ struct ConsumptionAgainstSim : SimAppTest {
   // The service's own total for this month up to the app's present minute.
   std::optional<double> monthSoFar(const std::string& idzelvo) {
     const rt::LocalTime now = t().app->rt.wall.now();
-    const std::optional<std::string> reply = sim().serviceGet(
-        "/zelvo/php/calcular_consumo.php/", {{"idzelvo", idzelvo},
-                                             {"inicio", rt::formatLocal(now, "%Y%m") + "00000000"},
-                                             {"fin", rt::formatLocal(now, "%Y%m%d%H%M") + "00"},
-                                             {"user", kSimUser},
-                                             {"newpass", kSimPassword}});
+    const std::optional<std::string> reply =
+        sim().serviceGet("/zelvo/php/calcular_consumo.php/", {{"idzelvo", idzelvo},
+                                                              {"inicio", rt::formatLocal(now, "%Y%m") + "00000000"},
+                                                              {"fin", rt::formatLocal(now, "%Y%m%d%H%M") + "00"},
+                                                              {"user", kSimUser},
+                                                              {"newpass", kSimPassword}});
     if (!reply || reply->empty() || (*reply)[0] != '#') return std::nullopt;
     return parseNumber(reply->substr(1));
   }

@@ -1,8 +1,8 @@
 // Device discovery against zelvo-sim: the account's device types, and removing a
 // device from the account.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "integration/SimAppTest.h"
 #include "service/Discovery.h"

@@ -1,15 +1,15 @@
 // Transport failures injected by zelvo-sim: a dropped connection shows the
 // no-connection notice where a call tests for one, and a request the service
 // never answers ends by the client's timeout instead of holding the app.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 
+#include <gtest/gtest.h>
+
+#include "core/Notices.h"
 #include "integration/SimAppTest.h"
 #include "service/Discovery.h"
 #include "service/Status.h"
-#include "shell/Notices.h"
 
 namespace zelvo::test {
 namespace {

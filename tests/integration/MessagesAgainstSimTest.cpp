@@ -1,8 +1,8 @@
 // Server messages against zelvo-sim: the pending message shown as a question, the
 // service told at once that it was shown, and the answer sent back.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "integration/SimAppTest.h"
 #include "service/Messages.h"

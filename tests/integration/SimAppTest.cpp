@@ -2,8 +2,8 @@
 
 #include <ctime>
 
+#include "core/Format.h"
 #include "service/PercentEncode.h"
-#include "shell/Format.h"
 
 namespace zelvo::test {
 

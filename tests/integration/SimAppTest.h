@@ -3,13 +3,13 @@
 // per test on the test runtime with the real network: libcurl trusting the
 // simulator's CA. The demo account's password is a marker; after every test no
 // console line may hold it, nor the wrong password some tests send.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runtime/curl/CurlHttp.h"
 #include "support/SimProcess.h"

@@ -2,31 +2,48 @@
 // device, the counts, and the no-data paths of a refused account.
 #include <gtest/gtest.h>
 
+#include "core/Format.h"
 #include "integration/SimAppTest.h"
 #include "service/Status.h"
-#include "shell/Format.h"
 
 namespace zelvo::test {
 namespace {
 
 // The status fields of `datos` that differ from the record they were taken from.
 std::vector<std::string> differences(const Datos& d, const std::vector<std::string>& record, size_t length) {
-  const std::vector<std::pair<const char*, Text>> texts = {
-      {"idzelvo", d.idzelvo},   {"zona", d.zona},           {"temperatura", d.temperatura},
-      {"tempsel", Text()},      {"encendido", d.encendido}, {"presencia", d.presencia},
-      {"tendencia", d.tendencia}, {"fecha", d.fecha},       {"modo", d.modo},
-      {"fecha_ult_datos", Text()}, {"consumo", d.consumo},  {"tipo_de_dispostivo", d.tipo_de_dispostivo},
-      {"histe", d.histe},       {"tempmin", d.tempmin},     {"diferencial", d.diferencial},
-      {"atenuar", d.atenuar},   {"color1", d.color1},       {"color2", d.color2},
-      {"color3", d.color3},     {"color4", d.color4},       {"fondo", d.fondo},
-      {"calref", d.calref},     {"botonbloqueo", d.botonbloqueo}};
+  const std::vector<std::pair<const char*, Text>> texts = {{"idzelvo", d.idzelvo},
+                                                           {"zona", d.zona},
+                                                           {"temperatura", d.temperatura},
+                                                           {"tempsel", Text()},
+                                                           {"encendido", d.encendido},
+                                                           {"presencia", d.presencia},
+                                                           {"tendencia", d.tendencia},
+                                                           {"fecha", d.fecha},
+                                                           {"modo", d.modo},
+                                                           {"fecha_ult_datos", Text()},
+                                                           {"consumo", d.consumo},
+                                                           {"tipo_de_dispostivo", d.tipo_de_dispostivo},
+                                                           {"histe", d.histe},
+                                                           {"tempmin", d.tempmin},
+                                                           {"diferencial", d.diferencial},
+                                                           {"atenuar", d.atenuar},
+                                                           {"color1", d.color1},
+                                                           {"color2", d.color2},
+                                                           {"color3", d.color3},
+                                                           {"color4", d.color4},
+                                                           {"fondo", d.fondo},
+                                                           {"calref", d.calref},
+                                                           {"botonbloqueo", d.botonbloqueo}};
   std::vector<std::string> out;
   for (size_t i = 0; i < length; ++i) {
     const auto& [name, value] = texts[i];
     bool same = false;
-    if (i == 3) same = d.tempsel && d.tempsel == parseNumber(record[i]);
-    else if (i == 9) same = d.fecha_ult_datos && d.fecha_ult_datos == parseNumber(record[i]);
-    else same = value == record[i];
+    if (i == 3)
+      same = d.tempsel && d.tempsel == parseNumber(record[i]);
+    else if (i == 9)
+      same = d.fecha_ult_datos && d.fecha_ult_datos == parseNumber(record[i]);
+    else
+      same = value == record[i];
     if (!same) out.push_back(std::string(name) + " (reply: \"" + record[i] + "\")");
   }
   return out;

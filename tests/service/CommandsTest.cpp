@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "service/PercentEncode.h"
 #include "service/ServiceFixture.h"
@@ -10,7 +10,8 @@
 namespace zelvo::test {
 namespace {
 
-const std::string kPublish = "https://service.test/zelvo/php/publiestado_up.php/?user=ana&pass=pw&topic=Z1%2Festado&men=";
+const std::string kPublish =
+    "https://service.test/zelvo/php/publiestado_up.php/?user=ana&pass=pw&topic=Z1%2Festado&men=";
 
 struct CommandsTest : ServiceTest {
   void SetUp() override {
@@ -44,13 +45,25 @@ TEST_F(CommandsTest, EveryOrderLeavesByteExact) {
       {"target 21.456", [](CommandsTest& f) { f.commands().enviamos_tempsel_mqtt(21.456); }, ",SI,21.46"},
       {"target 21.5", [](CommandsTest& f) { f.commands().enviamos_tempsel_mqtt(21.5); }, ",SI,21.5"},
       {"target 22", [](CommandsTest& f) { f.commands().enviamos_tempsel_mqtt(22); }, ",SI,22"},
-      {"night mode", [](CommandsTest& f) { f.d().atenuar = "SI"; f.commands().enviarmodoatenuacion(); }, ",,,,,SI,,"},
-      {"lock", [](CommandsTest& f) { f.d().botonbloqueo = "NO"; f.commands().enviarmodobloqueo(); },
+      {"night mode",
+       [](CommandsTest& f) {
+         f.d().atenuar = "SI";
+         f.commands().enviarmodoatenuacion();
+       },
+       ",,,,,SI,,"},
+      {"lock",
+       [](CommandsTest& f) {
+         f.d().botonbloqueo = "NO";
+         f.commands().enviarmodobloqueo();
+       },
        ",,,,,,,,,,,,,,NO"},
       {"activation", [](CommandsTest& f) { f.commands().activa_dispositivo("Sala ñ"); }, "A,Sala ñ,,,,,,"},
       {"settings", [](CommandsTest& f) { f.commands().enviamosdatoshistemqtt(); }, ",SI,,0.5,7,,,1,1,2,3,4,2,C,,"},
       {"settings, unknown mode",
-       [](CommandsTest& f) { f.d().modo = "SEMI"; f.commands().enviamosdatoshistemqtt(); },
+       [](CommandsTest& f) {
+         f.d().modo = "SEMI";
+         f.commands().enviamosdatoshistemqtt();
+       },
        ",,,0.5,7,,,1,1,2,3,4,2,C,,"},
       {"calibration", [](CommandsTest& f) { f.commands().enviamos_calibracion("cini"); }, "cini"},
       {"programme follow-up", [](CommandsTest& f) { f.commands().enviarSeguimientoProgramacion(); }, ",NO,,,,,,"},
@@ -80,8 +93,7 @@ TEST_F(CommandsTest, NothingIsSentWithoutADeviceForTheWakeUpOrForAnUnknownMode) 
 TEST_F(CommandsTest, RequestIsLoggedAtLevelFourWithoutThePassword) {
   d().pass = "Marker-Secret";
   commands().enviamos_heat_beat();
-  EXPECT_NE(t.console().find("publiestado_up.php/?user=ana&pass=***&topic=Z1%2Festado&men=%2C%2C"),
-            std::string::npos);
+  EXPECT_NE(t.console().find("publiestado_up.php/?user=ana&pass=***&topic=Z1%2Festado&men=%2C%2C"), std::string::npos);
   EXPECT_EQ(t.console().find("Marker"), std::string::npos);
   g().nivel_min_impresion_consola = 4;
   t.trt.console.lines.clear();
@@ -99,8 +111,10 @@ TEST_F(CommandsTest, NightModeAndLockNoticesWithoutWaitingForTheReply) {
   } cases[] = {
       {&Datos::atenuar, "SI", &Commands::enviarmodoatenuacion, "Cambio a Modo Noche", " La pantalla no se encendera "},
       {&Datos::atenuar, "NO", &Commands::enviarmodoatenuacion, "Cambio Modo Noche", " cambios de luz y emitara "},
-      {&Datos::botonbloqueo, "SI", &Commands::enviarmodobloqueo, "Bloqueo de Botones", " Termostato pueda ser manipulado  "},
-      {&Datos::botonbloqueo, "NO", &Commands::enviarmodobloqueo, "Desbloqueo Botones", " botones del Termostato pudiendo  "},
+      {&Datos::botonbloqueo, "SI", &Commands::enviarmodobloqueo, "Bloqueo de Botones",
+       " Termostato pueda ser manipulado  "},
+      {&Datos::botonbloqueo, "NO", &Commands::enviarmodobloqueo, "Desbloqueo Botones",
+       " botones del Termostato pudiendo  "},
   };
   t.http().hang("publiestado_up.php");
   for (auto& c : cases) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "service/PercentEncode.h"
 #include "service/ServiceFixture.h"

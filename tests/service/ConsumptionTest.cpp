@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "service/ConsumptionReply.h"
 #include "service/ServiceFixture.h"
@@ -43,8 +43,9 @@ struct ConsumptionTest : ServiceTest {
   Consumption& consumption() { return *t.app->consumption; }
 };
 
-const std::string kQuery = "https://service.test/zelvo/php/calcular_consumo.php/"
-                           "?idzelvo=M1&inicio=20241200000000&fin=20241231235900&user=ana&newpass=pw";
+const std::string kQuery =
+    "https://service.test/zelvo/php/calcular_consumo.php/"
+    "?idzelvo=M1&inicio=20241200000000&fin=20241231235900&user=ana&newpass=pw";
 
 TEST_F(ConsumptionTest, MonthSoFarOfTheSelectedMeter) {
   t.http().reply("calcular_consumo.php", "#152.5", 1);
@@ -67,8 +68,9 @@ TEST_F(ConsumptionTest, TheEndMovesWithTheClock) {
   t.advance(2 * 60 * 1000);  // into 2025
   t.http().reply("calcular_consumo.php", "#1");
   consumption().consulta_consumo_acumulado("M1");
-  EXPECT_EQ(sent().back(), "https://service.test/zelvo/php/calcular_consumo.php/"
-                           "?idzelvo=M1&inicio=20250100000000&fin=20250101000100&user=ana&newpass=pw");
+  EXPECT_EQ(sent().back(),
+            "https://service.test/zelvo/php/calcular_consumo.php/"
+            "?idzelvo=M1&inicio=20250100000000&fin=20250101000100&user=ana&newpass=pw");
 }
 
 TEST_F(ConsumptionTest, AnythingButANumberChangesNothingAndIsLogged) {
@@ -105,8 +107,9 @@ struct MonthlyTargetTest : ConsumptionTest {
     e.time = t.trt.clock.now();
     return e;
   }
-  const std::string kSend = "https://service.test/zelvo/php/cambiar_consumo_mensual.php/"
-                            "?idzelvo=M1&consumo=300&user=ana&newpass=pw";
+  const std::string kSend =
+      "https://service.test/zelvo/php/cambiar_consumo_mensual.php/"
+      "?idzelvo=M1&consumo=300&user=ana&newpass=pw";
 };
 
 TEST_F(MonthlyTargetTest, SendsOncePerTouchAndTellsTheResult) {
@@ -131,8 +134,9 @@ TEST_F(MonthlyTargetTest, SendsOncePerTouchAndTellsTheResult) {
   t.http().reply("cambiar_consumo_mensual.php", "&", 1);
   consumption().envio_consumo_mensual(touch());
   settle();
-  EXPECT_EQ(sent().back(), "https://service.test/zelvo/php/cambiar_consumo_mensual.php/"
-                           "?idzelvo=M1&consumo=1250.5&user=ana&newpass=pw");
+  EXPECT_EQ(sent().back(),
+            "https://service.test/zelvo/php/cambiar_consumo_mensual.php/"
+            "?idzelvo=M1&consumo=1250.5&user=ana&newpass=pw");
   EXPECT_TRUE(t.hasText("Fallo en el Envio "));
   EXPECT_TRUE(t.hasText("  el consumo mensual "));
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "service/MessageReply.h"
 #include "service/ServiceFixture.h"
@@ -12,7 +12,8 @@ namespace {
 const std::string kAccount = "?&user=ana&newpass=pw&idzelvo=Z1";
 const std::string kPending = "https://service.test/zelvo/mensajes/mensajespendientes_hash.php/" + kAccount;
 const std::string kShown = "https://service.test/zelvo/mensajes/mensaje_mostrado.php/" + kAccount + "&id=M7";
-const std::string kAnswer = "https://service.test/zelvo/mensajes/respuestamensaje.php/" + kAccount + "&id=M7&respuesta=";
+const std::string kAnswer =
+    "https://service.test/zelvo/mensajes/respuestamensaje.php/" + kAccount + "&id=M7&respuesta=";
 
 TEST(MessageReply, FourPiecesEachToTheNextComma) {
   struct Case {
@@ -120,7 +121,7 @@ namespace {
 TEST_F(MessagesTest, AQuestionReplacedByAnotherNoticeIsDroppedAndTheScreensResume) {
   fetch("#0,Aviso,Revise el filtro,M7,");
   ASSERT_EQ(d().mensaje_encontrado, 1);
-  t.app->notices->aviso(NoticeSpec{"Sin Conexion a Internet", {"", "", "", "", ""}});
+  t.app->notices->aviso(NoticeDesc{"Sin Conexion a Internet", {"", "", "", "", ""}});
   t.advance(1100);
   EXPECT_EQ(d().mensaje_encontrado, 0);
   EXPECT_TRUE(t.requests("respuestamensaje.php").empty());

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "service/PublishRecord.h"
 #include "service/PublishRecords.h"
@@ -21,8 +21,8 @@ Datos thermostatSettings() {
   d.color4 = "10";
   d.fondo = "4";
   d.calref = "C";
-  d.atenuar = "SI";        // not part of the settings record
-  d.botonbloqueo = "SI";   // nor this
+  d.atenuar = "SI";       // not part of the settings record
+  d.botonbloqueo = "SI";  // nor this
   return d;
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "service/PercentEncode.h"
 #include "service/Requests.h"
@@ -49,8 +49,8 @@ TEST(Request, BuildsBasePathLeadAndEncodedPairsInOrder) {
       {Request("http://127.0.0.1:9", "/config", "?").add("ssid", "Casa 5G").addSecret("newpasscasa", "wifi pw"),
        "http://127.0.0.1:9/config?ssid=Casa%205G&newpasscasa=wifi%20pw",
        "http://127.0.0.1:9/config?ssid=Casa%205G&newpasscasa=***"},
-      {Request("http://g.test", "/zelvo/grafica.php", "?").add("idzelvo", "Z1"), "http://g.test/zelvo/grafica.php?idzelvo=Z1",
-       "http://g.test/zelvo/grafica.php?idzelvo=Z1"},
+      {Request("http://g.test", "/zelvo/grafica.php", "?").add("idzelvo", "Z1"),
+       "http://g.test/zelvo/grafica.php?idzelvo=Z1", "http://g.test/zelvo/grafica.php?idzelvo=Z1"},
       {Request("https://s.test", "/x/", "?&"), "https://s.test/x/?&", "https://s.test/x/?&"},
       // An empty secret still shows as masked: the log never tells whether one was set.
       {Request("https://s.test", "/x/", "?&").add("user", "").addSecret("newpass", ""),

@@ -6,8 +6,18 @@ namespace zelvo {
 namespace {
 
 std::vector<std::string> thermostatRecord() {
-  return {"T1", "Salon", "21.5", "22", "1", "0", "S", "20261223 09:58:00", "MANUAL", "202612231005", "850",
-          "ZELVO", "0.5", "7", "1", "NO", "1", "2", "3", "4", "2", "C", "SI"};
+  return {"T1",     "Salon",
+          "21.5",   "22",
+          "1",      "0",
+          "S",      "20261223 09:58:00",
+          "MANUAL", "202612231005",
+          "850",    "ZELVO",
+          "0.5",    "7",
+          "1",      "NO",
+          "1",      "2",
+          "3",      "4",
+          "2",      "C",
+          "SI"};
 }
 
 TEST(StatusRecord, EveryPositionLandsInItsFieldWithTheTwoNumbers) {
@@ -27,8 +37,8 @@ TEST(StatusRecord, EveryPositionLandsInItsFieldWithTheTwoNumbers) {
 TEST(StatusRecord, ARowOfNineLeavesTheRestAndClearingStopsAtItsCount) {
   Datos d;
   setRecordFields(d, thermostatRecord(), 23);
-  std::vector<std::string> row = {"P2", "Cocina", "40", "not a number", "0", "0", "B", "20261223 10:00:00", "SEMI",
-                                  "999"};
+  std::vector<std::string> row = {"P2",   "Cocina", "40", "not a number", "0", "0", "B", "20261223 10:00:00",
+                                  "SEMI", "999"};
   setRecordFields(d, row, 9);
   EXPECT_EQ(d.idzelvo, "P2");
   EXPECT_FALSE(d.tempsel) << "a target that is not a number is absent";

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "service/ServiceFixture.h"
 #include "service/StatusReply.h"
@@ -27,10 +27,18 @@ TEST(StatusReply, OneThermostatRecordIsTakenWhole) {
   EXPECT_EQ(g.result.size(), 23u);
   EXPECT_EQ(d.num_zelvos_actual, 1);
   EXPECT_EQ(g.idzelvo_notificacion, std::vector<std::string>{"Z1"});
-  EXPECT_EQ(statusSnapshot(d),
-            (std::vector<std::string>{"Z1", "Salon", "20.4", std::to_string(21.5), "1", "0", "S", "202612231000",
-                                      "MANUAL", std::to_string(202612231010.0), "35", "ZELVO", "0.5", "7", "1", "NO",
-                                      "1", "2", "3", "4", "2", "C", "SI"}));
+  EXPECT_EQ(statusSnapshot(d), (std::vector<std::string>{"Z1",     "Salon",
+                                                         "20.4",   std::to_string(21.5),
+                                                         "1",      "0",
+                                                         "S",      "202612231000",
+                                                         "MANUAL", std::to_string(202612231010.0),
+                                                         "35",     "ZELVO",
+                                                         "0.5",    "7",
+                                                         "1",      "NO",
+                                                         "1",      "2",
+                                                         "3",      "4",
+                                                         "2",      "C",
+                                                         "SI"}));
 }
 
 TEST(StatusReply, CentralBlockHeightByTypeAndCount) {

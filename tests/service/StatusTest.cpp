@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "service/ServiceFixture.h"
 
@@ -294,9 +294,8 @@ TEST_F(StatusTest, MeterLateNoDataReplyBuildsNoScreen) {
 
 TEST_F(StatusTest, MeterDataIsTakenAndWrittenToTheConsole) {
   g().ventana = "medidor";
-  t.http().reply("datos_to_app_medidor.php",
-                 fieldsText(shortRecord("M1", "General", "CONSU", "300")) +
-                     fieldsText(shortRecord("M2", "Taller", "CONSU", "150")));
+  t.http().reply("datos_to_app_medidor.php", fieldsText(shortRecord("M1", "General", "CONSU", "300")) +
+                                                 fieldsText(shortRecord("M2", "Taller", "CONSU", "150")));
   status().datosestado_medidor();
   settle();
   EXPECT_EQ(d().idzelvo, "M1");

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "screens/DeviceScreenState.h"
-#include "settings/SettingsScreen.h"
+#include <gtest/gtest.h>
+
+#include "core/Notices.h"
+#include "screens/device/DeviceScreenState.h"
+#include "screens/settings/SettingsScreen.h"
 #include "shell/BottomBar.h"
 #include "shell/DevicePositions.h"
-#include "shell/Notices.h"
 #include "store/Store.h"
 #include "support/TestApp.h"
 
@@ -25,9 +25,7 @@ rt::TestRuntimeOptions onDevice(const std::string& model, int w = 1080, int h = 
 struct BottomBarTest : ::testing::Test {
   // The service never answers: no notice comes to cover the screen.
   // data.db is open, as after start-up.
-  BottomBarTest() {
-    t.http().hang("");
-    }
+  BottomBarTest() { t.http().hang(""); }
   TestApp t;
   BottomBar& bar() { return *t.app->funcionesbotonesinferiores; }
   int64_t now() const { return t.trt.clock.now(); }
@@ -51,6 +49,7 @@ struct BottomBarTest : ::testing::Test {
     d.todo.remove();
     d.todo = t.trt.scene->group(t.trt.scene->root());
     d.color_base_fondo = t.trt.scene->image(d.todo, "images/color_fondo.png", 0, 0, 720, 1280);
+    bar().fondoDeslizable(d.color_base_fondo);
     bar().escenaprincipal();
   }
 
@@ -101,8 +100,11 @@ TEST_F(BottomBarTest, ImageLabelsAndZonesWhereTheBarSits) {
       std::string text;
       float x, size;
     };
-    for (const Label& l : std::vector<Label>{
-             {"Principal", 22, 28}, {"Enlazar", 173, 28}, {"Ajustes", 319, 28}, {"Viviendas", 443, 28}, {"Programar", 584, 27}}) {
+    for (const Label& l : std::vector<Label>{{"Principal", 22, 28},
+                                             {"Enlazar", 173, 28},
+                                             {"Ajustes", 319, 28},
+                                             {"Viviendas", 443, 28},
+                                             {"Programar", 584, 27}}) {
       auto found = app.findText(l.text);
       ASSERT_TRUE(found) << l.text;
       EXPECT_EQ(found->x, l.x) << l.text;
@@ -363,9 +365,13 @@ TEST_F(BottomBarTest, SwitchClearsTheSelectedDevicesFields) {
   storedHome();
   deviceScreen("principal", 1, {"ZELVO", "PERSI"});
   Datos& d = t.datos();
-  for (Text* f : {&d.idzelvo, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha, &d.modo,
-                  &d.consumo, &d.tipo_de_dispostivo, &d.histe, &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,
-                  &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.botonbloqueo})
+  for (Text* f : {&d.idzelvo,   &d.temperatura, &d.encendido,
+                  &d.presencia, &d.tendencia,   &d.fecha,
+                  &d.modo,      &d.consumo,     &d.tipo_de_dispostivo,
+                  &d.histe,     &d.tempmin,     &d.diferencial,
+                  &d.atenuar,   &d.color1,      &d.color2,
+                  &d.color3,    &d.color4,      &d.fondo,
+                  &d.calref,    &d.botonbloqueo})
     *f = "1";
   d.tempsel = 21.5;
   d.fecha_ult_datos = 202612231000.0;
@@ -389,14 +395,14 @@ TEST_F(BottomBarTest, CleanUpTearsEverythingButTheBar) {
   t.app->funcionesajustes->escenaprincipal();
   DeviceScreenState& d = *t.app->device;
   d.todo = t.trt.scene->group(t.trt.scene->root());
-  t.trt.scene->text(d.todo, rt::TextSpec{"dispositivo"});
+  t.trt.scene->text(d.todo, rt::TextDesc{"dispositivo"});
   auto tick = [] {};
   d.enviar_datos_tempsel_timer = t.trt.timers->after(1000, tick);
   d.esperando_respuesta_z = t.trt.timers->every(1000, tick);
   d.pintar_temp_timer = t.trt.timers->every(100, tick);
   d.reloj_repeticion = t.trt.timers->every(6500, tick);
   d.primera_vez_reloj_repeticion = t.trt.timers->every(275, tick);
-  t.app->notices->aviso(NoticeSpec{"Aviso", {"", "", "", "", ""}});
+  t.app->notices->aviso(NoticeDesc{"Aviso", {"", "", "", "", ""}});
 
   bar().limpiarprevia();
   EXPECT_FALSE(t.hasText("Ajustes de"));
@@ -416,7 +422,7 @@ TEST_F(BottomBarTest, CleanUpTearsEverythingButTheBar) {
 }
 
 TEST_F(BottomBarTest, RebuildKeepsANoticeOnTop) {
-  t.app->notices->aviso(NoticeSpec{"Aviso", {"", "", "", "", ""}, 120, 1000, 260, 500, "a"});
+  t.app->notices->aviso(NoticeDesc{"Aviso", {"", "", "", "", ""}, 120, 1000, 260, 500, "a"});
   bar().escenaprincipal();  // the box overlaps the bar
   t.advance(1000);
   t.tap(200, 1230);  // on the box, over the "Enlazar" zone

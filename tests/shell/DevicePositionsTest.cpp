@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "shell/BarLayout.h"
 #include "shell/DevicePositions.h"
@@ -86,7 +86,8 @@ TEST(DevicePositionsTest, ScreensByPosition) {
   EXPECT_EQ(ventanaOfPosition(2), "persi");
   EXPECT_EQ(ventanaOfPosition(3), "medidor");
   EXPECT_EQ(ventanaOfPosition(0), "");
-  for (auto [code, pos] : std::vector<std::pair<std::string, int>>{{"ZELVO", 1}, {"PERSI", 2}, {"CONSU", 3}, {"zelvo", 0}})
+  for (auto [code, pos] :
+       std::vector<std::pair<std::string, int>>{{"ZELVO", 1}, {"PERSI", 2}, {"CONSU", 3}, {"zelvo", 0}})
     EXPECT_EQ(positionOfType(code), pos) << code;
 }
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "settings/SettingsScreen.h"
+#include <gtest/gtest.h>
+
+#include "screens/settings/SettingsScreen.h"
 #include "shell/BottomBar.h"
 #include "shell/StartSequence.h"
 #include "store/Store.h"
@@ -28,8 +28,9 @@ struct StartSequenceTest : ::testing::Test {
   }
   size_t images(const std::string& file) const {
     auto list = t.trt.scene->drawList();
-    return size_t(std::count_if(list.begin(), list.end(),
-                                [&](const rt::DrawCommand& c) { return c.kind == rt::DrawKind::Image && c.image == file; }));
+    return size_t(std::count_if(list.begin(), list.end(), [&](const rt::DrawCommand& c) {
+      return c.kind == rt::DrawKind::Image && c.image == file;
+    }));
   }
   void storeHome() { ASSERT_TRUE(t.app->store->insertarVivienda("ana", "clave", "1", "Casa")); }
   void startAgain() {

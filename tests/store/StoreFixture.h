@@ -2,15 +2,15 @@
 // Helpers for the data.db tests: seed a database with the sqlite3 command-line
 // tool (as an earlier version of the app would have left it), read it back
 // read-only, and search the data directory's files for a secret.
-#include <SQLiteCpp/SQLiteCpp.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
 
 #include "store/Store.h"
 #include "support/TestApp.h"

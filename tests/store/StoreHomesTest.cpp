@@ -70,12 +70,9 @@ TEST_F(StoreHomes, EmptyTableKeepsTheLoadedAccount) {
 
 TEST_F(StoreHomes, OddNamesAreStoredListedAndMatchedExactly) {
   const std::vector<std::pair<std::string, std::string>> homes = {
-      {"O'Brien", "Casa de O'Brien"},
-      {"O'BRIEN", "otra \"casa\""},
-      {"dice \"hola\"", "a;b"},
-      {"x'); DROP TABLE datos_alfa; --", "--; DELETE FROM datoswifi"},
-      {"100%_", "50% _ático_"},
-      {"ñandú 🏠 café", "piso 3ºB · 東京"},
+      {"O'Brien", "Casa de O'Brien"}, {"O'BRIEN", "otra \"casa\""},
+      {"dice \"hola\"", "a;b"},       {"x'); DROP TABLE datos_alfa; --", "--; DELETE FROM datoswifi"},
+      {"100%_", "50% _ático_"},       {"ñandú 🏠 café", "piso 3ºB · 東京"},
       {"a/b", "  espacios  "},
   };
   for (size_t i = 0; i < homes.size(); ++i)
@@ -93,9 +90,9 @@ TEST_F(StoreHomes, OddNamesAreStoredListedAndMatchedExactly) {
   store().listadousuarios();
   const std::string log = t.console();
   for (size_t i = 0; i < homes.size(); ++i) {
-    EXPECT_NE(log.find(std::to_string(i) + ": usuario " + homes[i].first + ", usuarioactual 0, vivienda " +
-                       homes[i].second),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(std::to_string(i) + ": usuario " + homes[i].first + ", usuarioactual 0, vivienda " + homes[i].second),
+        std::string::npos)
         << homes[i].first << "\n"
         << log;
   }
@@ -172,8 +169,8 @@ TEST_F(StoreHomes, EliminartablasEmptiesHomesKeepsWifiAndClearsTheAccount) {
   EXPECT_EQ(rows(db(), "SELECT count(*) FROM datos_alfa"), std::vector<std::string>{"0"});
   EXPECT_EQ(rows(db(), "SELECT ssid, password FROM datoswifi"), std::vector<std::string>{"MiRed|"});
   EXPECT_EQ(t.trt.creds.secrets, (std::map<std::string, std::string>{{"datoswifi/MiRed", "clave-wifi"}}));
-  for (const Text* f : {&d.user, &d.pass, &d.idzelvo, &d.zona, &d.modo, &d.nuevo_modo, &d.wificasa,
-                        &d.newpasscasa, &d.ip, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
+  for (const Text* f : {&d.user, &d.pass, &d.idzelvo, &d.zona, &d.modo, &d.nuevo_modo, &d.wificasa, &d.newpasscasa,
+                        &d.ip, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
     EXPECT_FALSE(*f) << **f;
   EXPECT_FALSE(d.tempsel);
   EXPECT_EQ(d.mensaje_encontrado, 0);

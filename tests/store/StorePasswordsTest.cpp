@@ -18,10 +18,11 @@ struct StorePasswords : ::testing::Test {
 
 TEST_F(StorePasswords, ClearPasswordsOfAnEarlierVersionAreMovedAndUsed) {
   // A home and a network under the same name, "/" in it: their keys stay apart.
-  sqlite3Cli(db(), std::string(kLegacySchema) +
-                       "INSERT INTO datos_alfa VALUES ('zeta','','0','casa'),('a/b','" + kHomeMarker +
+  sqlite3Cli(db(), std::string(kLegacySchema) + "INSERT INTO datos_alfa VALUES ('zeta','','0','casa'),('a/b','" +
+                       kHomeMarker +
                        "','1','piso');"
-                       "INSERT INTO datoswifi VALUES ('a/b','" + kWifiMarker + "');");
+                       "INSERT INTO datoswifi VALUES ('a/b','" +
+                       kWifiMarker + "');");
 
   store().SQLtoVariables();
 
@@ -57,8 +58,11 @@ TEST_F(StorePasswords, LegacyFileKeepsNoTraceOfDeletedClearPasswords) {
   // An earlier version forgot a network without wiping its bytes, in a page that
   // moving the home's password does not touch.
   sqlite3Cli(db(), std::string("PRAGMA secure_delete = OFF;") + kLegacySchema +
-                       "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker + "','1','casa');"
-                       "INSERT INTO datoswifi VALUES ('vieja','" + kNewMarker + "'),('otra','');"
+                       "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker +
+                       "','1','casa');"
+                       "INSERT INTO datoswifi VALUES ('vieja','" +
+                       kNewMarker +
+                       "'),('otra','');"
                        "DELETE FROM datoswifi WHERE ssid = 'vieja';");
   ASSERT_FALSE(filesHolding(t.trt.dataDir, kNewMarker).empty()) << "the seed should leave the deleted bytes";
 
@@ -73,7 +77,8 @@ TEST_F(StorePasswords, LegacyFileKeepsNoTraceOfDeletedClearPasswords) {
 TEST_F(StorePasswords, FullCycleLeavesNoPasswordInFilesOrConsole) {
   sqlite3Cli(db(), std::string(kLegacySchema) + "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker +
                        "','1','casa');"
-                       "INSERT INTO datoswifi VALUES ('MiRed','" + kWifiMarker + "');");
+                       "INSERT INTO datoswifi VALUES ('MiRed','" +
+                       kWifiMarker + "');");
   store().open();
   store().Iniciotabladatos();
   store().SQLtoVariables();
@@ -103,9 +108,7 @@ TEST_F(StorePasswords, FullCycleLeavesNoPasswordInFilesOrConsole) {
 // A credential store that can be made to refuse.
 class RefusingCredentials : public rt::Credentials {
  public:
-  bool put(const std::string& key, const std::string& secret) override {
-    return !refusing && inner.put(key, secret);
-  }
+  bool put(const std::string& key, const std::string& secret) override { return !refusing && inner.put(key, secret); }
   std::optional<std::string> get(const std::string& key) const override { return inner.get(key); }
   bool remove(const std::string& key) override { return !refusing && inner.remove(key); }
   bool refusing = true;
@@ -116,16 +119,30 @@ class RefusingCredentials : public rt::Credentials {
 struct RefusingApp {
   rt::TestRuntime trt;
   RefusingCredentials creds;
-  rt::Runtime runtime{trt.clock, *trt.wall, *trt.timers, *trt.scene, trt.fields, trt.images, *trt.web, *trt.http,
-                      trt.prefs, creds,     trt.audio,  trt.push,     nullptr,    trt.alerts, trt.console,
-                      trt.runtime().device, trt.dataDir.string()};
+  rt::Runtime runtime{trt.clock,
+                      *trt.wall,
+                      *trt.timers,
+                      *trt.scene,
+                      trt.fields,
+                      trt.images,
+                      *trt.web,
+                      *trt.http,
+                      trt.prefs,
+                      creds,
+                      trt.audio,
+                      trt.push,
+                      nullptr,
+                      trt.alerts,
+                      trt.console,
+                      trt.runtime().device,
+                      trt.dataDir.string()};
   App app{runtime, TestApp::testSettings()};
 };
 
 TEST(StoreRefusingCredentials, ClearPasswordStaysInTheTableUntilTheStoreTakesIt) {
   RefusingApp a;
-  sqlite3Cli(dbPath(a.trt), std::string(kLegacySchema) + "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker +
-                                "','1','casa');");
+  sqlite3Cli(dbPath(a.trt),
+             std::string(kLegacySchema) + "INSERT INTO datos_alfa VALUES ('ana','" + kHomeMarker + "','1','casa');");
 
   a.app.store->SQLtoVariables();
   EXPECT_EQ(a.app.datos.pass, kHomeMarker);

@@ -1,18 +1,18 @@
 #include "support/SimProcess.h"
 
-#include <fcntl.h>
-#include <httplib.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -42,10 +42,23 @@ std::optional<std::string> SimProcess::start(const std::string& user, const std:
   dir_ = tmpl;
 
   // Everything the child needs is made before fork: after it, only exec.
-  std::vector<std::string> args{ZELVO_SIM_BINARY, "--state-dir", dir_,        "--seed",      "demo",
-                                "--https-port",   "0",           "--graph-port", "0",         "--ap-port",
-                                "0",              "--admin-port", "0",          "--demo-user", user,
-                                "--demo-password", password};
+  std::vector<std::string> args{ZELVO_SIM_BINARY,
+                                "--state-dir",
+                                dir_,
+                                "--seed",
+                                "demo",
+                                "--https-port",
+                                "0",
+                                "--graph-port",
+                                "0",
+                                "--ap-port",
+                                "0",
+                                "--admin-port",
+                                "0",
+                                "--demo-user",
+                                user,
+                                "--demo-password",
+                                password};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -4,13 +4,13 @@
 // endpoints file (which names its pid) tells where. GET helpers reach its admin
 // interface and, for checks made beside the app, the service itself with its CA.
 // stop() sends SIGTERM, reaps the child and removes the directory.
-#include <sys/types.h>
-
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace zelvo::test {
 

@@ -21,7 +21,10 @@ class TestApp {
   explicit TestApp(const rt::TestRuntimeOptions& options = {}, AppSettings settings = testSettings());
   static AppSettings testSettings();
 
-  void start() { app->start(); settle(); }
+  void start() {
+    app->start();
+    settle();
+  }
 
   // Runs the loop until nothing is due now (no clock movement).
   void settle();

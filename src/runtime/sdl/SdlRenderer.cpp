@@ -114,7 +114,7 @@ void SdlRenderer::drawRounded(const DrawCommand& c, float radius) {
   // Positions are kept to a quarter pixel, so a moving shape reuses few textures.
   float qx = std::round(c.x * 4) / 4, qy = std::round(c.y * 4) / 4;
   float ix = std::floor(qx), iy = std::floor(qy);
-  ShapeSpec desc;
+  ShapeDesc desc;
   desc.w = c.w, desc.h = c.h, desc.radius = radius;
   desc.fracX = qx - ix, desc.fracY = qy - iy;
   if (c.hasFill) desc.fill = c.fill;

@@ -18,12 +18,12 @@ float roundedBoxDistance(float px, float py, float hx, float hy, float r) {
 float coverage(float distance, float edge) { return std::clamp(edge - distance + 0.5f, 0.f, 1.f); }
 }  // namespace
 
-int shapeMargin(const ShapeSpec& s) {
+int shapeMargin(const ShapeDesc& s) {
   float outer = s.strokeWidth > 0 ? s.strokeWidth - std::floor(s.strokeWidth / 2) : 0;
   return int(std::ceil(outer)) + 1;  // the outline's outer part and the soft edge
 }
 
-ShapeImage rasteriseShape(const ShapeSpec& s) {
+ShapeImage rasteriseShape(const ShapeDesc& s) {
   ShapeImage out;
   if (s.w <= 0 || s.h <= 0) return out;
   const float r = std::clamp(s.radius, 0.f, std::min(s.w, s.h) / 2);

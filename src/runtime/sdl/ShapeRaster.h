@@ -14,13 +14,13 @@
 
 namespace rt {
 
-struct ShapeSpec {
+struct ShapeDesc {
   float w = 0, h = 0, radius = 0;
   float fracX = 0, fracY = 0;  // the box's position within its first pixel, 0 <= f < 1
   std::optional<Color> fill;
   float strokeWidth = 0;
   Color stroke;
-  bool operator==(const ShapeSpec&) const = default;
+  bool operator==(const ShapeDesc&) const = default;
 };
 
 struct ShapeImage {
@@ -28,8 +28,8 @@ struct ShapeImage {
   int left = 0, top = 0;
 };
 
-ShapeImage rasteriseShape(const ShapeSpec& desc);
+ShapeImage rasteriseShape(const ShapeDesc& desc);
 // The margin around the box in the image: `left` and `top` are its negation.
-int shapeMargin(const ShapeSpec& desc);
+int shapeMargin(const ShapeDesc& desc);
 
 }  // namespace rt

@@ -79,7 +79,7 @@ TEST(BackendRuntimeTest, PiecesWorkTogether) {
 
   // Texts are measured with the real fonts and drawn into the screenshot.
   rt.scene.rect(rt.scene.root(), 0, 0, 720, 1280).fill(Color{255, 255, 255, 255});
-  Obj t = rt.scene.text(rt.scene.root(), TextSpec{"Registro Remoto Realizado", kAppFont, 30, 100, 182});
+  Obj t = rt.scene.text(rt.scene.root(), TextDesc{"Registro Remoto Realizado", kAppFont, 30, 100, 182});
   EXPECT_GT(t.width(), 200);
   std::string shot = data.str() + "/shot.png";
   ASSERT_TRUE(loop.screenshot(shot));

@@ -34,7 +34,7 @@ TEST(SdlShapeRasterTest, AreasMatchTheGeometry) {
   const Color white{255, 255, 255, 255};
   struct Case {
     const char* name;
-    ShapeSpec desc;
+    ShapeDesc desc;
     double area;
   } cases[] = {
       {"circle", {100, 100, 50, 0, 0, white, 0, {}}, kPi * 50 * 50},
@@ -54,7 +54,7 @@ TEST(SdlShapeRasterTest, AreasMatchTheGeometry) {
 }
 
 TEST(SdlShapeRasterTest, OutlineLiesOverTheFillAndEdgesAreSoft) {
-  ShapeSpec s{100, 100, 50, 0, 0, Color{0, 0, 255, 255}, 4, Color{255, 0, 0, 255}};
+  ShapeDesc s{100, 100, 50, 0, 0, Color{0, 0, 255, 255}, 4, Color{255, 0, 0, 255}};
   ShapeImage img = rasteriseShape(s);
   auto at = [&](int x, int y) { return img.pixels.at(x - img.left, y - img.top); };
   EXPECT_EQ(at(50, 50), (Color{0, 0, 255, 255})) << "centre: fill";
@@ -74,11 +74,11 @@ TEST(SdlShapeRasterTest, SubPixelPlacementMovesTheShape) {
   const Color white{255, 255, 255, 255};
   for (float f : {0.f, 0.25f, 0.5f, 0.75f}) {
     SCOPED_TRACE(f);
-    Moments m = moments(rasteriseShape(ShapeSpec{40, 40, 20, f, f / 2, white, 0, {}}));
+    Moments m = moments(rasteriseShape(ShapeDesc{40, 40, 20, f, f / 2, white, 0, {}}));
     EXPECT_NEAR(m.cx, 20 + f, 0.02);
     EXPECT_NEAR(m.cy, 20 + f / 2, 0.02);
   }
-  EXPECT_EQ(rasteriseShape(ShapeSpec{0, 40, 20, 0, 0, white, 0, {}}).pixels.width, 0);
+  EXPECT_EQ(rasteriseShape(ShapeDesc{0, 40, 20, 0, 0, white, 0, {}}).pixels.width, 0);
 }
 
 TEST(SdlShapeRasterTest, TextureCacheKeepsTheMostRecentWithinItsBounds) {

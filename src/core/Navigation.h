@@ -1,0 +1,23 @@
+#pragma once
+// How the shell and the screens reach one another: a screen is opened by its
+// `ventana` name, never through its class. The composition root implements it.
+#include <string_view>
+
+namespace zelvo {
+
+class Navigation {
+ public:
+  virtual ~Navigation() = default;
+  // Builds the screen named `ventana` (nothing for an unknown name).
+  virtual void abrir(std::string_view ventana) = 0;
+  // Tears the screen named `ventana` down.
+  virtual void cerrar(std::string_view ventana) = 0;
+  // Tears every screen down.
+  virtual void cerrarTodas() = 0;
+  // The screen's step when the modules are loaded at start.
+  virtual void cargarModulo(std::string_view ventana) = 0;
+  // Runs the start sequence again: start texts, current home, routing.
+  virtual void iniciar() = 0;
+};
+
+}  // namespace zelvo

@@ -1,0 +1,191 @@
+#include "core/Notices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/Core.h"
+#include "core/Palette.h"
+#include "core/Widgets.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr int64_t kCloseDelayMs = 200;
+constexpr float kLineTops[5] = {112, 147, 182, 217, 250};
+// Answers kept for waits that have not ticked yet; older ones are dropped.
+constexpr uint64_t kAnswersKept = 32;
+// Notice lines too wide for the box are drawn smaller, down to this size.
+constexpr float kSmallest = 20;
+
+// The help overlay of a screen, or "" when it has none.
+std::string overlayFor(const Text& ventana) {
+  if (ventana == "principal") return "images/desc_pantalla_principal.png";
+  if (ventana == "zelvo") return "images/descr_pantalla_programacion.png";
+  return "";
+}
+
+}  // namespace
+
+Notices::Notices(Core& core) : core_(core) {}
+
+float Notices::fitSize(const std::string& text, const char* font, float size, float width) const {
+  return tamanoQueCabe(core_.rt.scene.metrics(), font, size, kSmallest, text, width);
+}
+
+std::vector<Notices::FittedLine> Notices::fitLines(const std::array<std::string, 5>& lines, float width) const {
+  // A line too long even at the smallest size (a server message's text) flows on
+  // into the blank lines below it, broken between words.
+  std::vector<FittedLine> out;
+  auto blank = [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; };
+  auto fits = [&](const std::string& t) {  // at the smallest size
+    return core_.rt.scene.metrics().measure(rt::kSystemFont, 20, t).width <= width;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string text = lines[i];
+    size_t room = 1;
+    while (i + room < lines.size() && blank(lines[i + room])) ++room;
+    if (fits(text) || room == 1) {
+      out.push_back({text, fitSize(text, rt::kSystemFont, 30, width)});
+      continue;
+    }
+    // Greedy word wrap over `room` lines; the last one takes what is left.
+    std::vector<std::string> pieces;
+    std::string rest = text;
+    while (pieces.size() + 1 < room && !fits(rest)) {
+      size_t cut = rest.size();
+      while (cut > 0 && !fits(rest.substr(0, cut))) {
+        size_t space = rest.rfind(' ', cut - 1);
+        cut = space == std::string::npos ? 0 : space;
+      }
+      if (cut == 0) break;  // one word longer than the line
+      pieces.push_back(rest.substr(0, cut));
+      rest = rest.substr(cut + 1);
+    }
+    pieces.push_back(rest);
+    for (auto& p : pieces) out.push_back({p, fitSize(p, rt::kSystemFont, 30, width)});
+    for (size_t k = pieces.size(); k < room; ++k) out.push_back({lines[i + k], 30});
+    i += room - 1;
+  }
+  return out;
+}
+
+void Notices::nuevoGrupo() {
+  faviso_.remove();
+  faviso_ = core_.rt.scene.group(core_.rt.scene.root());
+  shown_ = 0;
+}
+
+void Notices::cerrar() {
+  core_.datos.aviso_mostrado = "NO";
+  faviso_.remove();
+  shown_ = 0;
+}
+
+void Notices::responder(uint64_t serial, const std::string& answer) {
+  core_.datos.respuesta = answer;
+  cerrar();
+  answers_[serial] = answer;
+  answers_.erase(answers_.begin(), answers_.lower_bound(serial > kAnswersKept ? serial - kAnswersKept : 0));
+}
+
+uint64_t Notices::aviso(const NoticeDesc& desc) {
+  core_.datos.respuesta.reset();
+  core_.datos.aviso_mostrado = "SI";
+  nuevoGrupo();
+  const uint64_t serial = ++serial_;
+  shown_ = serial;
+
+  rt::Scene& scene = core_.rt.scene;
+  const float x = desc.x, y = desc.y, w = desc.w, h = desc.h;
+  auto centred = [&](const std::string& text, const char* font, float size, float centre, float top, rt::Color color) {
+    return textoCentrado(scene, faviso_, rt::TextDesc{text, font, size, 0, top, color}, centre);
+  };
+
+  rt::Obj box = scene.image(faviso_, "images/subfondoblanco.png", x, y, w, h);
+  centred(desc.title, rt::kSystemBoldFont, fitSize(desc.title, rt::kSystemBoldFont, 34, w - 40), x + w / 2 - 25, y + 42,
+          palette::kPrimaryDark);
+  const auto lines = fitLines(desc.lines, w - 40);
+  for (size_t i = 0; i < lines.size(); ++i)
+    centred(lines[i].text, rt::kSystemFont, lines[i].size, x + w / 2 - 5, y + kLineTops[i], palette::kText);
+
+  if (desc.kind == "a") {
+    centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);
+    box.onTouch([this](const rt::TouchEvent& e) {
+      if (e.phase == rt::Phase::Ended && e.time > core_.g.pretime + kCloseDelayMs) {
+        cerrar();
+        core_.g.pretime = e.time;
+      }
+      return true;
+    });
+  } else if (desc.kind == "c") {
+    box.onTouch([](const rt::TouchEvent&) { return true; });
+    // Each choice answers at the first event of a touch on it, whatever its phase.
+    // Its touch target is an invisible box around the text, large enough for a finger.
+    const float targetW = std::min(140.0f, 0.3f * w), targetH = 70;
+    for (auto [label, answer, centre] :
+         {std::tuple{" SI", "SI", x + 0.33f * w - 5}, std::tuple{" NO", "NO", x + 0.66f * w - 5}}) {
+      rt::Obj t = centred(label, rt::kSystemFont, 28, centre, y + 320, palette::kPrimary);
+      const float midY = t.y() + t.height() / 2;
+      scene.rect(faviso_, centre - targetW / 2, midY - targetH / 2, targetW, targetH)
+          .noFill()
+          .onTouch([this, serial, answer = std::string(answer)](const rt::TouchEvent&) {
+            responder(serial, answer);
+            return true;
+          });
+    }
+  } else if (desc.kind == "ok") {
+    centred(" OK", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kPrimary);
+    box.onTouch([this, serial](const rt::TouchEvent&) {
+      responder(serial, "SI");
+      return true;
+    });
+  }
+  return serial;
+}
+
+void Notices::ventana_informacion(const rt::TouchEvent&) {
+  core_.datos.respuesta.reset();
+  const std::string file = overlayFor(core_.g.ventana);
+  // Without an overlay the notice on screen stays: removing it would lose the question
+  // and leave `aviso_mostrado` at "SI" with nothing shown, pausing the device screens.
+  if (file.empty()) return;
+  nuevoGrupo();
+  core_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
+    if (e.phase == rt::Phase::Ended && e.time > core_.g.pretime + kCloseDelayMs) {
+      cerrar();
+      core_.g.pretime = e.time;
+    }
+    return true;
+  });
+  core_.g.pretime = core_.rt.clock.now();
+  core_.datos.aviso_mostrado = "SI";
+}
+
+rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer, int periodMs,
+                                    std::function<void()> onDropped) {
+  return core_.rt.timers.every(periodMs,
+                               [this, serial, onAnswer = std::move(onAnswer), onDropped = std::move(onDropped)] {
+                                 if (auto it = answers_.find(serial); it != answers_.end()) {
+                                   const std::string answer = it->second;
+                                   answers_.erase(it);
+                                   core_.rt.timers.cancelCurrent();
+                                   onAnswer(answer);
+                                 } else if (shown_ != serial) {
+                                   core_.rt.timers.cancelCurrent();  // replaced before it was answered
+                                   if (onDropped) onDropped();
+                                 }
+                                 core_.datos.respuesta.reset();
+                               });
+}
+
+rt::Timer Notices::preguntar(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer, int periodMs) {
+  return esperarRespuesta(aviso(desc), std::move(onAnswer), periodMs);
+}
+
+void Notices::quitar() { cerrar(); }
+
+void Notices::alFrente() { faviso_.toFront(); }
+
+}  // namespace zelvo

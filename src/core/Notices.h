@@ -1,0 +1,73 @@
+#pragma once
+// Notices (kinds "a", "c", "ok") and help overlays, both drawn in the one group
+// `faviso`, and the helper that waits for the answer to a question. A notice covers
+// only its own box: touches beside it reach the screen below. Each notice has a
+// serial; an answer is kept with the serial of the notice it answers, so a wait acts
+// only on the answer to its own notice, and a wait whose notice was replaced (by
+// another notice, an overlay or the clean-up) stops without acting.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/Scene.h"
+#include "runtime/Timers.h"
+
+namespace zelvo {
+
+struct Core;
+
+struct NoticeDesc {
+  std::string title;
+  std::array<std::string, 5> lines;
+  float x = 120, y = 350, h = 400, w = 500;
+  std::string kind = "a";  // "a" information, "c" yes/no, "ok" acknowledge
+};
+
+class Notices {
+ public:
+  explicit Notices(Core& core);
+  // Shows a notice in place of the one on screen; returns its serial.
+  uint64_t aviso(const NoticeDesc& desc);
+  // Touch listener of the bar's help button: the help overlay of the built screen.
+  void ventana_informacion(const rt::TouchEvent& e);
+  // Waits (a repeating timer) for the answer to notice `serial`; acts once on it and
+  // stops, or, when another notice replaces that one first, stops after calling
+  // `onDropped` (if given) instead. Every tick ends with `respuesta` absent. A wait
+  // that is over takes its timer off the schedule.
+  [[nodiscard]] rt::Timer esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer,
+                                           int periodMs = 1000, std::function<void()> onDropped = {});
+  // aviso(desc) of kind "c" or "ok", then esperarRespuesta.
+  [[nodiscard]] rt::Timer preguntar(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer,
+                                    int periodMs = 1000);
+  // Removes the notice or overlay on screen (the bar's clean-up).
+  void quitar();
+  // Keeps the notice or overlay above what screens drew after it.
+  void alFrente();
+  uint64_t serial() const { return serial_; }
+  // Serial of the notice on screen; 0 when none (an overlay counts as none).
+  uint64_t mostrado() const { return shown_; }
+
+ private:
+  struct FittedLine {
+    std::string text;
+    float size = 30;
+  };
+  float fitSize(const std::string& text, const char* font, float size, float width) const;
+  std::vector<FittedLine> fitLines(const std::array<std::string, 5>& lines, float width) const;
+  // Removes what `faviso` holds and makes the group anew; the notice on screen, if
+  // any, is replaced.
+  void nuevoGrupo();
+  void responder(uint64_t serial, const std::string& answer);
+  void cerrar();
+
+  Core& core_;
+  rt::Obj faviso_;
+  uint64_t serial_ = 0;                      // last serial given
+  uint64_t shown_ = 0;                       // notice on screen
+  std::map<uint64_t, std::string> answers_;  // answers not yet taken by their wait
+};
+
+}  // namespace zelvo

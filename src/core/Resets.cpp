@@ -1,0 +1,52 @@
+#include "core/Resets.h"
+
+namespace zelvo {
+
+void inicializar_variables(Datos& d, Globals& g, Log& log, const rt::Preferences& prefs) {
+  log.line("Inicializando variables");
+  for (Text* f : {&d.user,        &d.pass,        &d.idzelvo,     &d.zona,       &d.modo,         &d.wificasa,
+                  &d.newpasscasa, &d.ip,          &d.temperatura, &d.encendido,  &d.presencia,    &d.tendencia,
+                  &d.fecha,       &d.diferencial, &d.vivienda,    &d.color1,     &d.color2,       &d.color3,
+                  &d.color4,      &d.fondo,       &d.calref,      &d.nuevo_modo, &d.botonbloqueo, &d.respuesta})
+    f->reset();
+  d.tempsel.reset();
+  d.activar_notificacion = prefs.get("app", "notify_enc");
+  d.tipo_ajuste = "";
+  d.seleccion_vivienda = "anadir";
+  d.prezona = "";
+  d.aviso_mostrado = "NO";
+  d.mensaje_encontrado = 0;
+  d.fallo_user = 0;
+  d.num_zelvos_actual = 0;
+  d.programacion_recibida_desde_db = 0;
+  d.fecha_ult_datos = 0.0;
+  d.consumo = "0";
+  d.tipo_de_dispostivo = "0";
+  d.nuevo_tempsel = 0;
+  d.tipos_de_dispositivo_diferente = 0;
+  d.cargando = 0;
+  d.cargando_modo = 0;
+  d.pos_ventana = 0;
+  d.consumo_acumulado = 0;
+  g.pretime = 0;
+  g.zonas = 0;
+  g.nivel_min_impresion_consola = 0;
+  g.ventana.reset();
+  g.result.clear();
+}
+
+void inicializar_variables_cambio_de_tipo(Datos& d, Globals& g, Log& log) {
+  log.info_con("Inicializando variables por cambio de tipo de dispositivo", 4);
+  for (Text* f : {&d.idzelvo, &d.zona, &d.modo, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha,
+                  &d.diferencial, &d.color1, &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.nuevo_modo,
+                  &d.botonbloqueo})
+    f->reset();
+  d.tempsel.reset();
+  d.num_zelvos_actual = 0;
+  d.consumo = "0";
+  d.tipo_de_dispostivo = "0";
+  d.prezona = "";
+  g.ventana.reset();
+}
+
+}  // namespace zelvo

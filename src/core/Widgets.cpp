@@ -1,0 +1,74 @@
+#include "core/Widgets.h"
+
+#include "core/Datos.h"
+#include "core/Format.h"
+#include "core/Palette.h"
+
+namespace zelvo {
+
+ButtonLook botonPrincipal() { return {palette::kPrimary, palette::kPrimary, palette::kOnPrimary}; }
+ButtonLook botonSuave() { return {palette::kPrimarySoft, rt::rgb(0xB7CCEE), palette::kPrimaryDark}; }
+ButtonLook botonContorno() { return {palette::kPanel, palette::kPrimary, palette::kPrimary}; }
+ButtonLook botonPeligro() { return {palette::kWarn, palette::kWarn, palette::kOnPrimary}; }
+
+Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w, float h, const std::string& label,
+                    const ButtonLook& look, float fontSize, const char* font) {
+  Button b;
+  b.group = scene.group(parent);
+  b.face = scene.roundedRect(b.group, x, y, w, h, std::min(h / 2, 22.0f));
+  b.face.fill(look.face).stroke(look.border, 2);
+  rt::Obj t = scene.text(b.group, rt::TextDesc{label, font, fontSize, 0, 0, look.label});
+  t.pos(x + (w - t.width()) / 2, y + (h - t.height()) / 2);
+  b.label = t;
+  return b;
+}
+
+rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx) {
+  rt::Obj t = scene.text(parent, desc);
+  t.pos(cx - t.width() / 2, desc.y);
+  return t;
+}
+
+rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float right) {
+  rt::Obj t = scene.text(parent, desc);
+  t.pos(right - t.width(), desc.y);
+  return t;
+}
+
+float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, float minSize, const std::string& text,
+                    float maxWidth) {
+  while (size > minSize && metrics.measure(font, size, text).width > maxWidth) size -= 1;
+  return size;
+}
+
+std::string recortar(rt::TextMetrics& metrics, const char* font, float size, const std::string& text, float maxWidth) {
+  if (metrics.measure(font, size, text).width <= maxWidth) return text;
+  for (size_t keep = text.size(); keep > 0; --keep) {
+    std::string cut = utf8Cut(text, keep) + "…";
+    if (metrics.measure(font, size, cut).width <= maxWidth) return cut;
+  }
+  return "…";
+}
+
+bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs) {
+  if (e.phase != rt::Phase::Ended || e.time <= g.pretime + delayMs) return false;
+  g.pretime = e.time;
+  return true;
+}
+
+bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
+  if (!obj) return false;
+  return e.x >= obj.x() && e.x < obj.x() + obj.width() && e.y >= obj.y() && e.y < obj.y() + obj.height();
+}
+
+rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize) {
+  desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
+  return scene.text(parent, desc);
+}
+
+void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title) {
+  scene.image(parent, "images/color_fondo.png", 0, 0, 720, 1280);
+  textoCentrado(scene, parent, rt::TextDesc{title, rt::kAppFont, 40, 0, 100, palette::kPrimaryDark}, 360);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,196 @@
+#include "screens/device/BlindsScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Format.h"
+#include "core/Navigation.h"
+#include "core/Notices.h"
+#include "core/Palette.h"
+#include "core/Ventana.h"
+#include "core/Widgets.h"
+#include "screens/device/DeviceFormat.h"
+#include "screens/device/DeviceScreenState.h"
+#include "service/Cloud.h"
+#include "service/Status.h"
+#include "service/StatusRecord.h"
+#include "shell/Context.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr float kNameAbovePanel = 120, kLowestBlockTop = 205;
+constexpr float kBarX = 90, kBarW = 100, kBarH = 460, kBandH = 115;
+constexpr float kCardY = 616, kCardH = 96, kListBelow = 726, kListBottom = 1150;
+
+// Top to bottom, as the step bar's picture shows them ("sm", "s", "b", "bm").
+constexpr double kSteps[] = {10, 25, -25, -10};
+
+}  // namespace
+
+BlindsScreen::BlindsScreen(Context& ctx, DeviceScreenState& dev)
+    : DeviceScreen(ctx, dev, DeviceScreenDesc{"persi", 200, "Sistema"}),
+      modos_(ctx, {{"Manual", "MANUAL"}, {"Automatico", "ZELVO"}, {"SemiAuto", "SEMI", false}},
+             [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
+      pendiente_(ctx, dev, *this, StepRule{0, 0, 100}),
+      lista_(ctx, dev,
+             DeviceListDesc{
+                 12,
+                 "Borrar Dispositivo",
+                 [this](rt::Obj group, float top) {
+                   ctx_.rt.scene.image(group, "images/titulo_central_zonas_persi.png", 20, top, 680, 50);
+                   return 50.0f;
+                 },
+                 [this](rt::Obj row, const Record& f, size_t, float h, bool open) { dibujarFila(row, f, h, open); },
+                 [this](const Record& f) { seleccionar(f); },
+                 [this](const rt::TouchEvent&) { dibujarControles(); },
+             }) {}
+
+void BlindsScreen::cargar_principal_persi() { redibujadoCompleto(); }
+
+void BlindsScreen::actualizavalorespantalla_persi() {
+  if (ctx_.g.ventana != "persi") return;
+  redibujarEstado();
+  // With no mode change waiting, the buttons show the reported mode at once, also
+  // while a target change keeps the rest of the base as it is.
+  if (ctx_.datos.cargando_modo == 0) modos_.showReported(ctx_.datos.modo);
+}
+
+void BlindsScreen::alConstruir() {
+  Datos& d = ctx_.datos;
+  d.nuevo_modo.reset();
+  d.nuevo_tempsel = d.tempsel.value_or(0);
+}
+
+void BlindsScreen::tick() {
+  ctx_.status.datosestado_persi();
+  if (hayDatos()) conDatos();
+}
+
+float BlindsScreen::blockTop() const { return std::max(float(ctx_.g.altura_centro), kLowestBlockTop); }
+
+void BlindsScreen::dibujarBase() {
+  block_ = blockTop();
+  rt::Scene& scene = ctx_.rt.scene;
+  // A soft card behind the window and the step bar.
+  scene.roundedRect(dev_.todo, 60, windowTop() - 16, 600, kWindowH + 30, 26)
+      .fill(palette::kPanel)
+      .stroke(palette::kPanelBorder, 2);
+  scene.image(dev_.todo, "images/ventana.png", kWindowX, windowTop(), kWindowW, kWindowH);
+  dibujarControles();
+}
+
+void BlindsScreen::dibujarControles() {
+  rt::Scene& scene = ctx_.rt.scene;
+  controles_.remove();
+  controles_ = scene.group(dev_.todo);
+  modos_.draw(controles_, block_, ctx_.datos.modo);
+  scene.image(controles_, "images/botones_persi.png", kBarX, windowTop(), kBarW, kBarH);
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    rt::Obj zone = scene.rect(controles_, kBarX, windowTop() + float(i) * kBandH, kBarW, kBandH);
+    zone.noFill().onTouch([this, zone, step = kSteps[i]](const rt::TouchEvent& e) {
+      if (e.phase == rt::Phase::Ended && dentro(zone, e)) pendiente_.pasoPulsado(step, e);
+      return true;
+    });
+  }
+}
+
+void BlindsScreen::redibujarEstado() {
+  rt::Scene& scene = ctx_.rt.scene;
+  dibujarNombreYConexion(estado_, block_ - kNameAbovePanel);
+  if (const auto opening = parseNumber(ctx_.datos.temperatura)) {
+    const int slats = laminas(*opening);
+    for (int i = 0; i < slats; ++i)
+      scene.image(estado_, "images/balda.png", kWindowX, windowTop() + float(i) * kSlatH, kWindowW, kSlatH);
+  }
+  dibujarAperturas();
+}
+
+void BlindsScreen::redibujarObjetivo() { dibujarAperturas(); }
+
+void BlindsScreen::dibujarAperturas() {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  aperturas_.remove();
+  aperturas_ = scene.group(dev_.todo);
+  const float y = block_ + kCardY;
+  auto card = [&](float x, const std::string& label) {
+    scene.roundedRect(aperturas_, x, y, 300, kCardH, 20).fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
+    textoCentrado(scene, aperturas_, rt::TextDesc{label, rt::kSystemFont, 22, 0, y + 10, palette::kTextMuted}, x + 150);
+  };
+  card(50, "Apert. Actual");
+  card(370, "Apert. Objetivo");
+
+  const auto opening = parseNumber(d.temperatura);
+  if (opening && *opening > -1)
+    textoCentrado(
+        scene, aperturas_,
+        rt::TextDesc{numberText(roundHalfUp(*opening)) + "%", rt::kAppFont, 46, 0, y + 36, palette::kPrimaryDark}, 200);
+  const bool pending = ctx_.g.cambiando_temp == 1;
+  std::string target;
+  if (pending)
+    target = numberText(d.nuevo_tempsel) + "%";
+  else if (d.tempsel)
+    target = numberText(std::trunc(*d.tempsel)) + "%";
+  if (!target.empty())
+    textoCentrado(scene, aperturas_,
+                  rt::TextDesc{target, rt::kAppFont, 46, 0, y + 36, pending ? palette::kPending : palette::kPrimary},
+                  520)
+        .alpha(pending ? pendiente_.alfa() : 1);
+}
+
+void BlindsScreen::iluminarModo(const std::string& mode, float alpha) { modos_.light(mode, alpha); }
+
+void BlindsScreen::apagarModos() { modos_.clear(); }
+
+void BlindsScreen::dibujarLista() {
+  if (ctx_.g.zonas <= 1) {
+    lista_.remove();
+    return;
+  }
+  lista_.draw(dev_.todo, block_ + kListBelow, kListBottom, ctx_.g.cambiando_temp == 0);
+}
+
+void BlindsScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float size = std::min(24.0f, h * 0.5f);
+  const float y = (h - size * 1.2f) / 2;
+  if (!open)
+    scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, f[1], 300), rt::kSystemFont, size, 24,
+                                 y, palette::kText});
+  textoCentrado(scene, row, rt::TextDesc{f[2] + "%", rt::kSystemFont, size, 0, y, palette::kText}, 400);
+  textoCentrado(scene, row, rt::TextDesc{f[3] + "%", rt::kSystemFont, size, 0, y, palette::kPrimary}, 560);
+}
+
+void BlindsScreen::seleccionar(const Record& fields) {
+  setRecordFields(ctx_.datos, fields, 9);
+  actualizavalorespantalla_persi();
+  // The next reply sets it to the reported mode.
+  ctx_.datos.nuevo_modo.reset();
+}
+
+void BlindsScreen::sinDispositivos() {
+  // A late reply to a screen already left must not raise its question.
+  if (ctx_.g.ventana != "persi") return;
+  Datos& d = ctx_.datos;
+  d.fallo_user = 1;
+  uint64_t serial = ctx_.notices.aviso(questionNotice(
+      "No hay Zelvo Asociado",
+      {" No encontramos ningun  ", " dispositivo Zelvo en", "esta vivienda", " ", "¡Por favor¡, Agrege alguno. "}));
+  ctx_.log.info_con("datosestado_persi: no hay persianas en esta cuenta", 4);
+  // The open question does not pause the screens the way a notice does.
+  d.aviso_mostrado = "NO";
+  dev_.reloj_repeticion.cancel();
+  dev_.primera_vez_reloj_repeticion.cancel();
+  if (d.idzelvo) return;
+  // Held with the device screens' other answer wait, so the bar's clean-up and
+  // the screens' teardowns cancel it.
+  dev_.esperando_respuesta_z = ctx_.notices.esperarRespuesta(serial, [this](const std::string& answer) {
+    if (answer != "SI") return;
+    ctx_.nav.cerrar(ventana::principal);
+    ctx_.nav.abrir(ventana::addzelvo);
+  });
+}
+
+}  // namespace zelvo

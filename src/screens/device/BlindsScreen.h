@@ -1,0 +1,58 @@
+#pragma once
+// The blinds controller screen (`funcionespersi`): the selected controller's name
+// and connection, its mode buttons ("SemiAuto" only shows the semi-automatic
+// mode), the window with its slats drawn down as far as the blind is closed, the
+// step bar beside it, the current and target openings, and the home's controllers
+// as a list. It polls in every orientation: the canvas is always drawn upright,
+// and a phone lying flat or turned would otherwise show a screen that never loads.
+#include <cstdint>
+
+#include "screens/device/DeviceList.h"
+#include "screens/device/DeviceScreen.h"
+#include "screens/device/ModeButtons.h"
+#include "screens/device/PendingChange.h"
+
+namespace zelvo {
+
+struct Context;
+struct DeviceScreenState;
+
+class BlindsScreen : public DeviceScreen, private PendingView {
+ public:
+  BlindsScreen(Context& ctx, DeviceScreenState& dev);
+  void cargar_principal_persi();
+  void actualizavalorespantalla_persi();
+  void actualizarEstado() override { actualizavalorespantalla_persi(); }
+  // No blinds controller in the home: the question that leads to linking one.
+  void sinDispositivos() override;
+
+  // The window picture and its slats.
+  static constexpr float kWindowX = 210, kWindowW = 420, kWindowH = 500, kSlatH = 46;
+
+ private:
+  void alConstruir() override;
+  void tick() override;
+  void dibujarBase() override;
+  void redibujarEstado() override;
+  void dibujarLista() override;
+
+  void redibujarObjetivo() override;
+  void iluminarModo(const std::string& mode, float alpha) override;
+  void apagarModos() override;
+  const char* ventanaPropia() const override { return "persi"; }
+
+  float blockTop() const;
+  float windowTop() const { return block_ + 90; }
+  void dibujarControles();
+  void dibujarAperturas();
+  void dibujarFila(rt::Obj row, const Record& f, float height, bool open);
+  void seleccionar(const Record& fields);
+
+  ModeButtons modos_;
+  PendingChange pendiente_;
+  DeviceList lista_;
+  float block_ = 265;  // top of the central block of the last base
+  rt::Obj controles_, estado_, aperturas_;
+};
+
+}  // namespace zelvo

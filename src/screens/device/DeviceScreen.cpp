@@ -1,0 +1,215 @@
+#include "screens/device/DeviceScreen.h"
+
+#include "core/Notices.h"
+#include "core/Palette.h"
+#include "core/Widgets.h"
+#include "screens/device/DeviceFormat.h"
+#include "screens/device/DeviceScreenState.h"
+#include "service/Cloud.h"
+#include "service/Commands.h"
+#include "service/Messages.h"
+#include "shell/BottomBar.h"
+#include "shell/Context.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr int64_t kLoadingCheckMs = 250;
+constexpr int64_t kDeferredRedrawMs = 50;
+constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 600;
+constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
+constexpr float kDot = 12;
+
+}  // namespace
+
+DeviceScreen::DeviceScreen(Context& ctx, DeviceScreenState& dev, DeviceScreenDesc desc)
+    : ctx_(ctx), dev_(dev), desc_(std::move(desc)) {}
+
+void DeviceScreen::escenaprincipal() {
+  ctx_.g.ventana = desc_.ventana;
+  ctx_.rt.prefs.set("app", "ult_ventana", desc_.ventana);
+  alConstruir();
+  ctx_.datos.idzelvo.reset();
+  ctx_.datos.tipo_ajuste = "";
+  nuevoTodo();
+  ctx_.g.cambiando_temp = 0;
+  ctx_.g.cambiando_modo = 0;
+  dev_.num_conexion_datos = 0;
+  dev_.mov_izquierda = -1;
+  ctx_.bar.escenaprincipal();
+  dev_.reloj_repeticion = ctx_.rt.timers.every(ctx_.g.frecuencia_actualizacion_datos, [this] { tick(); });
+  dev_.primera_vez_reloj_repeticion = ctx_.rt.timers.every(desc_.firstLoadMs, [this] { tick(); });
+  dev_.linea_carga_timer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { vigilarCarga(); });
+  mostrarCarga();
+}
+
+void DeviceScreen::borrarescenaprincipal() {
+  dev_.todo.remove();
+  dev_.reloj_repeticion.cancel();
+  dev_.primera_vez_reloj_repeticion.cancel();
+  dev_.enviar_datos_tempsel_timer.cancel();
+  dev_.pintar_temp_timer.cancel();
+  dev_.pintar_modo_timer.cancel();
+  dev_.esperando_respuesta_z.cancel();
+  dev_.linea_carga_timer.cancel();
+  dev_.redibujo_diferido.cancel();
+  ctx_.datos.cargando = 0;
+  ctx_.datos.cargando_modo = 0;
+  dev_.mensaje_mostrado = 0;
+  dev_.mov_izquierda = -1;
+  ctx_.g.pretime = 0;
+}
+
+void DeviceScreen::alEstado(const StatusEvent& e) {
+  switch (e.what) {
+    case StatusEvent::What::SinConexion:
+      ctx_.notices.aviso(sinConexionNotice());
+      break;
+    case StatusEvent::What::SinDispositivos:
+      sinDispositivos();
+      break;
+    case StatusEvent::What::Aplicado:
+      if (e.outcome.modeConfirmed) dev_.pintar_modo_timer.cancel();
+      if (e.outcome.targetConfirmed) dev_.pintar_temp_timer.cancel();
+      // A mode change that ends is shown at once too, not only at the next full redraw.
+      if (e.outcome.targetConfirmed || e.outcome.modeChangeEnded) actualizarEstado();
+      break;
+  }
+}
+
+bool DeviceScreen::rehaceBase() const { return ctx_.g.cambiando_temp == 0; }
+
+bool DeviceScreen::hayDatos() const {
+  const Datos& d = ctx_.datos;
+  return d.user && d.zona && d.idzelvo && ctx_.g.ventana == desc_.ventana && d.aviso_mostrado == "NO";
+}
+
+bool DeviceScreen::construida() const { return ctx_.g.ventana == desc_.ventana && dev_.todo.alive(); }
+
+bool DeviceScreen::sondeoParado() const {
+  return !dev_.reloj_repeticion.active() && !dev_.primera_vez_reloj_repeticion.active();
+}
+
+void DeviceScreen::conDatos() {
+  dev_.primera_vez_reloj_repeticion.cancel();
+  if (!ctx_.rt.scene.touchActive()) {
+    redibujadoCompleto();
+    return;
+  }
+  // A finger is down: the button or row it touched keeps the touch only while it
+  // exists, so the redraw waits until the finger lifts.
+  if (dev_.redibujo_diferido.active()) return;
+  dev_.redibujo_diferido = ctx_.rt.timers.every(kDeferredRedrawMs, [this] {
+    if (ctx_.rt.scene.touchActive()) return;
+    dev_.redibujo_diferido.cancel();
+    if (hayDatos()) redibujadoCompleto();
+  });
+}
+
+void DeviceScreen::nuevoTodo() {
+  rt::Scene& scene = ctx_.rt.scene;
+  dev_.todo.remove();
+  dev_.todo = scene.group(scene.root());
+  dev_.color_base_fondo = scene.image(dev_.todo, "images/color_fondo.png", 0, 0, 720, 1280);
+  ctx_.bar.fondoDeslizable(dev_.color_base_fondo);
+}
+
+void DeviceScreen::redibujadoCompleto() {
+  Datos& d = ctx_.datos;
+  if (d.mensaje_encontrado != 0 || d.aviso_mostrado == "SI") return;
+  if (rehaceBase()) {
+    nuevoTodo();
+    dibujarBase();
+  }
+  ctx_.bar.escenaprincipal();
+  if (d.zona && *d.zona != d.prezona) {
+    ctx_.commands.enviamos_heat_beat();
+    d.prezona = *d.zona;
+  }
+  if (d.user && d.zona && d.idzelvo && ctx_.g.ventana == desc_.ventana) {
+    carga_.remove();
+    if (dev_.mensaje_mostrado == 0) {
+      ctx_.messages.mostrar_mensajes();
+      dev_.mensaje_mostrado = 1;
+    }
+    redibujarEstado();
+    dibujarLista();
+  }
+  // The screen's groups were made after any notice on screen: keep it on top.
+  ctx_.notices.alFrente();
+}
+
+void DeviceScreen::dibujarNombreYConexion(rt::Obj& group, float top) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  group.remove();
+  group = scene.group(dev_.todo);
+  if (d.zona) {
+    const float size = tamanoQueCabe(scene.metrics(), rt::kAppFont, kNameSize, kNameMinSize, *d.zona, kNameMaxWidth);
+    const std::string name = recortar(scene.metrics(), rt::kAppFont, size, *d.zona, kNameMaxWidth);
+    textoCentrado(scene, group, rt::TextDesc{name, rt::kAppFont, size, 0, top, palette::kPrimaryDark}, 360);
+  }
+  if (!d.fecha) return;
+  const bool on = conectado(ctx_.rt.wall.now(), d.fecha_ult_datos);
+  const std::string state = desc_.deviceWord + (on ? " Conectado a Internet " : " Desconectado de Internet ");
+  const std::string when = " Ult. Act.:" + horaUltimaActualizacion(*d.fecha);
+  float size = kLineSize;
+  auto width = [&](float s) {
+    return kDot + 8 + scene.metrics().measure(rt::kSystemFont, s, state).width +
+           scene.metrics().measure(rt::kSystemFont, s, when).width;
+  };
+  while (size > kLineMinSize && width(size) > kLineMaxWidth) size -= 1;
+  const float y = top + 76;
+  float x = 360 - width(size) / 2;
+  rt::Obj stateText =
+      scene.text(group, rt::TextDesc{state, rt::kSystemFont, size, 0, y, on ? palette::kOk : palette::kWarn});
+  scene.circle(group, x, y + (stateText.height() - kDot) / 2, kDot / 2).fill(on ? palette::kOk : palette::kWarn);
+  x += kDot + 8;
+  stateText.pos(x, y);
+  scene.text(group, rt::TextDesc{when, rt::kSystemFont, size, x + stateText.width(), y, palette::kTextMuted});
+}
+
+void DeviceScreen::mostrarCarga() {
+  if (!dev_.todo.alive()) return;
+  const Datos& d = ctx_.datos;
+  const auto lines = lineaCarga(d.fallo_user, sondeoParado(), d.user.value_or(""));
+  const std::string key = lines[0] + "\n" + lines[1];
+  if (carga_.alive() && key == cargaTexto_) return;
+  rt::Scene& scene = ctx_.rt.scene;
+  carga_.remove();
+  carga_ = scene.group(dev_.todo);
+  cargaTexto_ = key;
+  const bool problem = !lines[1].empty();
+  constexpr float kTop = 520;
+  rt::Obj card = scene.roundedRect(carga_, 80, kTop, 560, problem ? 150 : 110, 24);
+  card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
+  rt::Obj first = textoCentrado(
+      scene, carga_, rt::TextDesc{lines[0], rt::kAppFont, 34, 0, 0, problem ? palette::kWarn : palette::kPrimaryDark},
+      360);
+  rt::Obj second;
+  if (problem)
+    second = textoCentrado(scene, carga_, rt::TextDesc{lines[1], rt::kSystemFont, 26, 0, 0, palette::kTextMuted}, 360);
+  // Both lines centred in the card, 8 points apart.
+  const float block = first.height() + (problem ? 8 + second.height() : 0);
+  const float y = kTop + (card.height() - block) / 2;
+  first.pos(first.x(), y);
+  second.pos(second.x(), y + first.height() + 8);
+}
+
+void DeviceScreen::refrescarCarga() {
+  if (carga_.alive()) mostrarCarga();
+}
+
+void DeviceScreen::vigilarCarga() {
+  // Ends once the data is drawn (the full redraw removed the line), when another
+  // screen is built, or once polling has stopped and the line says so.
+  if (!construida() || !carga_.alive()) {
+    dev_.linea_carga_timer.cancel();
+    return;
+  }
+  refrescarCarga();
+  if (sondeoParado()) dev_.linea_carga_timer.cancel();
+}
+
+}  // namespace zelvo

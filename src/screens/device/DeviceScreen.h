@@ -1,0 +1,87 @@
+#pragma once
+// What the thermostat, blinds and meter screens share: the build and tear-down,
+// the two poll timers, the full redraw (base, bottom bar, wake-up record, server
+// messages once per build, status redraw, device list), the name and connection
+// line, and the loading line shown until the first data. Each screen gives its
+// poll tick, its base, its status redraw and its list; everything the screens
+// draw lives in the shared group `todo`, and every timer in the shared state, so
+// that the bottom bar's clean-up and the status replies reach them too.
+#include <cstdint>
+#include <string>
+
+#include "core/Screen.h"
+#include "runtime/Scene.h"
+#include "service/Status.h"
+
+namespace zelvo {
+
+struct Context;
+struct DeviceScreenState;
+
+struct DeviceScreenDesc {
+  std::string ventana;        // "principal", "persi", "medidor"
+  int64_t firstLoadMs = 275;  // period of the first-load poll timer
+  std::string deviceWord;     // "Termostato": opens the connection line
+};
+
+class DeviceScreen : public Screen {
+ public:
+  void escenaprincipal() override;
+  void borrarescenaprincipal() override;
+  // What a status reply of this screen's device type leads to: pulses ended and
+  // the status redrawn on a confirmation, a notice, a question or another screen.
+  void alEstado(const StatusEvent& e);
+
+ protected:
+  DeviceScreen(Context& ctx, DeviceScreenState& dev, DeviceScreenDesc desc);
+
+  // The build steps that differ, run after `ventana` and "ult_ventana" are set.
+  virtual void alConstruir() {}
+  // One poll tick; both poll timers run it.
+  virtual void tick() = 0;
+  // Whether the full redraw makes the base anew (the thermostat and blinds keep it
+  // while a target change is pending).
+  virtual bool rehaceBase() const;
+  // Draws the panel and controls over the background just made.
+  virtual void dibujarBase() = 0;
+  // The status redraw, without the `ventana` test.
+  virtual void redibujarEstado() = 0;
+  // The device list or table, when the home has more than one device of the type.
+  virtual void dibujarLista() = 0;
+  // The status redraw asked by a reply, when this screen is built.
+  virtual void actualizarEstado() = 0;
+  // A blinds or meter reply found no device of the type.
+  virtual void sinDispositivos() {}
+
+  // `user`, `zona` and `idzelvo` set, this screen built and no notice open.
+  bool hayDatos() const;
+  // The tick's part when there is data: first-load timer off, full redraw (once
+  // the finger lifts, when a touch is in progress).
+  void conDatos();
+  // The full redraw.
+  void redibujadoCompleto();
+  // Name and connection line with the name's top at `top`, into `group` anew.
+  void dibujarNombreYConexion(rt::Obj& group, float top);
+  // The loading line (by `fallo_user`), drawn at the build until data is shown.
+  void mostrarCarga();
+  // The loading line brought up to date while it still shows.
+  void refrescarCarga();
+  // Whether both poll timers are stopped.
+  bool sondeoParado() const;
+  bool construida() const;
+
+  // `todo` made anew with the full-canvas background only.
+  void nuevoTodo();
+
+  Context& ctx_;
+  DeviceScreenState& dev_;
+  DeviceScreenDesc desc_;
+
+ private:
+  void vigilarCarga();
+
+  rt::Obj carga_;
+  std::string cargaTexto_;
+};
+
+}  // namespace zelvo

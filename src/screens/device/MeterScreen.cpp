@@ -1,0 +1,219 @@
+#include "screens/device/MeterScreen.h"
+
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/Navigation.h"
+#include "core/Palette.h"
+#include "core/Ventana.h"
+#include "core/Widgets.h"
+#include "screens/device/DeviceFormat.h"
+#include "screens/device/DeviceScreenState.h"
+#include "service/Consumption.h"
+#include "service/Status.h"
+#include "service/StatusRecord.h"
+#include "shell/Context.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr float kNameAbovePanel = 120, kLowestPanelTop = 205;
+constexpr float kPanelMin = 560, kPanelMax = 700, kListGap = 14, kListBottom = 1150, kHeaderH = 50;
+constexpr float kDigitsStart = 320, kDigitsStep = 4, kDigitsMaxWidth = 510;
+const char* const kHeader = " Zona           Cons Instant   Cons Acumu   Cons Obj";
+const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons Obj"};
+
+}  // namespace
+
+MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
+    : DeviceScreen(ctx, dev, DeviceScreenDesc{"medidor", 200, "Medidor de Corriente"}),
+      tabla_(
+          ctx, dev,
+          DeviceListDesc{
+              12,
+              "Borrar Zelvo",
+              [this](rt::Obj group, float top) { return dibujarCabecera(group, top); },
+              [this](rt::Obj row, const Record& f, size_t k, float h, bool open) { dibujarFila(row, f, k, h, open); },
+              [this](const Record& f) { seleccionar(f); },
+              // Every touch on a row asks again for the selected meter's month.
+              [this](const rt::TouchEvent&) { ctx_.datos.consumo_acumulado = 0; },
+          }) {}
+
+void MeterScreen::cargar_principal_medidor() { redibujadoCompleto(); }
+
+void MeterScreen::actualizavalorespantalla_medidor() {
+  if (ctx_.g.ventana != "medidor") return;
+  redibujarEstado();
+}
+
+void MeterScreen::alConstruir() { comprobarVivienda(); }
+
+void MeterScreen::comprobarVivienda() {
+  Datos& d = ctx_.datos;
+  if (d.user == usuarioConsumos_) return;
+  // The home was changed elsewhere: the month values are the previous home's.
+  d.consumo_acumulado = 0;
+  d.consumo_acumulado_zona.clear();
+  usuarioConsumos_ = d.user;
+}
+
+void MeterScreen::tick() {
+  comprobarVivienda();
+  ctx_.status.datosestado_medidor();
+  const Datos& d = ctx_.datos;
+  if (d.consumo_acumulado == 0 && d.idzelvo) ctx_.consumption.consulta_consumo_acumulado(*d.idzelvo);
+  if (hayDatos()) conDatos();
+}
+
+float MeterScreen::panelTop() const { return std::max(float(ctx_.g.altura_centro), kLowestPanelTop); }
+
+float MeterScreen::panelHeight() const {
+  const int n = ctx_.g.zonas;
+  const float table = n > 1 ? kHeaderH + float(n) * 44 + kListGap : 0;
+  return std::clamp(kListBottom - panelTop() - table, kPanelMin, kPanelMax);
+}
+
+void MeterScreen::dibujarBase() {
+  panel_ = panelTop();
+  alto_ = panelHeight();
+  ctx_.rt.scene.image(dev_.todo, "images/fondo_principal_central.png", 20, panel_, 680, alto_);
+}
+
+void MeterScreen::redibujarEstado() {
+  dibujarNombreYConexion(estado_, panel_ - kNameAbovePanel);
+  if (ctx_.datos.tempsel) dibujarMensual(panel_ + 24);
+  dibujarInstantaneo(panel_ + 258, panel_ + alto_ - 16);
+}
+
+void MeterScreen::dibujarMensual(float top) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  rt::Obj title = textoCentrado(
+      scene, estado_, rt::TextDesc{" Consumo Mensual", rt::kSystemBoldFont, 26, 0, top, palette::kPrimaryDark}, 360);
+  const float lineY = top + title.height() / 2;
+  scene.rect(estado_, 50, lineY, std::max(0.0f, title.x() - 64), 2).fill(palette::kLine);
+  const float after = title.x() + title.width() + 14;
+  scene.rect(estado_, after, lineY, std::max(0.0f, 670 - after), 2).fill(palette::kLine);
+
+  const float barY = top + 48;
+  const MeterBar bar = barraMensual(d.consumo_acumulado, *d.tempsel, kBarW);
+  scene.roundedRect(estado_, kBarX, barY, kBarW, kBarH, 16).fill(palette::kPrimarySoft);
+  if (bar.usedWidth > 0) {
+    scene.roundedRect(estado_, kBarX, barY, std::max(bar.usedWidth, 32.0f), kBarH, 16).fill(palette::kPrimary);
+    // Square right end where the remaining part goes on.
+    if (bar.usedWidth < kBarW - 16)
+      scene.rect(estado_, kBarX + std::max(bar.usedWidth, 32.0f) - 16, barY, 16, kBarH).fill(palette::kPrimary);
+  }
+  auto percent = [&](float left, float width, int pct, const char* label, rt::Color color) {
+    const float cx = left + width / 2;
+    textoCentrado(scene, estado_, rt::TextDesc{label, rt::kSystemFont, 18, 0, barY + 8, color}, cx);
+    textoCentrado(scene, estado_, rt::TextDesc{std::to_string(pct) + "%", rt::kSystemBoldFont, 32, 0, barY + 32, color},
+                  cx);
+  };
+  if (bar.sinObjetivo) {
+    textoCentrado(scene, estado_,
+                  rt::TextDesc{"Sin objetivo", rt::kSystemBoldFont, 28, 0, barY + 22, palette::kPrimaryDark},
+                  kBarX + kBarW / 2);
+  } else {
+    if (bar.showUsed) percent(kBarX, bar.usedWidth, bar.usedPct, " Cons.. Actual", palette::kOnPrimary);
+    if (bar.showRemaining)
+      percent(kBarX + bar.usedWidth, bar.remainingWidth, bar.remainingPct, " Cons. Restante", palette::kPrimaryDark);
+  }
+
+  const float y = barY + kBarH + 14;
+  scene.text(estado_, rt::TextDesc{"Consumo Acumulado", rt::kSystemBoldFont, 22, 40, y, palette::kText});
+  scene.text(estado_, rt::TextDesc{"Consumo: " + numberText(d.consumo_acumulado) + "W/h", rt::kSystemFont, 22, 40,
+                                   y + 30, palette::kTextMuted});
+  textoDerecha(scene, estado_, rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
+  // The target, then the record's `consumo` text as it came (empty for the meters
+  // seen so far), then the unit.
+  textoDerecha(scene, estado_,
+               rt::TextDesc{numberText(*d.tempsel) + d.consumo.value_or("") + "W/h", rt::kSystemFont, 22, 0, y + 30,
+                            palette::kTextMuted},
+               680);
+  scene.rect(estado_, 50, y + 76, 620, 2).fill(palette::kLine);
+}
+
+void MeterScreen::dibujarInstantaneo(float top, float bottom) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  const auto value = parseNumber(d.temperatura);
+  if (!value || !d.tempsel || *value < 0) return;
+  textoCentrado(scene, estado_, rt::TextDesc{"Consumo instantaneo", rt::kSystemFont, 24, 0, top, palette::kTextMuted},
+                360);
+  textoCentrado(scene, estado_, rt::TextDesc{"W/h", rt::kSystemBoldFont, 20, 0, top + 32, palette::kPrimary}, 360);
+  const std::string digits = consumoInstantaneo(*value);
+  float size = kDigitsStart;
+  while (size > kDigitsStep && scene.metrics().measure(rt::kAppFont, size, digits).width > kDigitsMaxWidth)
+    size -= kDigitsStep;
+  rt::Obj t = scene.text(estado_, rt::TextDesc{digits, rt::kAppFont, size, 0, 0, palette::kPrimaryDark});
+  const float mid = (top + 64 + bottom) / 2;
+  t.pos(360 - t.width() / 2, mid - t.height() / 2);
+}
+
+void MeterScreen::dibujarLista() {
+  if (ctx_.g.zonas <= 1) {
+    tabla_.remove();
+    return;
+  }
+  // A row's month is asked for at each redraw until it is stored.
+  const auto records = tabla_.records();
+  for (size_t k = 0; k < records.size(); ++k)
+    if (!ctx_.datos.consumo_acumulado_zona.count(int(k)))
+      ctx_.consumption.consulta_consumo_acumulado_zonas(records[k][0], int(k));
+  tabla_.draw(dev_.todo, panel_ + alto_ + kListGap, kListBottom, true);
+}
+
+float MeterScreen::dibujarCabecera(rt::Obj group, float top) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const std::string header = kHeader;
+  tamanoTabla_ = tamanoQueCabe(scene.metrics(), rt::kSystemBoldFont, 24, 14, header, 650);
+  scene.roundedRect(group, 20, top, 680, kHeaderH, 12).fill(palette::kPrimaryDark);
+  rt::Obj t = scene.text(group, rt::TextDesc{header, rt::kSystemBoldFont, tamanoTabla_, 28, 0, palette::kOnPrimary});
+  t.pos(28, top + (kHeaderH - t.height()) / 2);
+  // Each column starts under its header word.
+  for (size_t i = 0; i < 4; ++i)
+    columnas_[i] = 8 + scene.metrics()
+                           .measure(rt::kSystemBoldFont, tamanoTabla_, header.substr(0, header.find(kColumnWords[i])))
+                           .width;
+  return kHeaderH;
+}
+
+void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, float h, bool open) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float size = std::min(tamanoTabla_, h * 0.5f);
+  const float y = (h - size * 1.2f) / 2;
+  auto cell = [&](size_t column, const std::string& text, rt::Color color) {
+    const float width = (column < 3 ? columnas_[column + 1] : 672) - columnas_[column] - 6;
+    scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, text, width), rt::kSystemFont, size,
+                                 columnas_[column], y, color});
+  };
+  if (!open) cell(0, f[1], palette::kText);
+  cell(1, f[2] + " Kwh", palette::kText);
+  const auto& month = ctx_.datos.consumo_acumulado_zona;
+  if (auto it = month.find(int(position)); it != month.end())
+    cell(2, numberText(roundHalfUp(it->second)) + " Kw", palette::kText);
+  cell(3, f[3] + " Kw", palette::kPrimary);
+}
+
+void MeterScreen::seleccionar(const Record& fields) {
+  Datos& d = ctx_.datos;
+  d.consumo_acumulado = 0;
+  setRecordFields(d, fields, 9);
+  d.nuevo_tempsel = parseNumber(fields[3]).value_or(0);
+  actualizavalorespantalla_medidor();
+  d.nuevo_modo = fields[8];
+}
+
+void MeterScreen::sinDispositivos() {
+  // Only the meter screen gives way to the thermostat screen; a late reply must
+  // not build a screen over another one.
+  if (ctx_.g.ventana != "medidor") return;
+  dev_.reloj_repeticion.cancel();
+  dev_.primera_vez_reloj_repeticion.cancel();
+  ctx_.nav.cerrar(ventana::principal);
+  ctx_.nav.abrir(ventana::principal);
+}
+
+}  // namespace zelvo

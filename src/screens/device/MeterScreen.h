@@ -1,0 +1,55 @@
+#pragma once
+// The current meter screen (`funcionesmedidor`): the selected meter's name and
+// connection, the month's consumption against the monthly target as a bar, the
+// instantaneous consumption in large digits, and the home's meters as a table
+// with their consumptions. It changes nothing on the device. The month's values
+// belong to the home they were fetched for: when the current home changes they
+// are cleared.
+#include <cstdint>
+
+#include "core/Datos.h"
+#include "screens/device/DeviceList.h"
+#include "screens/device/DeviceScreen.h"
+
+namespace zelvo {
+
+struct Context;
+struct DeviceScreenState;
+
+class MeterScreen : public DeviceScreen {
+ public:
+  MeterScreen(Context& ctx, DeviceScreenState& dev);
+  void cargar_principal_medidor();
+  void actualizavalorespantalla_medidor();
+  void actualizarEstado() override { actualizavalorespantalla_medidor(); }
+  // No meter in the home: the thermostat screen instead.
+  void sinDispositivos() override;
+
+  static constexpr float kBarX = 30, kBarW = 660, kBarH = 80;
+
+ private:
+  void alConstruir() override;
+  void tick() override;
+  bool rehaceBase() const override { return true; }
+  void dibujarBase() override;
+  void redibujarEstado() override;
+  void dibujarLista() override;
+
+  float panelTop() const;
+  float panelHeight() const;
+  void comprobarVivienda();
+  void dibujarMensual(float top);
+  void dibujarInstantaneo(float top, float bottom);
+  float dibujarCabecera(rt::Obj group, float top);
+  void dibujarFila(rt::Obj row, const Record& f, size_t position, float height, bool open);
+  void seleccionar(const Record& fields);
+
+  DeviceList tabla_;
+  Text usuarioConsumos_;  // the home whose month values `datos` holds
+  float panel_ = 225, alto_ = 640;
+  float columnas_[4] = {8, 150, 300, 450};  // table columns, from the header's words
+  float tamanoTabla_ = 22;
+  rt::Obj estado_;
+};
+
+}  // namespace zelvo

@@ -1,0 +1,110 @@
+#include "screens/device/PendingChange.h"
+
+#include <algorithm>
+
+#include "core/Notices.h"
+#include "core/Widgets.h"
+#include "screens/device/DeviceFormat.h"
+#include "screens/device/DeviceScreenState.h"
+#include "service/Cloud.h"
+#include "service/Commands.h"
+#include "shell/Context.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr int64_t kSendDelayMs = 1000;
+constexpr int64_t kPulseMs = 100;
+
+}  // namespace
+
+PendingChange::PendingChange(Context& ctx, DeviceScreenState& dev, PendingView& view, StepRule rule)
+    : ctx_(ctx), dev_(dev), view_(view), rule_(rule) {}
+
+void PendingChange::pasoPulsado(double step, const rt::TouchEvent& e) {
+  if (!aceptarToque(ctx_.g, e)) return;
+  const Text& modo = ctx_.datos.modo;
+  if (modo == "MANUAL") {
+    aplicar(step);
+  } else if (modo == "ZELVO") {
+    const NoticeDesc q = questionNotice(
+        "Cambiar de Modo", {" El modo seleccionado es ", " Programacion", "¿Quiere cambiar a modo Manual?", "", ""});
+    dev_.esperando_respuesta_z = ctx_.notices.preguntar(q, [this, step](const std::string& answer) {
+      ctx_.datos.aviso_mostrado = "NO";
+      dev_.esperando_respuesta_z.cancel();
+      if (answer != "SI") return;
+      // The target record carries the manual flag: the mode itself is not sent.
+      ctx_.datos.nuevo_modo = "MANUAL";
+      aplicar(step);
+    });
+  }
+  // "OFF" or no mode: the press does nothing.
+}
+
+void PendingChange::aplicar(double step) {
+  Datos& d = ctx_.datos;
+  DeviceScreenState& dev = dev_;
+  const bool pending = ctx_.g.cambiando_temp == 1 && d.nuevo_tempsel != 0;
+  if (!pending && !d.tempsel) return;
+  const double base = pending ? d.nuevo_tempsel : *d.tempsel;
+  d.nuevo_tempsel = aplicarPaso(base, step, rule_.decimals, rule_.lo, rule_.hi);
+
+  ctx_.g.cambiando_temp = 1;
+  view_.redibujarObjetivo();
+  if (d.cargando == 0 || !dev.pintar_temp_timer.active()) {
+    dev.pintar_temp_timer = ctx_.rt.timers.every(kPulseMs, [this] { pulsoObjetivo(); });
+    d.cargando = 1;
+  }
+  // Restarted by every press, so presses within a second send one value, the last.
+  dev.enviar_datos_tempsel_timer =
+      ctx_.rt.timers.after(kSendDelayMs, [this] { ctx_.commands.enviamos_tempsel_mqtt(ctx_.datos.nuevo_tempsel); });
+}
+
+void PendingChange::modoPulsado(const std::string& mode, const rt::TouchEvent& e) {
+  Datos& d = ctx_.datos;
+  DeviceScreenState& dev = dev_;
+  if (d.modo == mode) return;
+  if (!aceptarToque(ctx_.g, e)) return;
+  d.nuevo_modo = mode;
+  ctx_.commands.enviamos_modo_mqtt(mode);
+
+  const bool targetPending = ctx_.g.cambiando_temp == 1;
+  if (targetPending) {
+    dev.enviar_datos_tempsel_timer.cancel();
+    dev.pintar_temp_timer.cancel();
+    ctx_.g.cambiando_temp = 0;
+    d.cargando = 0;
+  }
+  view_.apagarModos();
+  if (d.cargando_modo == 0 || !dev.pintar_modo_timer.active()) {
+    d.cargando_modo = 1;
+    dev.pintar_modo_timer = ctx_.rt.timers.every(kPulseMs, [this] { pulsoModo(); });
+  }
+  // Once the mode is confirmed, the reported target then confirms the target too.
+  d.nuevo_tempsel = d.tempsel.value_or(0);
+  if (targetPending) view_.redibujarObjetivo();
+  pulsoModo();
+}
+
+float PendingChange::alfa() const { return std::clamp(dev_.mostrar_tempsel, 0.0f, 1.0f); }
+
+void PendingChange::pulsoObjetivo() {
+  view_.redibujarObjetivo();
+  pasoAlfa();
+}
+
+void PendingChange::pulsoModo() {
+  pasoAlfa();
+  const Datos& d = ctx_.datos;
+  if (d.nuevo_modo && d.nuevo_modo != d.modo && ctx_.g.ventana == view_.ventanaPropia())
+    view_.iluminarModo(*d.nuevo_modo, alfa());
+}
+
+void PendingChange::pasoAlfa() {
+  // Fades out over about a second, then comes back.
+  float& a = dev_.mostrar_tempsel;
+  a = a > 0 ? a - 0.1f : 0.8f;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,241 @@
+#include "screens/device/ThermostatScreen.h"
+
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/Navigation.h"
+#include "core/Notices.h"
+#include "core/Palette.h"
+#include "core/Ventana.h"
+#include "core/Widgets.h"
+#include "screens/device/DeviceFormat.h"
+#include "screens/device/DeviceScreenState.h"
+#include "service/Cloud.h"
+#include "service/Status.h"
+#include "service/StatusRecord.h"
+#include "shell/Context.h"
+#include "store/Store.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr float kPanelLeft = 20, kPanelWidth = 680;
+constexpr float kNameAbovePanel = 120;  // the name's top, above the panel
+constexpr float kLowestPanelTop = 205;  // keeps the name clear of the top buttons
+constexpr float kListGap = 14, kListBottom = 1150;
+
+struct Step {
+  double value;
+  const char* label;
+  bool large;
+};
+// Left to right; the outer ones are the small steps ("mm", "m", "mas", "masmin").
+constexpr Step kSteps[] = {{-0.1, "−0.1", false}, {-0.5, "−0.5", true}, {0.5, "+0.5", true}, {0.1, "+0.1", false}};
+
+// The app font's ascent, in ems: texts of two sizes share a baseline when the
+// smaller one sits this much of the difference lower.
+constexpr float kAscent = 1.0f;
+
+// Whole degrees, "º" at their upper right and ".dd" at their lower right; the
+// cluster starts at `x` (or ends at `x` when `alignRight`). Returns its right edge.
+float dibujarGrados(rt::Scene& scene, rt::Obj group, double value, float x, float y, float size, rt::Color color,
+                    float alpha, bool alignRight) {
+  const SplitValue v = splitHundredths(value);
+  rt::Obj whole = scene.text(group, rt::TextDesc{v.whole, rt::kAppFont, size, 0, y, color});
+  rt::Obj degree = scene.text(group, rt::TextDesc{"º", rt::kAppFont, size * 0.42f, 0, 0, color});
+  rt::Obj decimals;
+  const float decimalsSize = size * 0.36f;
+  if (!v.decimals.empty())
+    decimals = scene.text(group, rt::TextDesc{v.decimals, rt::kAppFont, decimalsSize, 0, 0, color});
+  const float tail = std::max(degree.width(), decimals ? decimals.width() : 0.0f);
+  const float left = alignRight ? x - whole.width() - 4 - tail : x;
+  whole.pos(left, y).alpha(alpha);
+  degree.pos(left + whole.width() + 2, y + size * 0.1f).alpha(alpha);
+  if (decimals) decimals.pos(left + whole.width() + 4, y + (size - decimalsSize) * kAscent).alpha(alpha);
+  return left + whole.width() + 4 + tail;
+}
+
+}  // namespace
+
+ThermostatScreen::ThermostatScreen(Context& ctx, DeviceScreenState& dev)
+    : DeviceScreen(ctx, dev, DeviceScreenDesc{"principal", 275, "Termostato"}),
+      modos_(ctx, {{"Manual", "MANUAL"}, {"Automatico", "ZELVO"}, {"OFF", "OFF"}},
+             [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
+      pendiente_(ctx, dev, *this, StepRule{2, 1, 50}),
+      lista_(ctx, dev,
+             DeviceListDesc{
+                 23,
+                 "Borrar Zelvo",
+                 [this](rt::Obj group, float top) {
+                   ctx_.rt.scene.image(group, "images/titulo_central_zonas.png", kPanelLeft, top, kPanelWidth, 50);
+                   return 50.0f;
+                 },
+                 [this](rt::Obj row, const Record& f, size_t, float h, bool open) { dibujarFila(row, f, h, open); },
+                 [this](const Record& f) { seleccionar(f); },
+                 [this](const rt::TouchEvent&) { dibujarControles(); },
+             }) {}
+
+void ThermostatScreen::cargar_principal() { redibujadoCompleto(); }
+
+void ThermostatScreen::actualizavalorespantalla() {
+  if (ctx_.g.ventana != "principal") return;
+  redibujarEstado();
+  // With no mode change waiting, the buttons show the reported mode at once, also
+  // while a target change keeps the rest of the base as it is.
+  if (ctx_.datos.cargando_modo == 0) modos_.showReported(ctx_.datos.modo);
+}
+
+void ThermostatScreen::alConstruir() { ctx_.store.SQLtoVariables(); }
+
+void ThermostatScreen::tick() {
+  const Datos& d = ctx_.datos;
+  if (!d.user || !d.pass) return;
+  if (hayDatos()) {
+    conDatos();
+    dev_.num_conexion_datos = 0;
+  } else {
+    ++dev_.num_conexion_datos;
+  }
+  if (dev_.num_conexion_datos > 15) sinDispositivos();
+  // Also on the tick that stopped polling.
+  ctx_.status.datosestado();
+}
+
+void ThermostatScreen::sinDispositivos() {
+  Datos& d = ctx_.datos;
+  ctx_.log.info_con("MAS DE 15 INTENTOS " + std::to_string(dev_.num_conexion_datos), 3);
+  dev_.reloj_repeticion.cancel();
+  dev_.primera_vez_reloj_repeticion.cancel();
+  dev_.num_conexion_datos = 0;
+  const uint64_t serial = ctx_.notices.aviso(questionNotice(
+      "No hay Dispos. Asociados",
+      {" No encontramos ningun  ", " dispositivo Zelvo en", "esta vivienda", "", "¡Por favor¡, Agrege alguno. "}));
+  // The open question does not count as an open notice.
+  d.aviso_mostrado = "NO";
+  if (!d.idzelvo) {
+    dev_.esperando_respuesta_z = ctx_.notices.esperarRespuesta(serial, [this](const std::string& answer) {
+      if (answer != "SI") return;
+      borrarescenaprincipal();
+      ctx_.nav.abrir(ventana::addzelvo);
+    });
+  }
+  refrescarCarga();
+}
+
+float ThermostatScreen::panelTop() const { return std::max(float(ctx_.g.altura_centro), kLowestPanelTop); }
+
+void ThermostatScreen::dibujarBase() {
+  panel_ = panelTop();
+  ctx_.rt.scene.image(dev_.todo, "images/fondo_principal_central.png", kPanelLeft, panel_, kPanelWidth, kPanelHeight);
+  dibujarControles();
+}
+
+void ThermostatScreen::dibujarControles() {
+  rt::Scene& scene = ctx_.rt.scene;
+  controles_.remove();
+  controles_ = scene.group(dev_.todo);
+  modos_.draw(controles_, panel_ + 26, ctx_.datos.modo);
+
+  constexpr float kW = 142, kH = 80, kGap = 18;
+  const float left = 360 - (4 * kW + 3 * kGap) / 2, y = panel_ + 428;
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    const Step& s = kSteps[i];
+    Button b = dibujarBoton(scene, controles_, left + float(i) * (kW + kGap), y, kW, kH, s.label,
+                            s.large ? botonPrincipal() : botonSuave(), 30);
+    b.face.onTouch([this, face = b.face, value = s.value](const rt::TouchEvent& e) {
+      if (e.phase == rt::Phase::Ended && dentro(face, e)) pendiente_.pasoPulsado(value, e);
+      return true;
+    });
+  }
+}
+
+void ThermostatScreen::redibujarEstado() {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  dibujarNombreYConexion(estado_, panel_ - kNameAbovePanel);
+  const float right = 664, y = panel_ + 104;
+  if (d.encendido == "1") {
+    textoDerecha(scene, estado_, rt::TextDesc{"Encendido", rt::kSystemBoldFont, 28, 0, y, palette::kRising}, right);
+    const auto consumo = parseNumber(d.consumo);
+    if (consumo && *consumo > 0)
+      textoDerecha(scene, estado_,
+                   rt::TextDesc{"Consumo: " + *d.consumo + "W/h", rt::kSystemFont, 20, 0, y + 36, palette::kTextMuted},
+                   right);
+  } else if (d.encendido == "0") {
+    textoDerecha(scene, estado_, rt::TextDesc{"Apagado", rt::kSystemBoldFont, 28, 0, y, palette::kTextMuted}, right);
+  }
+  dibujarTemperaturas();
+}
+
+void ThermostatScreen::redibujarObjetivo() { dibujarTemperaturas(); }
+
+void ThermostatScreen::dibujarTemperaturas() {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  temperaturas_.remove();
+  temperaturas_ = scene.group(dev_.todo);
+  const float top = panel_ + 104;
+
+  scene.text(temperaturas_, rt::TextDesc{"Temp. Ambiente", rt::kSystemFont, 24, 56, top, palette::kTextMuted});
+  const auto room = parseNumber(d.temperatura);
+  if (room && d.tempsel && *room > 0) {
+    constexpr float kSize = 190;
+    const float end = dibujarGrados(scene, temperaturas_, *room, 48, top + 24, kSize, palette::kPrimaryDark, 1, false);
+    const float arrowX = std::min(end + 16, 400.0f);
+    if (d.tendencia == "S")
+      scene.image(temperaturas_, "images/tendencia_subir.png", arrowX, top + 104, 56, 56);
+    else if (d.tendencia == "B")
+      scene.image(temperaturas_, "images/tendencia_bajar.png", arrowX, top + 104, 56, 56);
+  }
+
+  const float right = 664, labelY = top + 118;
+  textoDerecha(scene, temperaturas_,
+               rt::TextDesc{"Temp. Objetivo", rt::kSystemFont, 24, 0, labelY, palette::kTextMuted}, right);
+  const bool pending = ctx_.g.cambiando_temp == 1;
+  const std::optional<double> target = pending ? std::optional<double>(d.nuevo_tempsel) : d.tempsel;
+  if (target)
+    dibujarGrados(scene, temperaturas_, *target, right, labelY + 26, 112,
+                  pending ? palette::kPending : palette::kPrimary, pending ? pendiente_.alfa() : 1, true);
+}
+
+void ThermostatScreen::iluminarModo(const std::string& mode, float alpha) { modos_.light(mode, alpha); }
+
+void ThermostatScreen::apagarModos() { modos_.clear(); }
+
+void ThermostatScreen::dibujarLista() {
+  if (ctx_.g.zonas <= 1) {
+    lista_.remove();
+    return;
+  }
+  lista_.draw(dev_.todo, panel_ + kPanelHeight + kListGap, kListBottom, ctx_.g.cambiando_temp == 0);
+}
+
+void ThermostatScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float size = std::min(24.0f, h * 0.5f);
+  const float y = (h - size * 1.2f) / 2;
+  if (!open)
+    scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, f[1], 220), rt::kSystemFont, size, 24,
+                                 y, palette::kText});
+  rt::Obj temp = textoCentrado(scene, row, rt::TextDesc{f[2] + "º", rt::kSystemFont, size, 0, y, palette::kText}, 330);
+  const float arrow = size * 1.1f;
+  if (f[6] == "S" || f[6] == "B")
+    scene.image(row, f[6] == "S" ? "images/tendencia_subir.png" : "images/tendencia_bajar.png",
+                temp.x() + temp.width() + 4, (h - arrow) / 2, arrow, arrow);
+  textoCentrado(scene, row, rt::TextDesc{f[3] + "º", rt::kSystemFont, size, 0, y, palette::kPrimary}, 450);
+  if (f[4] == "1")
+    textoCentrado(scene, row, rt::TextDesc{"Encendido", rt::kSystemBoldFont, size, 0, y, palette::kRising}, 590);
+  else if (f[4] == "0")
+    textoCentrado(scene, row, rt::TextDesc{"Apagado", rt::kSystemFont, size, 0, y, palette::kTextMuted}, 590);
+}
+
+void ThermostatScreen::seleccionar(const Record& fields) {
+  // The row is taken as a status reply takes a record.
+  clearRecordFields(ctx_.datos, 23);
+  setRecordFields(ctx_.datos, fields, 23);
+  actualizavalorespantalla();
+  ctx_.datos.nuevo_modo = fields[8];
+}
+
+}  // namespace zelvo

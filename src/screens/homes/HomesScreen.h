@@ -1,0 +1,71 @@
+#pragma once
+// The homes screen (`funcionesusuarios`): add a home once the service has checked
+// its account, choose the current home among the stored ones (each row with its
+// "Borrar"), or delete every home. The section shown lives in
+// `datos.seleccion_vivienda`, so the screen reopens where it was left. Passwords
+// go to the store, which keeps them in the credential store; on screen a password
+// is only ever the fixed mask, and in the log only "***".
+#include <cstdint>
+#include <string>
+
+#include "core/Screen.h"
+#include "runtime/Scene.h"
+#include "runtime/TextFields.h"
+#include "runtime/Timers.h"
+
+namespace rt {
+struct HttpResult;
+}
+
+namespace zelvo {
+
+struct Context;
+
+class HomesScreen : public Screen {
+ public:
+  explicit HomesScreen(Context& ctx);
+  void escenaprincipal() override;
+  void borrarescenaprincipal() override;
+
+  // Stores the account typed in the add form as a new home, not current. A user
+  // name already stored keeps its row (password and name). True when the user name
+  // is stored afterwards; then the choose section and "Datos Vivienda Guardada".
+  bool guardarusuario();
+  // Touch on the "Borrar" of `user`'s row: asks, then deletes that home. Always
+  // claims the touch, so the row below never chooses.
+  bool borrarusuariodb(const rt::TouchEvent& e, const std::string& user);
+  // Touch on `user`'s row: makes it the current home and runs the start sequence.
+  bool eleccionuser(const rt::TouchEvent& e, const std::string& user);
+
+ private:
+  void dibujarSelector(const std::string& seccion);
+  // A section's card from the top of the sections down to `bottom`, with its header.
+  rt::Obj tarjeta(float bottom, const std::string& header);
+  void dibujarAnadir();
+  // False when there is no current home to show.
+  bool dibujarSeleccion();
+  void dibujarEliminar();
+  void dibujarFilas(float top);
+  void enviar();
+  void alComprobar(const rt::HttpResult& result, uint64_t formulario, const std::string& user,
+                   const std::string& password);
+  void borrarFila(const std::string& user);
+  void borrarTodas();
+  void reconstruir();
+  // Removes the drawing and the form; leaves an open question and its wait.
+  void quitarObjetos();
+
+  Context& ctx_;
+  rt::Obj grupo_;    // background, title, selector
+  rt::Obj seccion_;  // the section shown, inside grupo_
+  rt::TextField campoVivienda_;
+  rt::TextField campoUsuario_;
+  rt::TextField campoContrasena_;
+  // Names the add form on screen; it changes whenever the form goes, so a reply to
+  // a check sent from an earlier form is recognised and dropped.
+  uint64_t formulario_ = 0;
+  uint64_t pregunta_ = 0;  // serial of the question the wait below is for
+  rt::Timer esperando_respuesta_;
+};
+
+}  // namespace zelvo

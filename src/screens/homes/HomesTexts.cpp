@@ -1,0 +1,56 @@
+#include "screens/homes/HomesTexts.h"
+
+#include "screens/homes/HomesLayout.h"
+
+namespace zelvo::homes {
+
+std::string seccionValida(const std::optional<std::string>& stored) {
+  if (stored == kSeleccion || stored == kEliminar) return *stored;
+  return kAnadir;
+}
+
+std::string textoFila(const std::string& vivienda, const std::string& user) { return vivienda + "   " + user; }
+
+namespace {
+
+NoticeDesc aviso(std::string title, std::array<std::string, 5> lines, std::string kind = "a") {
+  return NoticeDesc{.title = std::move(title), .lines = std::move(lines), .kind = std::move(kind)};
+}
+
+}  // namespace
+
+NoticeDesc contrasenaNoValida() {
+  NoticeDesc s = aviso("Contraseña No Valida", {"La contraseña introducida es ", "incorrecta. O el Usuario ya esta",
+                                                " registrado. Intentelo de ", "nuevo. ", ""});
+  // Shown over the add form: below its fields, which the runtime draws above everything.
+  s.y = layout::kAvisoBajoY;
+  return s;
+}
+
+NoticeDesc datosViviendaGuardada() {
+  return aviso("Datos Vivienda Guardada",
+               {" Se ha guardado los datos de ", " la nueva vivienda ", " introducida ", "", ""});
+}
+
+NoticeDesc preguntaBorrarVivienda() {
+  return aviso("Borrar Vivienda", {" ¿Quiere Borrar los ", " datos de la vivienda ?", "", "", ""}, "c");
+}
+
+NoticeDesc datosEliminados() {
+  return aviso("Datos Eliminados", {" Se han eliminado los datos de ", " la vivienda seleccionada", "", "", ""});
+}
+
+NoticeDesc preguntaBorrarViviendas() {
+  return aviso("Borrar Viviendas", {" ¿Quiere Borrar Todos  ", " los datos de todas las ", " viviendas? ", "", ""},
+               "c");
+}
+
+NoticeDesc viviendasEliminadas() {
+  return aviso("Viviendas eliminadas", {" Todas las viviendas se ", "han eliminado", "", "", ""});
+}
+
+NoticeDesc noHayVivienda() {
+  return aviso("No hay Vivienda Asociada", {" No encontramos ningun ", "dispositivo o Zelvo asociado ", "", "", ""});
+}
+
+}  // namespace zelvo::homes

@@ -1,0 +1,34 @@
+#pragma once
+// The homes screen's own texts: its sections, the label of a home row, the fixed
+// mask that stands for a password, and its notices. Pure, so they can be checked
+// as tables.
+#include <optional>
+#include <string>
+
+#include "core/Notices.h"
+
+namespace zelvo::homes {
+
+inline constexpr const char* kAnadir = "anadir";
+inline constexpr const char* kSeleccion = "seleccion";
+inline constexpr const char* kEliminar = "eliminar";
+
+// The section to show: the stored one when it names a section, else "anadir".
+std::string seccionValida(const std::optional<std::string>& stored);
+
+// "home name", three blanks, "user name".
+std::string textoFila(const std::string& vivienda, const std::string& user);
+
+// Shown in place of a password: always the same, whatever the password or its length.
+inline constexpr const char* kContrasenaOculta =
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+
+NoticeDesc contrasenaNoValida();
+NoticeDesc datosViviendaGuardada();
+NoticeDesc preguntaBorrarVivienda();
+NoticeDesc datosEliminados();
+NoticeDesc preguntaBorrarViviendas();
+NoticeDesc viviendasEliminadas();
+NoticeDesc noHayVivienda();
+
+}  // namespace zelvo::homes

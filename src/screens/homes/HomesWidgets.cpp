@@ -1,0 +1,13 @@
+#include "screens/homes/HomesWidgets.h"
+
+#include "core/Widgets.h"
+
+namespace zelvo::homes {
+
+rt::Obj boton(rt::Scene& scene, rt::Obj parent, const BotonDesc& s) {
+  Button b = dibujarBoton(scene, parent, s.x, s.y, s.w, s.h, s.label, ButtonLook{s.fill, s.fill, s.labelColor},
+                          s.labelSize, rt::kAppFont);
+  return b.face;
+}
+
+}  // namespace zelvo::homes

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "core/Format.h"
+
+namespace {
+
+TEST(Format, NumberTextShortestForm) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {{22, "22"},       {21.5, "21.5"}, {21.46, "21.46"},   {0.1 + 0.2, "0.3"},
+               {-0.0, "0"},      {18.3, "18.3"}, {972, "972"},       {962.03125, "962.03125"},
+               {345.6, "345.6"}, {-5, "-5"},     {1234.6, "1234.6"}, {0.1 * 3 + 18, "18.3"}};
+  for (auto& c : cases) EXPECT_EQ(zelvo::numberText(c.v), c.text) << c.v;
+}
+
+TEST(Format, RoundHalfUp) {
+  struct Case {
+    double v;
+    int d;
+    double expect;
+  } cases[] = {{21.456, 2, 21.46}, {21.455, 2, 21.46}, {49.8 + 0.5, 2, 50.3}, {44.0 / 10, 0, 4}, {4.5, 0, 5},
+               {72.5, 0, 73},      {-0.15, 1, -0.1},   {1234.56, 1, 1234.6},  {-4.95, 1, -4.9}};
+  for (auto& c : cases) EXPECT_DOUBLE_EQ(zelvo::roundHalfUp(c.v, c.d), c.expect) << c.v << " " << c.d;
+}
+
+TEST(Format, ParseNumberTakesOnlyPlainDecimals) {
+  EXPECT_EQ(zelvo::parseNumber("21.5"), 21.5);
+  EXPECT_EQ(zelvo::parseNumber(" -3 "), -3);
+  EXPECT_EQ(zelvo::parseNumber("202612231405"), 202612231405.0);
+  for (const char* bad : {"", "  ", "abc", "0x10", "inf", "nan", "21,5", "1e999", "12abc"})
+    EXPECT_FALSE(zelvo::parseNumber(std::string(bad))) << bad;
+  EXPECT_FALSE(zelvo::parseNumber(std::optional<std::string>{}));
+}
+
+TEST(Format, SplitFieldsIgnoresTextAfterTheLastComma) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(zelvo::splitFields("ZELVO,PERSI,CONSU,"), (V{"ZELVO", "PERSI", "CONSU"}));
+  EXPECT_EQ(zelvo::splitFields("ZELVO,PERSI"), (V{"ZELVO"}));
+  EXPECT_EQ(zelvo::splitFields(""), V{});
+  EXPECT_EQ(zelvo::splitFields(",,"), (V{"", ""}));
+}
+
+TEST(Format, Utf8CutNeverSplitsACharacter) {
+  EXPECT_EQ(zelvo::utf8Cut("Salón grande", 4), "Sal");
+  EXPECT_EQ(zelvo::utf8Cut("Salón grande", 5), "Saló");
+  EXPECT_EQ(zelvo::utf8Cut("abc", 25), "abc");
+  EXPECT_EQ(zelvo::utf8Cut("ñ", 1), "");
+  EXPECT_EQ(zelvo::byteRange("ab", 1, 0), "");
+  EXPECT_EQ(zelvo::byteRange("ab", 2, 9), "b");
+}
+
+}  // namespace

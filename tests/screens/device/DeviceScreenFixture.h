@@ -1,0 +1,89 @@
+#pragma once
+// Device-screen scenarios: a test app with an account, status records written as
+// the service writes them, scripted status replies, and helpers to read what the
+// screen shows and sends. The local clock of the test runtime reads 2026-12-23
+// 10:00, so a record whose `fecha_ult_datos` is 202612231005 counts as connected.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "screens/device/BlindsScreen.h"
+#include "screens/device/DeviceScreenState.h"
+#include "screens/device/MeterScreen.h"
+#include "screens/device/ThermostatScreen.h"
+#include "support/TestApp.h"
+
+namespace zelvo::test {
+
+// A thermostat status record (23 fields); each member is one field as sent.
+struct Termostato {
+  std::string id = "T1", zona = "Salon", temperatura = "21.5", tempsel = "22", encendido = "1", presencia = "1",
+              tendencia = "S", fecha = "20261223 09:58:00", modo = "MANUAL", fechaUlt = "202612231005", consumo = "850",
+              tipo = "ZELVO";
+  std::string histe = "0.5", tempmin = "7", diferencial = "1", atenuar = "NO", c1 = "1", c2 = "2", c3 = "3", c4 = "4",
+              fondo = "2", calref = "C", bloqueo = "NO";
+  std::vector<std::string> fields() const;
+};
+
+// A blinds controller or meter status record (12 fields).
+struct Corto {
+  std::string id = "P1", zona = "Cocina", valor = "40", objetivo = "40", encendido = "0", presencia = "0",
+              tendencia = "B", fecha = "20261223 09:58:00", modo = "MANUAL", fechaUlt = "202612231005", consumo = "",
+              tipo = "PERSI";
+  std::vector<std::string> fields() const;
+};
+
+// Every field followed by ",".
+std::string campos(const std::vector<std::string>& fields);
+// The thermostat reply: "#", the records, one closing character.
+std::string respuestaTermostatos(const std::vector<Termostato>& records);
+// The blinds and meter reply: the records from the first character.
+std::string respuestaCortos(const std::vector<Corto>& records);
+
+inline constexpr const char* kThermostatStatus = "datos_to_app_zelvohiste.php";
+inline constexpr const char* kBlindsStatus = "datos_to_app_persi.php";
+inline constexpr const char* kMeterStatus = "datos_to_app_medidor.php";
+inline constexpr const char* kPublish = "publiestado_up.php";
+
+struct DeviceScreenTest : ::testing::Test {
+  explicit DeviceScreenTest(const rt::TestRuntimeOptions& options = {});
+
+  Datos& d() { return t.datos(); }
+  Globals& g() { return t.g(); }
+  DeviceScreenState& dev() { return *t.app->device; }
+  ThermostatScreen& termostato() { return *t.app->funcionesprin; }
+  BlindsScreen& persianas() { return *t.app->funcionespersi; }
+  MeterScreen& medidor() { return *t.app->funcionesmedidor; }
+
+  // Status replies from now on (the newest rule wins).
+  void termostatos(const std::vector<Termostato>& records);
+  void persis(const std::vector<Corto>& records);
+  void medidores(const std::vector<Corto>& records);
+
+  // Builds a screen and runs until its first data is drawn.
+  void abrirTermostato();
+  void abrirPersiana();
+  void abrirMedidor();
+
+  // The publish-state records sent (the "men" value, decoded), in order.
+  std::vector<std::string> registrosEnviados();
+  // Requests sent whose address contains `pattern`.
+  size_t enviadas(const std::string& pattern) { return t.requests(pattern).size(); }
+  // The visible texts that equal `text` exactly.
+  std::vector<VisibleText> textos(const std::string& text) const;
+  bool muestra(const std::string& text) const { return !textos(text).empty(); }
+  // The draw command of the first visible text equal to `text`.
+  std::optional<rt::DrawCommand> dibujoDe(const std::string& text) const;
+  // Images drawn from `file`.
+  size_t imagenes(const std::string& file) const;
+  // Taps the centre of the visible text equal to `text`; false when none shows.
+  bool tocar(const std::string& text);
+  // Answers the yes/no notice on screen.
+  bool responder(const std::string& answer) { return tocar(" " + answer); }
+
+  TestApp t;
+};
+
+}  // namespace zelvo::test

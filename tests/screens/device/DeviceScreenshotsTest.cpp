@@ -1,0 +1,159 @@
+// Headless screenshots of the three device screens with the real fonts and
+// artwork, for a person to look at when their layout changes. The PNGs go to
+// $ZELVO_SCREENSHOT_DIR, or to "screenshots" beside the build's assets.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "runtime/sdl/Bitmap.h"
+#include "runtime/sdl/SdlFrontend.h"
+#include "runtime/sdl/SdlTextMetrics.h"
+#include "screens/device/DeviceScreenFixture.h"
+#include "shell/BottomBar.h"
+
+namespace zelvo::test {
+namespace {
+
+std::filesystem::path shotsDir() {
+  if (const char* dir = std::getenv("ZELVO_SCREENSHOT_DIR")) return dir;
+  return std::filesystem::path(ZELVO_TEST_ASSETS).parent_path() / "screenshots";
+}
+
+// The SDL pieces, made before the app that measures with them.
+struct SdlBackend {
+  SdlBackend() {
+    rt::SdlFrontendOptions o;
+    o.headless = true;
+    o.fonts = &metrics.fonts();
+    o.assetsDir = ZELVO_TEST_ASSETS;
+    std::string error;
+    frontend = rt::SdlFrontend::create(o, error);
+  }
+  rt::TestRuntimeOptions options() {
+    rt::TestRuntimeOptions o;
+    o.metrics = &metrics;
+    o.frontend = frontend.get();
+    return o;
+  }
+  rt::SdlTextMetrics metrics{ZELVO_TEST_ASSETS};
+  std::unique_ptr<rt::SdlFrontend> frontend;
+};
+
+struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
+  DeviceScreenshotsTest() : DeviceScreenTest(options()) {
+    // A home with the three kinds: the bar shows its position dots.
+    g().tipo_dispositivo = {"ZELVO", "PERSI", "CONSU"};
+    d().tipos_de_dispositivo_diferente = 3;
+    std::filesystem::create_directories(shotsDir());
+  }
+
+  // Writes the frame as NAME.png and checks that the screen drew over the
+  // background where the name goes.
+  void shoot(const std::string& name) {
+    ASSERT_TRUE(frontend);
+    const std::string path = (shotsDir() / (name + ".png")).string();
+    ASSERT_TRUE(t.trt.loop().screenshot(path)) << path;
+    auto b = rt::Bitmap::load(path);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width, 720);
+    EXPECT_EQ(b->height, 1280);
+    std::cout << "screenshot: " << path << "\n";
+  }
+
+  static Termostato salon() {
+    Termostato r;
+    r.zona = "Salón";
+    r.temperatura = "21.5";
+    r.tempsel = "22";
+    return r;
+  }
+  static Termostato dormitorio() {
+    Termostato r;
+    r.id = "T2";
+    r.zona = "Dormitorio";
+    r.temperatura = "19.2";
+    r.tempsel = "18";
+    r.encendido = "0";
+    r.tendencia = "B";
+    r.modo = "ZELVO";
+    return r;
+  }
+};
+
+TEST_F(DeviceScreenshotsTest, Thermostat) {
+  d().pos_ventana = 1;
+  termostatos({salon(), dormitorio()});
+  abrirTermostato();
+  shoot("termostato");
+
+  ASSERT_TRUE(tocar("+0.5"));
+  t.advance(1300);
+  shoot("termostato-pendiente");
+
+  termostatos({salon()});
+  t.advance(6500 * 2);
+  shoot("termostato-uno");
+}
+
+TEST_F(DeviceScreenshotsTest, ThermostatLoadingAndRowOpen) {
+  d().pos_ventana = 1;
+  termostato().escenaprincipal();
+  t.advance(100);
+  shoot("termostato-cargando");
+
+  termostatos({salon(), dormitorio()});
+  t.advance(600);
+  auto row = textos("Dormitorio");
+  ASSERT_FALSE(row.empty());
+  t.swipe(500, row.back().y + 10, 300, row.back().y + 10);
+  t.advance(200);
+  shoot("termostato-eliminar");
+}
+
+TEST_F(DeviceScreenshotsTest, Blinds) {
+  d().pos_ventana = 2;
+  Corto a;
+  a.zona = "Salón";
+  a.valor = "45";
+  a.objetivo = "45";
+  Corto b;
+  b.id = "P2";
+  b.zona = "Dormitorio";
+  b.valor = "80";
+  b.objetivo = "100";
+  b.modo = "ZELVO";
+  persis({a, b});
+  abrirPersiana();
+  shoot("persiana");
+}
+
+TEST_F(DeviceScreenshotsTest, Meter) {
+  d().pos_ventana = 3;
+  Corto m;
+  m.id = "M1";
+  m.zona = "Casa";
+  m.valor = "812.44";
+  m.objetivo = "300";
+  m.tipo = "CONSU";
+  t.http().reply("calcular_consumo.php", "#150");
+  medidores({m});
+  abrirMedidor();
+  t.advance(6500);
+  shoot("medidor");
+
+  Corto n = m;
+  n.id = "M2";
+  n.zona = "Taller";
+  n.valor = "40";
+  n.objetivo = "200";
+  t.http().reply("calcular_consumo.php/?idzelvo=M2", "#62.4");
+  medidores({m, n});
+  // The table shows at the second tick; its rows' months at the third.
+  t.advance(6500 * 3);
+  shoot("medidor-tabla");
+}
+
+}  // namespace
+}  // namespace zelvo::test

@@ -1,0 +1,205 @@
+// The meter screen: the monthly bar and its labels, the instantaneous digits, the
+// table with each row's month asked for once, row selection, the month values of
+// a previous home, and the switch to the thermostat screen without a meter.
+#include <gtest/gtest.h>
+
+#include "screens/device/DeviceScreenFixture.h"
+
+namespace zelvo::test {
+namespace {
+
+constexpr const char* kMonth = "calcular_consumo.php";
+
+struct MeterTest : DeviceScreenTest {
+  static Corto meter(const std::string& instant = "1234.56", const std::string& target = "300") {
+    Corto r;
+    r.id = "M1";
+    r.zona = "Casa";
+    r.valor = instant;
+    r.objetivo = target;
+    r.tipo = "CONSU";
+    return r;
+  }
+  // The width of the bar part drawn in `color` at the bar's height.
+  float parte(rt::Color color) {
+    float w = 0;
+    for (const auto& c : t.trt.scene->drawList())
+      if ((c.kind == rt::DrawKind::RoundedRect || c.kind == rt::DrawKind::Rect) && c.fill == color && c.h == 80 &&
+          c.x >= MeterScreen::kBarX)
+        w = std::max(w, c.x + c.w - MeterScreen::kBarX);
+    return w;
+  }
+};
+
+TEST_F(MeterTest, MonthlyBarAgainstATargetOfThreeHundred) {
+  struct Case {
+    const char* used;
+    const char* shownUsed;       // "" when not printed
+    const char* shownRemaining;  // "" when not printed
+    const char* hidden;          // a percentage that must not show
+    float usedWidth;
+  } cases[] = {{"150", "50%", "50%", "", 330},
+               {"80", "", "73%", "27%", 660 * 0.27f},
+               {"210", "70%", "", "30%", 660 * 0.70f},
+               {"450", "150%", "", "0%", 660}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.used);
+    d().consumo_acumulado = 0;
+    t.http().reply(kMonth, std::string("#") + c.used);
+    medidores({meter()});
+    abrirMedidor();
+    t.advance(6500);
+    EXPECT_DOUBLE_EQ(d().consumo_acumulado, std::stod(c.used));
+    EXPECT_TRUE(muestra(std::string("Consumo: ") + c.used + "W/h"));
+    EXPECT_TRUE(muestra("300W/h")) << "the target, the empty consumo field, the unit";
+    if (*c.shownUsed)
+      EXPECT_TRUE(muestra(c.shownUsed) && muestra(" Cons.. Actual"));
+    else
+      EXPECT_FALSE(muestra(" Cons.. Actual"));
+    if (*c.shownRemaining) {
+      EXPECT_TRUE(muestra(c.shownRemaining) && muestra(" Cons. Restante"));
+    } else {
+      EXPECT_FALSE(muestra(" Cons. Restante"));
+    }
+    if (*c.hidden) {
+      EXPECT_FALSE(muestra(c.hidden));
+    }
+    EXPECT_NEAR(parte(rt::rgb(0x2F6FDE)), c.usedWidth, 1.0f);
+    medidor().borrarescenaprincipal();
+  }
+}
+
+TEST_F(MeterTest, ATargetOfNoughtShowsAnEmptyBar) {
+  t.http().reply(kMonth, "#120");
+  medidores({meter("50", "0")});
+  abrirMedidor();
+  t.advance(6500);
+  EXPECT_TRUE(muestra("Sin objetivo"));
+  for (const auto& v : t.texts()) {
+    EXPECT_EQ(v.text.find("inf"), std::string::npos) << v.text;
+    EXPECT_EQ(v.text.find("nan"), std::string::npos) << v.text;
+    EXPECT_EQ(v.text.find('%'), std::string::npos) << v.text;
+  }
+  EXPECT_FLOAT_EQ(parte(rt::rgb(0x2F6FDE)), 0);
+}
+
+TEST_F(MeterTest, InstantaneousConsumptionInShrinkingDigits) {
+  struct Case {
+    const char* reported;
+    const char* shown;  // nullptr: the block is hidden
+  } cases[] = {{"1234.56", "1234.6"}, {"0", "0"}, {"12.04", "12"}, {"-3", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reported);
+    medidores({meter(c.reported)});
+    abrirMedidor();
+    if (c.shown) {
+      EXPECT_TRUE(muestra("Consumo instantaneo"));
+      auto digits = dibujoDe(c.shown);
+      ASSERT_TRUE(digits);
+      EXPECT_LE(digits->w, 510);
+      EXPECT_LE(digits->fontSize, 320);
+      EXPECT_EQ(int(320 - digits->fontSize) % 4, 0) << "shrinks in steps of 4";
+    } else {
+      EXPECT_FALSE(muestra("Consumo instantaneo"));
+    }
+    medidor().borrarescenaprincipal();
+  }
+  medidores({meter("7")});
+  abrirMedidor();
+  EXPECT_FLOAT_EQ(dibujoDe("7")->fontSize, 320) << "a short value keeps the largest size";
+}
+
+TEST_F(MeterTest, ShowsNameConnectionAndAsksTheMonthOnceFetched) {
+  t.http().reply(kMonth, "#150");
+  medidores({meter()});
+  abrirMedidor();
+  EXPECT_TRUE(muestra("Casa"));
+  EXPECT_TRUE(muestra("Medidor de Corriente Conectado a Internet "));
+  EXPECT_TRUE(muestra(" Consumo Mensual"));
+  EXPECT_TRUE(muestra("Consumo Acumulado") && muestra("Consumo Objetivo "));
+  const auto asked = t.requests(kMonth).size();
+  EXPECT_GE(asked, 1u);
+  t.advance(6500 * 3);
+  EXPECT_EQ(t.requests(kMonth).size(), asked) << "a stored month is not asked again";
+  EXPECT_FALSE(muestra(" Zona           Cons Instant   Cons Acumu   Cons Obj")) << "one meter: no table";
+}
+
+struct MeterTableTest : MeterTest {
+  MeterTableTest() {
+    Corto b = meter("88.2", "500");
+    b.id = "M2";
+    b.zona = "Taller";
+    b.modo = "ZELVO";
+    // Each row's month by its id; the selected meter's query looks the same.
+    t.http().reply("calcular_consumo.php/?idzelvo=M1", "#150");
+    t.http().reply("calcular_consumo.php/?idzelvo=M2", "#42.6");
+    medidores({meter(), b});
+    abrirMedidor();
+  }
+};
+
+TEST_F(MeterTableTest, RowsWithTheirMonthAskedForUntilStored) {
+  EXPECT_TRUE(muestra(" Zona           Cons Instant   Cons Acumu   Cons Obj"));
+  EXPECT_TRUE(muestra("1234.56 Kwh") && muestra("300 Kw"));
+  EXPECT_TRUE(muestra("88.2 Kwh") && muestra("500 Kw"));
+  t.advance(6500);
+  EXPECT_DOUBLE_EQ(d().consumo_acumulado_zona.at(1), 42.6);
+  EXPECT_TRUE(muestra("43 Kw")) << "rounded half up";
+  EXPECT_TRUE(muestra("150 Kw"));
+  const size_t asked = t.requests("calcular_consumo.php/?idzelvo=M2").size();
+  t.advance(6500 * 4);
+  EXPECT_EQ(t.requests("calcular_consumo.php/?idzelvo=M2").size(), asked) << "a stored row value is never asked again";
+}
+
+TEST_F(MeterTableTest, RowTouchSelectsTheMeterAndAsksItsMonthAgain) {
+  t.advance(6500);
+  auto row = textos("Taller");
+  ASSERT_EQ(row.size(), 1u);
+  t.press(200, row[0].y + row[0].h / 2);
+  EXPECT_EQ(d().idzelvo, "M2");
+  EXPECT_DOUBLE_EQ(d().consumo_acumulado, 0);
+  EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 500);
+  EXPECT_EQ(d().nuevo_modo, "ZELVO");
+  EXPECT_TRUE(muestra("Consumo: 0W/h")) << "shown at once, until the next tick asks";
+  EXPECT_TRUE(muestra("100%"));
+  t.release(200, row[0].y + row[0].h / 2);
+  t.advance(6500 * 2);
+  EXPECT_DOUBLE_EQ(d().consumo_acumulado, 42.6);
+  EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 0) << "the reply of the same target clears it";
+}
+
+TEST_F(MeterTableTest, TheMonthOfAPreviousHomeIsNotShown) {
+  t.advance(6500);
+  ASSERT_DOUBLE_EQ(d().consumo_acumulado, 150);
+  medidor().borrarescenaprincipal();
+  // Another home becomes current elsewhere; its month queries go unanswered here.
+  d().user = "bea";
+  t.http().hang(kMonth);
+  abrirMedidor();
+  EXPECT_DOUBLE_EQ(d().consumo_acumulado, 0);
+  EXPECT_TRUE(d().consumo_acumulado_zona.empty());
+  t.advance(6500);
+  EXPECT_TRUE(muestra("Taller")) << "the new home's table";
+  EXPECT_TRUE(muestra("Consumo: 0W/h"));
+  EXPECT_FALSE(muestra("43 Kw"));
+  EXPECT_FALSE(muestra("150 Kw"));
+  EXPECT_NE(t.requests(kMonth).back().find("user=bea"), std::string::npos);
+}
+
+TEST_F(MeterTest, NoMeterInTheAccountOpensTheThermostatScreen) {
+  t.http().reply(kMeterStatus, "%");
+  medidor().escenaprincipal();
+  t.advance(1000);
+  EXPECT_EQ(g().ventana, "principal");
+  EXPECT_EQ(t.trt.prefs.get("app", "ult_ventana"), "principal");
+}
+
+TEST_F(MeterTest, KeepsAskingWithoutATickLimit) {
+  medidor().escenaprincipal();
+  t.advance(10000);
+  EXPECT_GT(enviadas(kMeterStatus), 40u);
+  EXPECT_TRUE(muestra("  Cargando Vivienda....  ana"));
+}
+
+}  // namespace
+}  // namespace zelvo::test

@@ -1,0 +1,50 @@
+// A device screen left polling holds as many display objects after an hour as
+// after its first minute, and runs no pulse timer while nothing is pending.
+#include <gtest/gtest.h>
+
+#include "screens/device/DeviceScreenFixture.h"
+
+namespace zelvo::test {
+namespace {
+
+struct NothingPilesUpTest : DeviceScreenTest {};
+
+TEST_F(NothingPilesUpTest, AnHourOfPollingOnEachScreen) {
+  Termostato t2;
+  t2.id = "T2";
+  t2.zona = "Dormitorio";
+  termostatos({Termostato{}, t2});
+  Corto p1, p2;
+  p2.id = "P2";
+  p2.zona = "Terraza";
+  persis({p1, p2});
+  Corto m1, m2;
+  m1.id = "M1", m1.tipo = m2.tipo = "CONSU", m1.valor = "812.3", m1.objetivo = "300";
+  m2.id = "M2", m2.zona = "Taller", m2.valor = "40", m2.objetivo = "200";
+  medidores({m1, m2});
+  t.http().reply("calcular_consumo.php", "#120");
+
+  struct Case {
+    const char* name;
+    Screen* screen;
+  } cases[] = {{"principal", &termostato()}, {"persi", &persianas()}, {"medidor", &medidor()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.screen->escenaprincipal();
+    t.advance(60 * 1000);
+    ASSERT_TRUE(d().idzelvo);
+    const size_t afterAMinute = t.trt.scene->objectCount();
+    const size_t timersAfterAMinute = t.trt.timers->size();
+    t.advance(3600 * 1000);
+    EXPECT_EQ(t.trt.scene->objectCount(), afterAMinute);
+    EXPECT_EQ(t.trt.timers->size(), timersAfterAMinute);
+    EXPECT_FALSE(dev().pintar_temp_timer.active());
+    EXPECT_FALSE(dev().pintar_modo_timer.active());
+    EXPECT_FALSE(dev().primera_vez_reloj_repeticion.active());
+    EXPECT_FALSE(dev().linea_carga_timer.active());
+    c.screen->borrarescenaprincipal();
+  }
+}
+
+}  // namespace
+}  // namespace zelvo::test

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "screens/homes/HomesFixture.h"
+
+namespace zelvo::test {
+namespace {
+
+TEST_F(HomesTest, EnviarSendsTheAccountCheckWithBothValuesEncoded) {
+  struct Case {
+    std::string user, password, url;
+  };
+  const std::vector<Case> cases = {
+      {"ana", "pw", "https://service.test/zelvo/php/comprobar_user_desde_app_hash.php?&user=ana&newpass=pw"},
+      {"ana lópez", "p&ss= 1/?#",
+       "https://service.test/zelvo/php/comprobar_user_desde_app_hash.php"
+       "?&user=ana%20l%C3%B3pez&newpass=p%26ss%3D%201%2F%3F%23"},
+      {"o'brien", "a+b~c",
+       "https://service.test/zelvo/php/comprobar_user_desde_app_hash.php"
+       "?&user=o%27brien&newpass=a%2Bb~c"},
+      // Empty fields go as they are: the service decides.
+      {"", "", "https://service.test/zelvo/php/comprobar_user_desde_app_hash.php?&user=&newpass="},
+  };
+  t.http().hang(kCheckPath);
+  h.open("anadir");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    t.http().clearRequests();
+    h.fill("Casa", c.user, c.password);
+    h.send();
+    EXPECT_EQ(t.requests(), std::vector<std::string>{c.url});
+  }
+}
+
+TEST(HomesAddReplies, WhatEachReplyDoes) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> reply;  // absent: the request fails
+    bool stored;
+    std::string notice;  // "" none
+  };
+  const std::vector<Case> cases = {
+      {"account valid", "#", true, "Datos Vivienda Guardada"},
+      {"valid with more after", "#ok,", true, "Datos Vivienda Guardada"},
+      {"refused", "&", false, "Contraseña No Valida"},
+      {"refused with more after", "&&", false, "Contraseña No Valida"},
+      {"no data mark", "%", false, ""},
+      {"garbage", "<html>502 Bad Gateway</html>", false, ""},
+      {"empty", "", false, ""},
+      {"mark not first", " #", false, ""},
+      {"transport error", std::nullopt, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HomesApp h;
+    TestApp& t = h.t;
+    if (c.reply)
+      t.http().reply(kCheckPath, *c.reply);
+    else
+      t.http().fail(kCheckPath);
+    h.open("anadir");
+    h.fill("Casa Playa", "ana", "pw-ana");
+    h.send();
+    ASSERT_EQ(t.requests(kCheckPath).size(), 1u);
+    if (c.stored) {
+      EXPECT_EQ(h.rows(), std::vector<std::string>{"ana||0|Casa Playa"});  // column empty, marked "0"
+      EXPECT_EQ(h.credential("ana"), "pw-ana");
+      EXPECT_EQ(t.datos().seleccion_vivienda, "seleccion");
+      EXPECT_TRUE(h.exact(" Seleccion de Viviendas "));
+      EXPECT_TRUE(h.exact("Casa Playa   ana"));
+      // The first home is marked "0" like any other, yet it is the current one.
+      EXPECT_EQ(t.datos().user, "ana");
+      EXPECT_TRUE(h.fields().empty());
+    } else {
+      EXPECT_TRUE(h.rows().empty());
+      EXPECT_FALSE(h.credential("ana"));
+      EXPECT_EQ(t.datos().seleccion_vivienda, "anadir");
+      // The form keeps what was typed.
+      EXPECT_EQ(h.fieldTexts(), (std::vector<std::string>{"Casa Playa", "ana", "pw-ana"}));
+    }
+    if (c.notice.empty()) {
+      EXPECT_EQ(t.datos().aviso_mostrado, "NO");
+      // Nothing changed, so "Enviar" asks again.
+      t.advance(200);
+      h.send();
+      EXPECT_EQ(t.requests(kCheckPath).size(), 2u);
+    } else {
+      EXPECT_TRUE(h.exact(c.notice));
+      EXPECT_EQ(t.datos().aviso_mostrado, "SI");
+    }
+  }
+}
+
+TEST_F(HomesTest, RefusalNoticeSitsBelowTheFields) {
+  // The runtime draws native fields above everything, notices included.
+  h.addHome("Casa", "ana", "pw", "&");
+  ASSERT_TRUE(h.exact("Contraseña No Valida"));
+  float fieldsEnd = 0;
+  for (uint64_t id : h.fields()) fieldsEnd = std::max(fieldsEnd, t.trt.fields.desc(id)->y + t.trt.fields.desc(id)->h);
+  bool seen = false;
+  for (auto& c : t.trt.scene->drawList())
+    if (c.kind == rt::DrawKind::Image && c.image == "images/subfondoblanco.png") {
+      seen = true;
+      EXPECT_GE(c.y, fieldsEnd);
+      EXPECT_LE(c.y + c.h, 1160);  // above the bottom bar
+    }
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(HomesTest, AStoredUserNameKeepsItsRowAndTheNoticeStillShows) {
+  h.seed("ana", "old-pw", "Casa vieja", "1");
+  h.addHome("Casa nueva", "ana", "new-pw");
+  EXPECT_EQ(h.rows(), std::vector<std::string>{"ana||1|Casa vieja"});
+  EXPECT_EQ(h.credential("ana"), "old-pw");
+  EXPECT_TRUE(h.exact("Datos Vivienda Guardada"));
+  EXPECT_EQ(t.datos().seleccion_vivienda, "seleccion");
+  EXPECT_EQ(t.datos().pass, "old-pw");
+}
+
+TEST_F(HomesTest, ASecondHomeIsAddedNotCurrent) {
+  h.seed("ana", "pw-ana", "Casa", "1");
+  h.addHome("Piso", "bob", "pw-bob");
+  EXPECT_EQ(h.rows(), (std::vector<std::string>{"ana||1|Casa", "bob||0|Piso"}));
+  EXPECT_EQ(t.datos().user, "ana");
+  EXPECT_EQ(t.datos().usuarios, (std::vector<std::string>{"ana", "bob"}));
+  EXPECT_TRUE(h.exact("Piso   bob"));
+}
+
+rt::ScriptedHttp::Reply late(const std::string& body, int64_t delayMs) {
+  rt::ScriptedHttp::Reply r;
+  r.body = body;
+  r.delayMs = delayMs;
+  return r;
+}
+
+TEST_F(HomesTest, AReplyAfterTheFormWentStoresNothing) {
+  t.http().on(kCheckPath, late("#", 3000));
+  struct Case {
+    std::string name;
+    std::function<void()> meanwhile;
+  };
+  const std::vector<Case> cases = {
+      {"screen torn down", [&] { t.app->funcionesbotonesinferiores->limpiarprevia(); }},
+      {"another section", [&] { h.open("eliminar"); }},
+      // A new form with the same values is not the form that was checked.
+      {"form built anew",
+       [&] {
+         h.open("anadir");
+         h.fill("Casa", "ana", "pw-ana");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.open("anadir");
+    h.fill("Casa", "ana", "pw-ana");
+    ASSERT_TRUE(t.tapText("Enviar"));
+    c.meanwhile();
+    t.advance(4000);
+    EXPECT_TRUE(h.rows().empty());
+    EXPECT_FALSE(h.credential("ana"));
+    EXPECT_FALSE(h.exact("Datos Vivienda Guardada"));
+  }
+}
+
+TEST_F(HomesTest, AReplyForValuesChangedSinceTheCheckStoresNothing) {
+  t.http().on(kCheckPath, late("#", 500));
+  h.open("anadir");
+  h.fill("Casa", "ana", "checked");
+  ASSERT_TRUE(t.tapText("Enviar"));
+  h.fill("Casa", "ana", "never-checked");
+  t.advance(1000);
+  EXPECT_TRUE(h.rows().empty());
+  EXPECT_FALSE(h.credential("ana"));
+  EXPECT_EQ(h.fieldTexts(), (std::vector<std::string>{"Casa", "ana", "never-checked"}));
+}
+
+TEST_F(HomesTest, EnviarTouchesCloserThan100msSendOnce) {
+  t.http().hang(kCheckPath);
+  h.open("anadir");
+  h.fill("Casa", "ana", "pw");
+  ASSERT_TRUE(t.tapText("Enviar"));
+  ASSERT_TRUE(t.tapText("Enviar"));  // 50 ms later
+  EXPECT_EQ(t.requests(kCheckPath).size(), 1u);
+}
+
+}  // namespace
+}  // namespace zelvo::test

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "screens/homes/HomesAccountCheck.h"
+#include "screens/homes/HomesLayout.h"
+
+namespace zelvo::homes {
+namespace {
+
+TEST(HomesAccountCheck, OnlyTheFirstCharacterOfAReplyCounts) {
+  struct Case {
+    std::string body;
+    bool transportError;
+    Comprobacion expected;
+  };
+  const std::vector<Case> cases = {
+      {"#", false, Comprobacion::Valida},    {"#1,", false, Comprobacion::Valida},
+      {"&", false, Comprobacion::Rechazada}, {"&x", false, Comprobacion::Rechazada},
+      {"%", false, Comprobacion::Ignorada},  {"", false, Comprobacion::Ignorada},
+      {" #", false, Comprobacion::Ignorada}, {"ok", false, Comprobacion::Ignorada},
+      {"#", true, Comprobacion::Ignorada},  // a failed request is never a success
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body + (c.transportError ? " (failed)" : ""));
+    rt::HttpResult r;
+    r.body = c.body;
+    r.transportError = c.transportError;
+    EXPECT_EQ(leerComprobacion(r), c.expected);
+  }
+}
+
+TEST(HomesAccountCheck, TheLoggableFormMasksOnlyThePassword) {
+  Request r = comprobacionCuenta("https://s.test", "a&b", "p w");
+  EXPECT_EQ(r.url(), "https://s.test/zelvo/php/comprobar_user_desde_app_hash.php?&user=a%26b&newpass=p%20w");
+  EXPECT_EQ(r.loggable(), "https://s.test/zelvo/php/comprobar_user_desde_app_hash.php?&user=a%26b&newpass=***");
+}
+
+TEST(HomesLayout, RowsShrinkToStayAboveTheBar) {
+  using namespace layout;
+  struct Case {
+    size_t rows;
+    float top, height;
+  };
+  const std::vector<Case> cases = {
+      {0, 470, kFilaAlto},
+      {1, 470, kFilaAlto},
+      {8, 470, kFilaAlto},
+      {10, 470, 68},
+      {15, 470, kListaFin / 15 - 470.0f / 15},
+      {40, 470, kFilaMin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    EXPECT_FLOAT_EQ(altoFila(c.rows, c.top), c.height);
+    if (c.rows > 0 && c.height > kFilaMin) {
+      EXPECT_LE(c.top + c.height * float(c.rows), kListaFin);
+    }
+  }
+  EXPECT_LT(kListaFin, 1160);  // the bar's top edge on the tallest screens
+}
+
+}  // namespace
+}  // namespace zelvo::homes
