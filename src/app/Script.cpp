@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "runtime/VisibleTexts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -73,34 +75,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
   return out;
 }
 
-// A text counts as hidden when an opaque image or filled rectangle drawn after it
-// covers its whole box (a screen's background over the start texts, a notice box).
-static bool covered(const rt::DrawList& frame, size_t i) {
-  const rt::DrawCommand& t = frame[i];
-  for (size_t j = i + 1; j < frame.size(); ++j) {
-    const rt::DrawCommand& c = frame[j];
-    bool opaque = c.alpha >= 0.99f &&
-                  (c.kind == rt::DrawKind::Image || (c.kind == rt::DrawKind::Rect && c.hasFill && c.fill.a == 255));
-    if (opaque && c.x <= t.x && c.y <= t.y && c.x + c.w >= t.x + t.w && c.y + c.h >= t.y + t.h) return true;
-  }
-  return false;
-}
-
-std::vector<ScriptRunner::Shown> ScriptRunner::visibleTexts() const {
-  std::vector<Shown> out;
-  const rt::DrawList frame = loop_.frame();
-  for (size_t i = 0; i < frame.size(); ++i) {
-    const rt::DrawCommand& c = frame[i];
-    if (c.kind == rt::DrawKind::Text && !c.text.empty() && c.alpha > 0.01f && c.x < 720 && c.y < 1280 &&
-        c.x + c.w > 0 && c.y + c.h > 0 && !covered(frame, i))
-      out.push_back({c.text, c.x, c.y, c.w, c.h});
-  }
-  std::stable_sort(out.begin(), out.end(), [](const Shown& a, const Shown& b) {
-    if (a.y != b.y) return a.y < b.y;
-    return a.x < b.x;
-  });
-  return out;
-}
+std::vector<ScriptRunner::Shown> ScriptRunner::visibleTexts() const { return rt::visibleTexts(loop_.frame()); }
 
 void ScriptRunner::tapAt(float x, float y) {
   loop_.touch(rt::Phase::Began, x, y);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/EventLoop.h"
+#include "runtime/VisibleTexts.h"
 
 namespace zelvo {
 
@@ -36,11 +37,8 @@ class ScriptRunner {
   // Runs every command; false with a message naming the line at the first failure.
   bool run(const std::vector<ScriptCommand>& commands, std::string& error);
 
-  struct Shown {
-    std::string text;
-    float x, y, w, h;
-  };
-  // Texts on the canvas now, top to bottom, then left to right.
+  using Shown = rt::VisibleText;
+  // Texts a person sees on the canvas now, top to bottom, then left to right.
   std::vector<Shown> visibleTexts() const;
 
  private:

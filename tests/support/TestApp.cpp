@@ -56,15 +56,19 @@ void TestApp::swipe(float x1, float y1, float x2, float y2, int steps) {
   release(x2, y2);
 }
 
-std::vector<VisibleText> TestApp::texts() const {
+std::vector<VisibleText> TestApp::texts() const { return rt::visibleTexts(trt.scene->drawList()); }
+
+std::vector<VisibleText> TestApp::drawnTexts() const {
   std::vector<VisibleText> out;
   for (auto& c : trt.scene->drawList())
     if (c.kind == rt::DrawKind::Text && !c.text.empty()) out.push_back({c.text, c.x, c.y, c.w, c.h, c.alpha});
-  std::stable_sort(out.begin(), out.end(), [](const VisibleText& a, const VisibleText& b) {
-    if (a.y != b.y) return a.y < b.y;
-    return a.x < b.x;
-  });
   return out;
+}
+
+bool TestApp::hasDrawnText(const std::string& needle) const {
+  for (auto& t : drawnTexts())
+    if (t.text.find(needle) != std::string::npos) return true;
+  return false;
 }
 
 bool TestApp::hasText(const std::string& needle) const { return findText(needle).has_value(); }

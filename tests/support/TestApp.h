@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "app/App.h"
+#include "runtime/VisibleTexts.h"
 #include "runtime/fake/TestRuntime.h"
 
 namespace zelvo::test {
 
-struct VisibleText {
-  std::string text;
-  float x, y, w, h, alpha;
-};
+using VisibleText = rt::VisibleText;
 
 class TestApp {
  public:
@@ -38,7 +36,10 @@ class TestApp {
   void swipe(float x1, float y1, float x2, float y2, int steps = 8);
   bool tapText(const std::string& needle, int n = 1);
 
-  std::vector<VisibleText> texts() const;  // top to bottom, left to right
+  std::vector<VisibleText> texts() const;  // what a person sees, top to bottom, left to right
+  // Every text drawn, covered or not: for tests of what lies beneath the screens.
+  std::vector<VisibleText> drawnTexts() const;
+  bool hasDrawnText(const std::string& needle) const;
   bool hasText(const std::string& needle) const;
   std::optional<VisibleText> findText(const std::string& needle, int n = 1) const;
   std::string allText() const;  // every visible text, one a line

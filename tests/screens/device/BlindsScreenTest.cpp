@@ -169,7 +169,7 @@ TEST_F(BlindsTest, NoControllerInTheAccountShowsTheProblemLine) {
   persianas().escenaprincipal();
   t.advance(1000);
   EXPECT_TRUE(muestra("No hay Zelvo Asociado"));
-  EXPECT_TRUE(muestra("Usuario o Contraseña Erroneos "));
+  EXPECT_TRUE(t.hasDrawnText("Usuario o Contraseña Erroneos ")) << "the loading line, under the question";
   EXPECT_FALSE(muestra("  Cargando Vivienda....  ana"));
   EXPECT_FALSE(dev().linea_carga_timer.active()) << "nothing left to watch";
 }
