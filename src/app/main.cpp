@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
   std::vector<zelvo::ScriptCommand> commands;
   if (!options->script.empty()) {
     std::ifstream f(options->script);
+    if (!f) {
+      std::fprintf(stderr, "zelvo: %s: cannot be read\n", options->script.c_str());
+      return 1;
+    }
     std::stringstream ss;
     ss << f.rdbuf();
     std::string error;
@@ -57,7 +61,9 @@ int main(int argc, char** argv) {
   rt::EventLoop loop(desktop->runtime(), &desktop->frontend());
   app.start();
 
-  if (commands.empty()) {
+  // Without a script the app runs until its window is closed; a script, even one
+  // with no command, ends the run when it ends.
+  if (options->script.empty()) {
     loop.run();
     return 0;
   }

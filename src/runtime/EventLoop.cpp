@@ -87,14 +87,14 @@ void EventLoop::turn(int64_t maxWaitMs) {
   if (rt_.clock.isVirtual()) {
     auto* virt = static_cast<VirtualClock*>(&rt_.clock);
     if (rt_.http.inFlight() > 0) {
-      // Let open requests land before time moves on, within a real-time bound.
-      auto start = std::chrono::steady_clock::now();
-      while (rt_.http.inFlight() > 0) {
-        rt_.http.wait(10);
-        if (rt_.http.poll() == 0) break;
-        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kFastNetworkWaitMs)) break;
-      }
-      if (rt_.http.inFlight() > 0 && wait > 0) virt->advance(wait);
+      // An open request holds the clock to real time: a slow reply lands as late
+      // as a person would see it, and a hung one only when it times out.
+      const auto start = std::chrono::steady_clock::now();
+      rt_.http.wait(int(std::min<int64_t>(std::max<int64_t>(wait, 1), 10)));
+      rt_.http.poll();
+      const int64_t elapsed =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      if (rt_.http.inFlight() > 0 && wait > 0) virt->advance(std::min(wait, std::max<int64_t>(elapsed, 1)));
       return;
     }
     if (wait > 0) virt->advance(wait);

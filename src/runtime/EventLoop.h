@@ -2,9 +2,8 @@
 // The app's one thread: each turn takes input, runs finished network requests,
 // fires due timers, destroys removed objects and presents a frame when something
 // changed (at most 30 a second). With a virtual clock (tests, `--fast`), when
-// nothing is pending the clock jumps to the next timer; open requests are first
-// given a short real-time bound to complete, so replies land in the order they
-// would in real time.
+// nothing is pending the clock jumps to the next timer; while a request is open it
+// moves only as fast as real time, so replies land when they would in real time.
 #include <cstdint>
 #include <functional>
 
@@ -36,9 +35,6 @@ class EventLoop {
   DrawList frame() const;  // scene, then text fields
   bool screenshot(const std::string& path);
   Runtime& runtime() { return rt_; }
-
-  // Real-time bound for open requests before a virtual clock moves on.
-  static constexpr int kFastNetworkWaitMs = 3000;
 
  private:
   void handle(const InputEvent& e);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "runtime/fake/TestRuntime.h"
 
 namespace {
@@ -90,3 +93,40 @@ TEST(EventLoop, TouchOnAFieldFocusesItAndIsNotSeenByTheSceneBelow) {
 }
 
 }  // namespace
+
+// A request that takes `ms` of real time.
+struct SlowHttp : rt::Http {
+  explicit SlowHttp(int ms) : ms_(ms) {}
+  void get(const std::string&, rt::HttpCompletion done) override {
+    done_ = std::move(done);
+    until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms_);
+  }
+  int poll() override {
+    if (done_ && std::chrono::steady_clock::now() >= until_) std::exchange(done_, {})(rt::HttpResult{.body = "ok"});
+    return inFlight();
+  }
+  int inFlight() const override { return done_ ? 1 : 0; }
+  void wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void cancelAll() override { done_ = {}; }
+  int ms_;
+  rt::HttpCompletion done_;
+  std::chrono::steady_clock::time_point until_;
+};
+
+TEST(EventLoop, AnOpenRequestHoldsTheVirtualClockToRealTime) {
+  SlowHttp http(300);
+  rt::TestRuntimeOptions o;
+  o.network = &http;
+  rt::TestRuntime trt(o);
+  int64_t landedAt = -1;
+  std::vector<int64_t> ticks;
+  rt::Timer tick = trt.timers->every(100, [&] { ticks.push_back(trt.clock.now()); });
+  trt.runtime().http.get("https://x/slow", [&](const rt::HttpResult&) { landedAt = trt.clock.now(); });
+  trt.loop().runFor(5000);
+  // The reply took 300 ms of real time and lands about 300 ms into virtual time, with
+  // the timers that fell due meanwhile fired in between, not all at once after it.
+  EXPECT_GE(landedAt, 250);
+  EXPECT_LE(landedAt, 1500);
+  EXPECT_GE(ticks.size(), 45u);
+  EXPECT_EQ(trt.clock.now(), 5000);
+}

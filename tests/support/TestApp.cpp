@@ -1,6 +1,7 @@
 #include "support/TestApp.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace zelvo::test {
 
@@ -17,12 +18,16 @@ TestApp::TestApp(const rt::TestRuntimeOptions& options, AppSettings settings) : 
 }
 
 void TestApp::settle() {
-  for (int i = 0; i < 100; ++i) {
+  // Until nothing is due now; open requests (a real client) are given a real-time
+  // bound to land, without the clock moving.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100 || trt.runtime().http.inFlight() > 0; ++i) {
     trt.loop().turn(0);
     if (trt.runtime().http.inFlight() == 0) {
       auto due = trt.timers->nextDue();
       if (!due || *due > trt.clock.now()) break;
     }
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(15)) break;
   }
 }
 
