@@ -8,50 +8,25 @@
 #include <gtest/gtest.h>
 
 #include "runtime/sdl/Bitmap.h"
-#include "runtime/sdl/SdlFrontend.h"
-#include "runtime/sdl/SdlTextMetrics.h"
 #include "screens/device/DeviceScreenFixture.h"
+#include "core/Notices.h"
+#include "service/Cloud.h"
 #include "shell/BottomBar.h"
+#include "support/Golden.h"
+#include "support/SdlBackend.h"
 
 namespace zelvo::test {
 namespace {
-
-std::filesystem::path shotsDir() {
-  if (const char* dir = std::getenv("ZELVO_SCREENSHOT_DIR")) return dir;
-  return std::filesystem::path(ZELVO_TEST_ASSETS).parent_path() / "screenshots";
-}
-
-// The SDL pieces, made before the app that measures with them.
-struct SdlBackend {
-  SdlBackend() {
-    rt::SdlFrontendOptions o;
-    o.headless = true;
-    o.fonts = &metrics.fonts();
-    o.assetsDir = ZELVO_TEST_ASSETS;
-    std::string error;
-    frontend = rt::SdlFrontend::create(o, error);
-  }
-  rt::TestRuntimeOptions options() {
-    rt::TestRuntimeOptions o;
-    o.metrics = &metrics;
-    o.frontend = frontend.get();
-    return o;
-  }
-  rt::SdlTextMetrics metrics{ZELVO_TEST_ASSETS};
-  std::unique_ptr<rt::SdlFrontend> frontend;
-};
 
 struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
   DeviceScreenshotsTest() : DeviceScreenTest(options()) {
     // A home with the three kinds: the bar shows its position dots.
     g().tipo_dispositivo = {"ZELVO", "PERSI", "CONSU"};
     d().tipos_de_dispositivo_diferente = 3;
-    std::filesystem::create_directories(shotsDir());
   }
 
-  // Writes the frame as NAME.png and checks that the screen drew over the
-  // background where the name goes.
-  void shoot(const std::string& name) {
+  // Writes the frame as NAME.png, and compares it with its golden when `golden`.
+  void shoot(const std::string& name, bool golden = false) {
     ASSERT_TRUE(frontend);
     const std::string path = (shotsDir() / (name + ".png")).string();
     ASSERT_TRUE(t.trt.loop().screenshot(path)) << path;
@@ -60,6 +35,7 @@ struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
     EXPECT_EQ(b->width, 720);
     EXPECT_EQ(b->height, 1280);
     std::cout << "screenshot: " << path << "\n";
+    if (golden) EXPECT_TRUE(matchesGolden(path, name));
   }
 
   static Termostato salon() {
@@ -86,7 +62,7 @@ TEST_F(DeviceScreenshotsTest, Thermostat) {
   d().pos_ventana = 1;
   termostatos({salon(), dormitorio()});
   abrirTermostato();
-  shoot("termostato");
+  shoot("termostato", true);
 
   ASSERT_TRUE(tocar("+0.5"));
   t.advance(1300);
@@ -141,7 +117,7 @@ TEST_F(DeviceScreenshotsTest, Meter) {
   medidores({m});
   abrirMedidor();
   t.advance(6500);
-  shoot("medidor");
+  shoot("medidor", true);
 
   Corto n = m;
   n.id = "M2";
@@ -153,6 +129,21 @@ TEST_F(DeviceScreenshotsTest, Meter) {
   // The table shows at the second tick; its rows' months at the third.
   t.advance(6500 * 3);
   shoot("medidor-tabla");
+}
+
+TEST_F(DeviceScreenshotsTest, BlindsAt44AndANoticeMatchTheirGoldens) {
+  d().pos_ventana = 2;
+  Corto a;
+  a.zona = "Salón";
+  a.valor = "44";
+  a.objetivo = "44";
+  persis({a});
+  abrirPersiana();
+  shoot("persiana-44", true);
+
+  t.app->notices->aviso(infoNotice("Datos Enviados", {"Los datos se han enviado ", " completamente", "", "", " "}));
+  t.advance(100);
+  shoot("aviso", true);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ inline constexpr const char* kCheckPath = "/zelvo/php/comprobar_user_desde_app_h
 struct HomesApp {
   TestApp t;
 
-  HomesApp() {
+  explicit HomesApp(const rt::TestRuntimeOptions& options = {}) : t(options) {
     // Every other call of the service finds no data, so nothing else waits or asks.
     t.http().reply("/zelvo/", "&");
     t.start();
