@@ -2,14 +2,29 @@
 
 namespace zelvo {
 
-void inicializar_variables(Datos& d, Globals& g, Log& log, const rt::Preferences& prefs) {
-  log.line("Inicializando variables");
-  for (Text* f : {&d.user,        &d.pass,        &d.idzelvo,     &d.zona,       &d.modo,         &d.wificasa,
-                  &d.newpasscasa, &d.ip,          &d.temperatura, &d.encendido,  &d.presencia,    &d.tendencia,
-                  &d.fecha,       &d.diferencial, &d.vivienda,    &d.color1,     &d.color2,       &d.color3,
-                  &d.color4,      &d.fondo,       &d.calref,      &d.nuevo_modo, &d.botonbloqueo, &d.respuesta})
+void borrarDispositivoSeleccionado(Datos& d) {
+  for (Text* f : {&d.idzelvo, &d.zona, &d.modo, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
     f->reset();
   d.tempsel.reset();
+}
+
+void borrarRedCasa(Datos& d) {
+  for (Text* f : {&d.wificasa, &d.newpasscasa, &d.ip}) f->reset();
+}
+
+void borrarCuenta(Datos& d) {
+  d.user.reset();
+  d.pass.reset();
+}
+
+void inicializar_variables(Datos& d, Globals& g, Log& log, const rt::Preferences& prefs) {
+  log.line("Inicializando variables");
+  borrarCuenta(d);
+  borrarDispositivoSeleccionado(d);
+  borrarRedCasa(d);
+  for (Text* f : {&d.diferencial, &d.vivienda, &d.color1, &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref,
+                  &d.nuevo_modo, &d.botonbloqueo, &d.respuesta})
+    f->reset();
   d.activar_notificacion = prefs.get("app", "notify_enc");
   d.tipo_ajuste = "";
   d.seleccion_vivienda = "anadir";
@@ -37,11 +52,10 @@ void inicializar_variables(Datos& d, Globals& g, Log& log, const rt::Preferences
 
 void inicializar_variables_cambio_de_tipo(Datos& d, Globals& g, Log& log) {
   log.info_con("Inicializando variables por cambio de tipo de dispositivo", 4);
-  for (Text* f : {&d.idzelvo, &d.zona, &d.modo, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha,
-                  &d.diferencial, &d.color1, &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.nuevo_modo,
+  borrarDispositivoSeleccionado(d);
+  for (Text* f : {&d.diferencial, &d.color1, &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.nuevo_modo,
                   &d.botonbloqueo})
     f->reset();
-  d.tempsel.reset();
   d.num_zelvos_actual = 0;
   d.consumo = "0";
   d.tipo_de_dispostivo = "0";

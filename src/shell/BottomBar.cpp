@@ -160,13 +160,10 @@ bool BottomBar::deslizar(const rt::TouchEvent& e) {
 
 void BottomBar::cambiar(const rt::TouchEvent& e) {
   Datos& d = ctx_.datos;
-  for (Text* f : {&d.idzelvo,     &d.zona,    &d.temperatura, &d.encendido, &d.presencia,
-                  &d.tendencia,   &d.fecha,   &d.modo,        &d.consumo,   &d.tipo_de_dispostivo,
-                  &d.histe,       &d.tempmin, &d.diferencial, &d.atenuar,   &d.color1,
-                  &d.color2,      &d.color3,  &d.color4,      &d.fondo,     &d.calref,
-                  &d.botonbloqueo})
+  borrarDispositivoSeleccionado(d);
+  for (Text* f : {&d.consumo, &d.tipo_de_dispostivo, &d.histe, &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,
+                  &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.botonbloqueo})
     f->reset();
-  d.tempsel.reset();
   d.fecha_ult_datos.reset();
 
   const std::string ventana = ventanaOfPosition(d.pos_ventana);

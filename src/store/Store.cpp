@@ -5,6 +5,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "core/Core.h"
+#include "core/Resets.h"
 
 namespace zelvo {
 
@@ -224,10 +225,10 @@ void Store::eliminartablas() {
     }
   }
   auto& d = core_.datos;
-  for (Text* f : {&d.user, &d.pass, &d.idzelvo, &d.zona, &d.modo, &d.nuevo_modo, &d.wificasa, &d.newpasscasa, &d.ip,
-                  &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
-    f->reset();
-  d.tempsel.reset();
+  borrarCuenta(d);
+  borrarDispositivoSeleccionado(d);
+  borrarRedCasa(d);
+  d.nuevo_modo.reset();
   d.mensaje_encontrado = 0;
   Iniciotabladatos();
 }
@@ -242,10 +243,9 @@ void Store::cambio_usuario_seleccionado(const std::string& user) {
     d.user.reset();
     d.pass.reset();
   }
-  for (Text* f : {&d.idzelvo, &d.zona, &d.modo, &d.wificasa, &d.newpasscasa, &d.ip, &d.temperatura, &d.encendido,
-                  &d.presencia, &d.tendencia, &d.fecha, &d.diferencial})
-    f->reset();
-  d.tempsel.reset();
+  borrarDispositivoSeleccionado(d);
+  borrarRedCasa(d);
+  d.diferencial.reset();
   SQLtoVariables();
 }
 

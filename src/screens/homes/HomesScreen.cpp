@@ -5,6 +5,7 @@
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/Resets.h"
 #include "core/Ventana.h"
 #include "core/Widgets.h"
 #include "screens/homes/HomesAccountCheck.h"
@@ -31,10 +32,10 @@ constexpr int64_t kBorrarDelayMs = 400;
 // The current home's account and its device state: what a change of home, or
 // losing the current home, must not leave behind.
 void olvidarCuenta(Datos& d) {
-  for (Text* f : {&d.user, &d.pass, &d.idzelvo, &d.zona, &d.modo, &d.wificasa, &d.newpasscasa, &d.ip, &d.temperatura,
-                  &d.encendido, &d.presencia, &d.tendencia, &d.fecha, &d.diferencial})
-    f->reset();
-  d.tempsel.reset();
+  borrarCuenta(d);
+  borrarDispositivoSeleccionado(d);
+  borrarRedCasa(d);
+  d.diferencial.reset();
 }
 
 bool guardado(const Datos& d, const std::string& user) {
