@@ -249,50 +249,49 @@ void Store::cambio_usuario_seleccionado(const std::string& user) {
   SQLtoVariables();
 }
 
-bool Store::insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
-                             const std::string& vivienda) {
+Result<> Store::insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
+                                 const std::string& vivienda) {
   auto* db = this->db("insertarVivienda");
-  if (!db) return false;
-  const std::string ck = credentialKey(kHomesTable, user);
-  bool guardada = false;
+  if (!db) return Failure{"data.db no disponible"};
   try {
-    // The row and its credential go together: the row is committed only once the
-    // credential store holds the password.
-    SQLite::Transaction tx(*db);
     SQLite::Statement ins(*db, "INSERT INTO datos_alfa (user, password, usuarioactual, vivienda) VALUES (?, ?, ?, ?)");
     ins.bind(1, user);
     ins.bind(2, "");
     ins.bind(3, usuarioactual);
     ins.bind(4, vivienda);
     ins.exec();
-    if (!core_.rt.creds.put(ck, password)) {
-      core_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
-      return false;
-    }
-    guardada = true;
-    tx.commit();
   } catch (const std::exception& e) {
-    if (guardada) core_.rt.creds.remove(ck);  // the row was not committed after all
     fallo("no se guardo la vivienda " + user, e);
-    return false;
+    return Failure{e.what()};
+  }
+  if (!core_.rt.creds.put(credentialKey(kHomesTable, user), password)) {
+    core_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
+    try {
+      SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
+      del.bind(1, user);
+      del.exec();
+    } catch (const std::exception& e) {
+      fallo("no se retiro la vivienda sin contraseña " + user, e);
+    }
+    return Failure{"el almacen seguro no guarda la contraseña"};
   }
   core_.log.info_con("Vivienda guardada: usuario " + user + ", vivienda " + vivienda, 3);
-  return true;
+  return Result<>::ok();
 }
 
-bool Store::borrarVivienda(const std::string& user) {
+Result<> Store::borrarVivienda(const std::string& user) {
   auto* db = this->db("borrarVivienda");
-  if (!db) return false;
+  if (!db) return Failure{"data.db no disponible"};
   try {
     SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
     del.bind(1, user);
-    if (del.exec() == 0) return false;
+    if (del.exec() == 0) return Failure{"no hay tal vivienda"};
     borrarCredencial(kHomesTable, user);
     core_.log.info_con("Vivienda borrada: usuario " + user, 3);
-    return true;
+    return Result<>::ok();
   } catch (const std::exception& e) {
     fallo("no se borro la vivienda " + user, e);
-    return false;
+    return Failure{e.what()};
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "store/StoredTable.h"
 
 namespace SQLite {
@@ -37,11 +38,14 @@ class Store {
   // Makes `user` the current home, clears the selected device and loads the home
   // into `datos`. The caller then opens the thermostat screen and polls it.
   void cambio_usuario_seleccionado(const std::string& user);
-  // Adds a home row; false when the statement fails (for instance the user is stored).
-  bool insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
-                        const std::string& vivienda);
+  // Adds a home row and its password; fails with the reason when the statement
+  // fails (for instance the user is stored) or the credential store refuses it.
+  // The row is committed first, then the password stored, so that a crash between
+  // the two leaves a row without a password, never a password without a row.
+  Result<> insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
+                            const std::string& vivienda);
   // Deletes a home row and its stored password.
-  bool borrarVivienda(const std::string& user);
+  Result<> borrarVivienda(const std::string& user);
   // Marks `user` as the current home ("1") and every other row "0".
   void marcarActual(const std::string& user);
 

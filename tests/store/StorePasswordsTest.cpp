@@ -166,5 +166,27 @@ TEST(StoreRefusingCredentials, HomeIsNotStoredWithoutItsPassword) {
   EXPECT_EQ(a.app.datos.pass, kNewMarker);
 }
 
+TEST_F(StorePasswords, AHomesRowIsCommittedBeforeItsPasswordIsStored) {
+  store().open();
+  store().Iniciotabladatos();
+  // What a crash at the moment the password is written would leave in data.db.
+  std::vector<std::string> atPut;
+  t.trt.creds.onPut = [&](const std::string&) { atPut = rows(db(), "SELECT user FROM datos_alfa"); };
+  ASSERT_TRUE(store().insertarVivienda("ana", kNewMarker, "1", "Casa"));
+  EXPECT_EQ(atPut, std::vector<std::string>{"ana"}) << "a row without a password, never a password without a row";
+  EXPECT_EQ(t.trt.creds.get("datos_alfa/ana"), kNewMarker);
+}
+
+TEST_F(StorePasswords, ARefusedPasswordLeavesNoRowAndSaysWhy) {
+  store().open();
+  store().Iniciotabladatos();
+  t.trt.creds.refusePuts = true;
+  const Result<> r = store().insertarVivienda("ana", kNewMarker, "1", "Casa");
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.reason().find("almacen"), std::string::npos) << r.reason();
+  EXPECT_TRUE(rows(db(), "SELECT user FROM datos_alfa").empty());
+  EXPECT_TRUE(t.trt.creds.secrets.empty());
+}
+
 }  // namespace
 }  // namespace zelvo::test

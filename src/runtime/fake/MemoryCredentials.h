@@ -1,5 +1,6 @@
 #pragma once
 // A credential store in memory, for tests.
+#include <functional>
 #include <map>
 
 #include "runtime/Platform.h"
@@ -9,6 +10,8 @@ namespace rt {
 class MemoryCredentials : public Credentials {
  public:
   bool put(const std::string& key, const std::string& secret) override {
+    if (onPut) onPut(key);
+    if (refusePuts) return false;
     secrets[key] = secret;
     return true;
   }
@@ -19,6 +22,8 @@ class MemoryCredentials : public Credentials {
   }
   bool remove(const std::string& key) override { return secrets.erase(key) > 0; }
   std::map<std::string, std::string> secrets;
+  bool refusePuts = false;                        // a store that is full or locked
+  std::function<void(const std::string&)> onPut;  // sees each put before it lands
 };
 
 }  // namespace rt

@@ -229,11 +229,13 @@ bool HomesScreen::guardarusuario() {
   const std::string password = campoContrasena_.text();
   Store& store = ctx_.store;
   // A user name already stored is refused by the table's key; its row stays as it is.
-  store.insertarVivienda(user, password, "0", vivienda);
+  const Result<> guardada = store.insertarVivienda(user, password, "0", vivienda);
   store.usuariosendb();
   store.listadousuarios();
   if (!guardado(ctx_.datos, user)) {
-    ctx_.log.info_con("La vivienda no se ha podido guardar", 3);
+    ctx_.log.info_con(
+        "La vivienda no se ha podido guardar: " + (guardada ? std::string("no aparece") : guardada.reason()), 3);
+    ctx_.notices.aviso(homes::viviendaNoGuardada());
     return false;
   }
   ctx_.datos.seleccion_vivienda = homes::kSeleccion;
@@ -357,7 +359,7 @@ bool HomesScreen::borrarusuariodb(const rt::TouchEvent& e, const std::string& us
 void HomesScreen::borrarFila(const std::string& user) {
   const bool eraActual = ctx_.datos.user == user;
   Store& store = ctx_.store;
-  const bool borrada = store.borrarVivienda(user);
+  const bool borrada = bool(store.borrarVivienda(user));
   store.usuariosendb();
   if (!borrada) {
     reconstruir();

@@ -32,6 +32,14 @@ NoticeDesc datosViviendaGuardada() {
                {" Se ha guardado los datos de ", " la nueva vivienda ", " introducida ", "", ""});
 }
 
+NoticeDesc viviendaNoGuardada() {
+  NoticeDesc s =
+      aviso("Vivienda No Guardada", {" No se han podido guardar los ", " datos de la vivienda en ",
+                                     " el telefono. Compruebe el ", " espacio libre e intentelo ", " de nuevo. "});
+  s.y = layout::kAvisoBajoY;
+  return s;
+}
+
 NoticeDesc preguntaBorrarVivienda() {
   return aviso("Borrar Vivienda", {" ¿Quiere Borrar los ", " datos de la vivienda ?", "", "", ""}, "c");
 }

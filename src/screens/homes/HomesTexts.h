@@ -25,6 +25,8 @@ inline constexpr const char* kContrasenaOculta =
 
 NoticeDesc contrasenaNoValida();
 NoticeDesc datosViviendaGuardada();
+// The phone could not keep the home (a full disk, a damaged data.db).
+NoticeDesc viviendaNoGuardada();
 NoticeDesc preguntaBorrarVivienda();
 NoticeDesc datosEliminados();
 NoticeDesc preguntaBorrarViviendas();

@@ -116,6 +116,15 @@ TEST_F(HomesTest, AStoredUserNameKeepsItsRowAndTheNoticeStillShows) {
   EXPECT_EQ(t.datos().pass, "old-pw");
 }
 
+TEST_F(HomesTest, AHomeThePhoneCannotKeepIsToldAndNotClaimedSaved) {
+  t.trt.creds.refusePuts = true;
+  h.addHome("Casa", "ana", "pw-ana");
+  EXPECT_TRUE(h.rows().empty());
+  EXPECT_TRUE(h.exact("Vivienda No Guardada"));
+  EXPECT_FALSE(h.exact("Datos Vivienda Guardada"));
+  EXPECT_NE(t.console().find("almacen seguro"), std::string::npos) << t.console();
+}
+
 TEST_F(HomesTest, ASecondHomeIsAddedNotCurrent) {
   h.seed("ana", "pw-ana", "Casa", "1");
   h.addHome("Piso", "bob", "pw-bob");
