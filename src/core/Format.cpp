@@ -1,9 +1,11 @@
 #include "core/Format.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace zelvo {
 
@@ -16,12 +18,33 @@ std::string numberText(double v) {
 }
 
 double roundHalfUp(double v, int decimals) {
-  double m = std::pow(10.0, decimals);
-  // The small nudge keeps binary near-halves (21.455 * 100 = 2145.4999…) rounding up.
-  double scaled = v * m;
-  double r = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, std::fabs(scaled)));
-  double out = r / m;
-  return out == 0 ? 0.0 : out;
+  if (!std::isfinite(v) || decimals < 0) return v;
+  // Rounded on the value's shortest decimal text, the digits a reply carried
+  // ("21.455" rounds to 21.46, "123456789.56" to 123456789.6), not on the binary
+  // double, whose near-halves sit just below or above the half.
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
+  if (ec != std::errc()) return v;
+  std::string digits(buf, end);
+  const size_t point = digits.find('.');
+  if (point == std::string::npos || digits.size() - point - 1 <= size_t(decimals)) return v;
+  const std::string rest = digits.substr(point + 1 + size_t(decimals));
+  std::string kept = digits.substr(0, point) + digits.substr(point + 1, size_t(decimals));
+  // Towards +infinity: a positive half goes up, a negative half goes towards zero.
+  const bool beyondHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+  const bool up = v > 0 ? rest[0] >= '5' : beyondHalf;
+  if (up) {
+    size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[i - 1];
+  }
+  if (decimals > 0) kept.insert(kept.size() - size_t(decimals), ".");
+  const double out = std::strtod(kept.c_str(), nullptr);
+  if (out == 0) return 0.0;
+  return v < 0 ? -out : out;
 }
 
 std::optional<double> parseNumber(const std::string& text) {
