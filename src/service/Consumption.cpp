@@ -15,14 +15,18 @@ constexpr int64_t kDebounceMs = 500;
 Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices) {}
 
 void Consumption::consulta_consumo_acumulado(const std::string& idzelvo) {
-  consulta(idzelvo, [this](double v) { core_.datos.consumo_acumulado = v; });
+  consulta(idzelvo, [this](double v, const std::string& text) {
+    core_.datos.consumo_acumulado = v;
+    core_.datos.consumo_acumulado_texto = text;
+  });
 }
 
 void Consumption::consulta_consumo_acumulado_zonas(const std::string& idzelvo, int position) {
-  consulta(idzelvo, [this, position](double v) { core_.datos.consumo_acumulado_zona[position] = v; });
+  consulta(idzelvo,
+           [this, position](double v, const std::string&) { core_.datos.consumo_acumulado_zona[position] = v; });
 }
 
-void Consumption::consulta(const std::string& idzelvo, std::function<void(double)> store) {
+void Consumption::consulta(const std::string& idzelvo, std::function<void(double, const std::string&)> store) {
   const Datos& d = core_.datos;
   ConsumptionPeriod period = consumptionPeriod(core_.rt.wall.now());
   Request r = serviceRequest(core_, "/zelvo/php/calcular_consumo.php/", "?");
@@ -34,7 +38,7 @@ void Consumption::consulta(const std::string& idzelvo, std::function<void(double
   sendRequest(core_, r, [this, store = std::move(store)](const rt::HttpResult& res) {
     const std::string& body = replyText(res);
     if (std::optional<double> v = parseConsumption(body)) {
-      store(*v);
+      store(*v, body.substr(1));
     } else {
       core_.log.info_con(" No hemos recibido  consumo: " + utf8Cut(body, 200), 3);
     }

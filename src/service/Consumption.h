@@ -23,8 +23,8 @@ class Consumption {
   bool envio_consumo_mensual(const rt::TouchEvent& e);
 
  private:
-  // The month-so-far query; `store` takes the number of a good reply.
-  void consulta(const std::string& idzelvo, std::function<void(double)> store);
+  // The month-so-far query; `store` takes the number of a good reply and its text.
+  void consulta(const std::string& idzelvo, std::function<void(double, const std::string&)> store);
 
   Core& core_;
   Notices& notices_;

@@ -41,7 +41,10 @@ TEST_F(MeterTest, MonthlyBarAgainstATargetOfThreeHundred) {
   } cases[] = {{"150", "50%", "50%", "", 330},
                {"80", "", "73%", "27%", 660 * 0.27f},
                {"210", "70%", "", "30%", 660 * 0.70f},
-               {"450", "150%", "", "0%", 660}};
+               {"450", "150%", "", "0%", 660},
+               // Shown as the reply wrote it.
+               {"150.50", "50%", "50%", "", 330},
+               {"075", "", "75%", "25%", 660 * 0.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.used);
     d().consumo_acumulado = 0;
