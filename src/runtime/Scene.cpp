@@ -132,6 +132,18 @@ Obj& Obj::toFront() {
   return *this;
 }
 
+Obj& Obj::toBack() {
+  ZELVO_NODE_OR_RETURN(*this);
+  if (!n->parent) return *this;
+  auto& siblings = n->parent->children;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [n](const auto& c) { return c.get() == n; });
+  if (it != siblings.end() && it != siblings.begin()) {
+    std::rotate(siblings.begin(), it, it + 1);
+    scene_->dirty_ = true;
+  }
+  return *this;
+}
+
 float Obj::x() const { ZELVO_NODE_OR_RETURN(0.0f); return n->x; }
 float Obj::y() const { ZELVO_NODE_OR_RETURN(0.0f); return n->y; }
 float Obj::width() const { ZELVO_NODE_OR_RETURN(0.0f); return n->w; }

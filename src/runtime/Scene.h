@@ -61,6 +61,7 @@ class Obj {
   Obj& image(const std::string& file);  // images only
   Obj& onTouch(TouchListener listener);
   Obj& toFront();  // last child of its parent: drawn above its siblings
+  Obj& toBack();   // first child of its parent: drawn beneath its siblings
 
   float x() const;
   float y() const;

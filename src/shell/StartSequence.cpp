@@ -121,9 +121,10 @@ void StartSequence::que_ventana_abrir() {
 
 void StartSequence::onPush(const rt::PushEvent& e) {
   if (e.type == "remote") {
-    // Cut by bytes at floor(0.33 L) and floor(0.66 L), in whole numbers.
+    // Cut by bytes at floor(0.33 L) and floor(0.66 L), each moved back to the
+    // start of the character it falls in, so no line holds half a character.
     const size_t n = e.alert.size();
-    const size_t a = n * 33 / 100, b = n * 66 / 100;
+    const size_t a = utf8Cut(e.alert, n * 33 / 100).size(), b = utf8Cut(e.alert, n * 66 / 100).size();
     ctx_.notices.aviso(
         NoticeDesc{"Notificacion Recibida",
                    {byteRange(e.alert, 1, a), byteRange(e.alert, a + 1, b), byteRange(e.alert, b + 1, n), " ", " "},
@@ -135,7 +136,9 @@ void StartSequence::onPush(const rt::PushEvent& e) {
     ctx_.rt.audio.play("tono.mp3");
   } else if (e.type == "remoteRegistration") {
     registro_.remove();
+    // Beneath every screen, as the start texts are: the screen built covers it.
     registro_ = textoCentrado(ctx_.rt.scene.root(), "Registro Remoto Realizado", 182);
+    registro_.toBack();
   }
   // "local": nothing.
 }

@@ -213,8 +213,11 @@ TEST_F(StartSequenceTest, RemoteNotificationCutsItsTextInThreeByBytes) {
            {"0123456789", {"012", "345", "6789"}},  // 3.3 and 6.6 bytes, rounded down
            {"", {"", "", ""}},
            {hundred, {std::string(33, 'x'), std::string(33, 'x'), std::string(34, 'x')}},
-           // The cut is by bytes, as the rule says, even inside a character.
-           {"\xC3\xB1", {"", "\xC3", "\xB1"}},
+           // A cut inside a character moves back to the character's first byte.
+           {"\xC3\xB1", {"", "", "\xC3\xB1"}},
+           {"ñññ", {"", "ñ", "ññ"}},
+           {"año nuevo", {"añ", "o n", "uevo"}},
+           {"€€€€", {"€", "€", "€€"}},
        }) {
     SCOPED_TRACE(c.alert);
     t.trt.audio.played.clear();
@@ -236,7 +239,11 @@ TEST_F(StartSequenceTest, RemoteRegistrationText) {
   t.trt.push.deliver(rt::PushEvent{"remoteRegistration", ""});
   t.trt.push.deliver(rt::PushEvent{"remoteRegistration", ""});
   EXPECT_EQ(count("Registro Remoto Realizado"), 1);
-  auto found = t.findText("Registro Remoto Realizado");
+  // Beneath the screen built (the link-device screens here), as the start texts are.
+  EXPECT_FALSE(t.hasText("Registro Remoto Realizado")) << t.allText();
+  std::optional<VisibleText> found;
+  for (auto& v : t.drawnTexts())
+    if (v.text == "Registro Remoto Realizado") found = v;
   ASSERT_TRUE(found);
   EXPECT_EQ(found->y, 182);
   EXPECT_FLOAT_EQ(found->x + found->w / 2, 360);
