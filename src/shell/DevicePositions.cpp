@@ -32,6 +32,7 @@ std::vector<int> homePositions(const std::vector<std::string>& tipos, int count)
     const int p = positionOfType(tipos[i]);
     if (p != 0 && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
   }
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Device-screen positions: 1 thermostat ("ZELVO", screen "principal"), 2 blinds
 // ("PERSI", "persi"), 3 meter ("CONSU", "medidor"). `pos_ventana` always holds one
-// of these fixed numbers. The swipe and the indicators walk the home's own types
-// instead: the k-th step is the position of the k-th type code the home has, in the
-// service's order, so every type the home has is reachable and none it lacks shows.
+// of these fixed numbers. The swipe and the indicators walk the home's own types in
+// that fixed order, whatever order the service lists them in, so every type the
+// home has is reachable, none it lacks shows, and a swipe to the left from the
+// thermostat does nothing.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ int positionOfType(const std::string& code);
 // "principal", "persi", "medidor"; "" for any other number.
 std::string ventanaOfPosition(int position);
 
-// The positions of the first `count` codes, in their order, unknown codes and
+// The positions of the first `count` codes, in the fixed order, unknown codes and
 // repeats left out.
 std::vector<int> homePositions(const std::vector<std::string>& tipos, int count);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,7 @@ TEST_F(BottomBarTest, PositionIndicators) {
   for (const Case& c : std::vector<Case>{
            {{"ZELVO", "PERSI", "CONSU"}, 2, {315, 348, 381}, 1},
            {{"ZELVO", "CONSU"}, 3, {331.5f, 364.5f}, 1},
-           {{"CONSU", "ZELVO"}, 3, {331.5f, 364.5f}, 0},
+           {{"CONSU", "ZELVO"}, 3, {331.5f, 364.5f}, 1},  // the fixed order, not the service's
            {{"PERSI", "CONSU"}, 1, {331.5f, 364.5f}, -1},
            {{"ZELVO"}, 1, {}, -1},
        }) {
@@ -340,6 +341,25 @@ TEST_F(BottomBarTest, SwipeWalksTheHomesOwnTypes) {
   gesture(600, {{20, 300}});
   EXPECT_EQ(t.datos().pos_ventana, 1);
   EXPECT_EQ(t.trt.prefs.get("app", "ult_ventana"), "principal");
+}
+
+TEST_F(BottomBarTest, TheServicesOrderOfTypesDoesNotReorderTheSwipe) {
+  // "#PERSI,ZELVO,": the thermostat is still the first circle, and a finger moving
+  // left on it goes nowhere; moving right opens the blinds.
+  storedHome();
+  deviceScreen("principal", 1, {"PERSI", "ZELVO"});
+  auto dots = draws(rt::DrawKind::Circle);
+  ASSERT_EQ(dots.size(), 2u);
+  std::sort(dots.begin(), dots.end(), [](auto& a, auto& b) { return a.x < b.x; });
+  EXPECT_TRUE(dots[0].hasFill) << "the thermostat's circle is lit";
+  EXPECT_FALSE(dots[1].hasFill);
+  t.advance(1000);
+  gesture(600, {{20, 300}});
+  EXPECT_EQ(t.datos().pos_ventana, 1);
+  EXPECT_NE(t.trt.prefs.get("app", "ult_ventana"), "persi");
+  gesture(100, {{20, 400}});
+  EXPECT_EQ(t.datos().pos_ventana, 2);
+  EXPECT_EQ(t.trt.prefs.get("app", "ult_ventana"), "persi");
 }
 
 TEST_F(BottomBarTest, NoSwipeWithOneTypeWithoutDeviceOrOffDeviceScreens) {

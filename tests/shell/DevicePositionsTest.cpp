@@ -37,7 +37,7 @@ TEST(BarLayoutTest, LabelsThreePointsHigherOffIPhone) {
   EXPECT_EQ(barLabelTop(1160, "iPad"), 1164);
 }
 
-TEST(DevicePositionsTest, HomeTypesInServiceOrder) {
+TEST(DevicePositionsTest, HomeTypesInTheFixedOrder) {
   struct Case {
     std::vector<std::string> tipos;
     int count;
@@ -46,7 +46,9 @@ TEST(DevicePositionsTest, HomeTypesInServiceOrder) {
   for (const Case& c : std::vector<Case>{
            {{"ZELVO", "PERSI", "CONSU"}, 3, {1, 2, 3}},
            {{"ZELVO", "CONSU"}, 2, {1, 3}},
-           {{"CONSU", "ZELVO"}, 2, {3, 1}},
+           {{"CONSU", "ZELVO"}, 2, {1, 3}},  // whatever order the service lists them in
+           {{"PERSI", "ZELVO"}, 2, {1, 2}},
+           {{"CONSU", "PERSI", "ZELVO"}, 3, {1, 2, 3}},
            {{"PERSI"}, 1, {2}},
            {{"ZELVO", "PERSI", "CONSU"}, 1, {1}},  // codes beyond the count are stale
            {{"ZELVO"}, 3, {1}},                    // count beyond the list
