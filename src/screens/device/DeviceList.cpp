@@ -81,6 +81,9 @@ void DeviceList::markSelected() {
 }
 
 bool DeviceList::onRow(const Record& fields, size_t position, const rt::TouchEvent& e) {
+  // While a target change is pending the list takes no touch: the change belongs
+  // to the device selected when it was made.
+  if (ctx_.g.cambiando_temp != 0) return true;
   if (e.phase == rt::Phase::Began) {
     desc_.select(fields);
     markSelected();

@@ -48,6 +48,7 @@ void PendingChange::aplicar(double step) {
   const bool pending = ctx_.g.cambiando_temp == 1 && d.nuevo_tempsel != 0;
   if (!pending && !d.tempsel) return;
   const double base = pending ? d.nuevo_tempsel : *d.tempsel;
+  if (!pending) dispositivo_ = d.idzelvo.value_or("");
   d.nuevo_tempsel = aplicarPaso(base, step, rule_.decimals, rule_.lo, rule_.hi);
 
   ctx_.g.cambiando_temp = 1;
@@ -57,8 +58,15 @@ void PendingChange::aplicar(double step) {
     d.cargando = 1;
   }
   // Restarted by every press, so presses within a second send one value, the last.
-  dev.enviar_datos_tempsel_timer =
-      ctx_.rt.timers.after(kSendDelayMs, [this] { ctx_.commands.enviamos_tempsel_mqtt(ctx_.datos.nuevo_tempsel); });
+  dev.enviar_datos_tempsel_timer = ctx_.rt.timers.after(kSendDelayMs, [this] {
+    // The list cannot be touched meanwhile; should another device be selected all
+    // the same, its neighbour's target is not sent to it.
+    if (ctx_.datos.idzelvo.value_or("") != dispositivo_) {
+      ctx_.log.info_con("Objetivo no enviado: el dispositivo seleccionado ha cambiado", 3);
+      return;
+    }
+    ctx_.commands.enviamos_tempsel_mqtt(ctx_.datos.nuevo_tempsel);
+  });
 }
 
 void PendingChange::modoPulsado(const std::string& mode, const rt::TouchEvent& e) {

@@ -57,6 +57,7 @@ class PendingChange {
   DeviceScreenState& dev_;
   PendingView& view_;
   StepRule rule_;
+  std::string dispositivo_;  // the device whose target is being changed
 };
 
 }  // namespace zelvo

@@ -76,6 +76,24 @@ TEST_F(BlindsTest, StepsStayWithinNoughtToAHundred) {
   }
 }
 
+TEST_F(BlindsTest, ATargetGoesOnlyToTheControllerWhoseValueWasChanged) {
+  Corto salon = persiana("40", "40");
+  salon.zona = "Salon";
+  Corto cocina = persiana("70", "70");
+  cocina.id = "P2";
+  persis({salon, cocina});
+  abrirPersiana();
+  t.http().clearRequests();
+  paso(0);  // +10
+  auto row = textos("Cocina");
+  ASSERT_FALSE(row.empty());
+  t.tap(row.back().x + 5, row.back().y + 5);
+  EXPECT_EQ(d().idzelvo, "P1");
+  t.advance(1100);
+  EXPECT_EQ(t.requests("topic=P1%2Festado&men=%2CSI%2C50").size(), 1u);
+  EXPECT_TRUE(t.requests("topic=P2").empty()) << ::testing::PrintToString(t.requests(kPublish));
+}
+
 TEST_F(BlindsTest, PendingTargetOfNoughtCountsAsNone) {
   persis({persiana("25", "25")});
   abrirPersiana();

@@ -131,6 +131,29 @@ TEST_F(ThermostatTest, StepAtTheTopOfTheRangeSendsOneRecordASecondLater) {
   EXPECT_EQ(registrosEnviados(), (std::vector<std::string>{",,", ",SI,50", ",SI,50"}));
 }
 
+TEST_F(ThermostatTest, ATargetGoesOnlyToTheDeviceWhoseValueWasChanged) {
+  termostatos({salon("22"), dormitorio()});
+  abrirTermostato();
+  t.http().clearRequests();
+  ASSERT_TRUE(tocar("+0.5"));
+  // A touch on the other row within the second: the list takes no touch meanwhile.
+  auto row = textos("Dormitorio");
+  ASSERT_FALSE(row.empty());
+  t.tap(row.back().x + 5, row.back().y + 5);
+  EXPECT_EQ(d().idzelvo, "T1");
+  t.advance(1100);
+  EXPECT_EQ(t.requests("topic=T1%2Festado&men=%2CSI%2C22.5").size(), 1u);
+  EXPECT_TRUE(t.requests("topic=T2").empty()) << ::testing::PrintToString(t.requests(kPublish));
+  // Once confirmed, the list takes touches again (from the next full redraw).
+  termostatos({salon("22.5"), dormitorio()});
+  t.advance(13100);
+  ASSERT_EQ(g().cambiando_temp, 0);
+  row = textos("Dormitorio");
+  ASSERT_FALSE(row.empty());
+  t.tap(row.back().x + 5, row.back().y + 5);
+  EXPECT_EQ(d().idzelvo, "T2");
+}
+
 TEST_F(ThermostatTest, PressesWithinASecondFoldIntoOneRecord) {
   termostatos({salon("21")});
   abrirTermostato();
