@@ -1,14 +1,14 @@
 #include "runtime/curl/CurlHttp.h"
 
+#include <utility>
+
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <utility>
 
 #include "runtime/desktop/BackendLog.h"
 
@@ -63,8 +63,7 @@ std::string loggableAddress(const std::string& url) {
 // The TLS session of the connection a request is on, when it has one.
 SSL* tlsOf(CURL* easy) {
   curl_tlssessioninfo* tls = nullptr;
-  if (curl_easy_getinfo(easy, CURLINFO_TLS_SSL_PTR, &tls) != CURLE_OK || !tls ||
-      tls->backend != CURLSSLBACKEND_OPENSSL)
+  if (curl_easy_getinfo(easy, CURLINFO_TLS_SSL_PTR, &tls) != CURLE_OK || !tls || tls->backend != CURLSSLBACKEND_OPENSSL)
     return nullptr;
   return static_cast<SSL*>(tls->internals);
 }
@@ -164,8 +163,10 @@ CURLcode CurlHttp::withCaStore(CURL*, void* sslCtx, void* self) {
     X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_TRUSTED_FIRST);
     bool ok = true;
     if (http.options_.caFile) ok = X509_STORE_load_file(store, http.options_.caFile->c_str()) == 1;
-    if (ok && !http.caPath_.empty()) X509_STORE_load_path(store, http.caPath_.c_str());
-    else if (ok && !http.caBundle_.empty()) X509_STORE_load_file(store, http.caBundle_.c_str());
+    if (ok && !http.caPath_.empty())
+      X509_STORE_load_path(store, http.caPath_.c_str());
+    else if (ok && !http.caBundle_.empty())
+      X509_STORE_load_file(store, http.caBundle_.c_str());
     if (!ok) {
       X509_STORE_free(store);
       return CURLE_SSL_CACERT_BADFILE;
@@ -234,6 +235,33 @@ void CurlHttp::get(const std::string& url, HttpCompletion done) {
   open_.emplace(e, std::move(r));
 }
 
+HttpResult CurlHttp::resultOf(Request& r, CURLcode code) {
+  HttpResult res;
+  curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &res.status);
+  if (r.resendStopped) {
+    res.error = "the connection closed before the reply; the request is not sent again";
+  } else if (r.staleConnection) {
+    res.error = "the server closed the connection before the request";
+  } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    res.error = "reply too large (over " + std::to_string(options_.maxReplyBytes) + " bytes)";
+  } else if (code != CURLE_OK) {
+    res.error = r.error[0] ? r.error : curl_easy_strerror(code);
+  } else if (res.status >= 300 && res.status < 400) {
+    res.error = "redirect refused (HTTP " + std::to_string(res.status) + ")";
+  } else {
+    char* type = nullptr;
+    if (curl_easy_getinfo(r.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) res.contentType = type;
+    res.body = std::move(r.body);
+    if (res.status >= 400) backendLog("http: GET " + r.address + ": HTTP " + std::to_string(res.status));
+  }
+  if (!res.error.empty()) {
+    res.transportError = true;
+    if (res.status < 300 || res.status >= 400) res.status = 0;
+    backendLog("http: GET " + r.address + " failed: " + res.error);
+  }
+  return res;
+}
+
 int CurlHttp::poll() {
   std::vector<std::pair<HttpCompletion, HttpResult>> finished;
   for (auto& r : failed_) {
@@ -245,58 +273,40 @@ int CurlHttp::poll() {
   }
   failed_.clear();
 
-  int running = 0;
-  curl_multi_perform(asMulti(multi_), &running);
-  int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    auto it = open_.find(msg->easy_handle);
-    if (it == open_.end()) continue;
-    Request& r = *it->second;
-    if (r.staleConnection && !r.reissued) {
-      // Nothing of the request was written: it goes out, once, on a new connection.
+  // A request moved to a new connection starts at once, in this same poll.
+  for (bool moved = true; moved;) {
+    moved = false;
+    int running = 0;
+    curl_multi_perform(asMulti(multi_), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = open_.find(msg->easy_handle);
+      if (it == open_.end()) continue;
+      Request& r = *it->second;
+      if (r.staleConnection && !r.reissued) {
+        // Nothing of the request was written: it goes out, once, on a new connection.
+        curl_multi_remove_handle(asMulti(multi_), r.easy);
+        r.staleConnection = false;
+        r.reissued = true;
+        r.error[0] = '\0';
+        curl_easy_setopt(r.easy, CURLOPT_FRESH_CONNECT, 1L);
+        if (curl_multi_add_handle(asMulti(multi_), r.easy) == CURLM_OK) {
+          moved = true;
+          continue;
+        }
+        r.staleConnection = true;
+      }
+      HttpResult res = resultOf(r, msg->data.result);
       long connects = 0;
-      if (curl_easy_getinfo(r.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) connectionsOpened_ += connects;
-      curl_multi_remove_handle(asMulti(multi_), r.easy);
-      r.staleConnection = false;
-      r.reissued = true;
-      r.error[0] = '\0';
-      curl_easy_setopt(r.easy, CURLOPT_FRESH_CONNECT, 1L);
-      if (curl_multi_add_handle(asMulti(multi_), r.easy) == CURLM_OK) continue;
-      r.staleConnection = true;
+      if (curl_easy_getinfo(r.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects > 0) {
+        connectionsOpened_ += connects;
+        if (r.tlsResumed) ++tlsResumed_;
+      }
+      finished.emplace_back(std::move(r.done), std::move(res));
+      drop(r);
+      open_.erase(it);
     }
-    HttpResult res;
-    curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &res.status);
-    CURLcode code = msg->data.result;
-    if (r.resendStopped) {
-      res.error = "the connection closed before the reply; the request is not sent again";
-    } else if (r.staleConnection) {
-      res.error = "the server closed the connection before the request";
-    } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-      res.error = "reply too large (over " + std::to_string(options_.maxReplyBytes) + " bytes)";
-    } else if (code != CURLE_OK) {
-      res.error = r.error[0] ? r.error : curl_easy_strerror(code);
-    } else if (res.status >= 300 && res.status < 400) {
-      res.error = "redirect refused (HTTP " + std::to_string(res.status) + ")";
-    } else {
-      char* type = nullptr;
-      if (curl_easy_getinfo(r.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) res.contentType = type;
-      res.body = std::move(r.body);
-      if (res.status >= 400) backendLog("http: GET " + r.address + ": HTTP " + std::to_string(res.status));
-    }
-    if (!res.error.empty()) {
-      res.transportError = true;
-      if (res.status < 300 || res.status >= 400) res.status = 0;
-      backendLog("http: GET " + r.address + " failed: " + res.error);
-    }
-    long connects = 0;
-    if (curl_easy_getinfo(r.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects > 0) {
-      connectionsOpened_ += connects;
-      if (r.tlsResumed) ++tlsResumed_;
-    }
-    finished.emplace_back(std::move(r.done), std::move(res));
-    drop(r);
-    open_.erase(it);
   }
 
   // A completion may start requests or cancel everything, the rest of this

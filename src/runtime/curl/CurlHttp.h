@@ -13,8 +13,6 @@
 // connect and a total timeout and its reply by a size; redirects are refused.
 // The cause of every failed call goes to the backend log with the address cut to
 // scheme, host, port and path: the query, where passwords travel, never does.
-#include <curl/curl.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +20,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <curl/curl.h>
 
 #include "runtime/Http.h"
 
@@ -56,6 +56,7 @@ class CurlHttp : public Http {
  private:
   struct Request;
   void drop(Request& r);
+  HttpResult resultOf(Request& r, CURLcode code);
   static size_t collect(char* data, size_t size, size_t count, void* request);
   static int beforeSend(void* request, char*, char*, int, int localPort);
   static curl_socket_t openSocket(void* self, curlsocktype, curl_sockaddr* address);
@@ -63,13 +64,13 @@ class CurlHttp : public Http {
   static CURLcode withCaStore(CURL*, void* sslCtx, void* self);
 
   CurlHttpOptions options_;
-  std::string caPath_, caBundle_;  // where the system's CAs are
-  void* caStore_ = nullptr;         // X509_STORE, shared by every TLS connection
-  void* share_ = nullptr;  // CURLSH
-  void* multi_ = nullptr;  // CURLM
-  std::set<curl_socket_t> sockets_;  // every socket libcurl has open, kept connections too
+  std::string caPath_, caBundle_;                   // where the system's CAs are
+  void* caStore_ = nullptr;                         // X509_STORE, shared by every TLS connection
+  void* share_ = nullptr;                           // CURLSH
+  void* multi_ = nullptr;                           // CURLM
+  std::set<curl_socket_t> sockets_;                 // every socket libcurl has open, kept connections too
   std::map<void*, std::unique_ptr<Request>> open_;  // by easy handle
-  std::vector<std::unique_ptr<Request>> failed_;     // could not start; reported at the next poll
+  std::vector<std::unique_ptr<Request>> failed_;    // could not start; reported at the next poll
   uint64_t cancelGeneration_ = 0;
   long connectionsOpened_ = 0;
   long tlsResumed_ = 0;
