@@ -280,9 +280,14 @@ TEST(CurlHttpWireTest, RepliesAreCutAtTheSizeBound) {
 // TLS server counting its handshakes and how many of them resumed a session.
 struct CountingTls {
   httplib::SSLServer server;
+  std::atomic<int> requests{0};
   explicit CountingTls(const SelfSigned& cert) : server(cert.certFile.c_str(), cert.keyFile.c_str()) {
-    server.Get("/poll", [](const httplib::Request&, httplib::Response& res) { res.set_content("#ok,", "text/plain"); });
-    server.Get("/close", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/poll", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      res.set_content("#ok,", "text/plain");
+    });
+    server.Get("/close", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
       res.set_header("Connection", "close");
       res.set_content("#ok,", "text/plain");
     });
@@ -315,6 +320,7 @@ TEST(CurlHttpWireTest, PollsKeepOneConnectionAndNewConnectionsResumeTheSession) 
   EXPECT_EQ(http.connectionsOpened(), 16);
   EXPECT_EQ(counting.handshakes(), 16);
   EXPECT_EQ(counting.resumed(), 15);
+  EXPECT_EQ(counting.requests, 32);
   EXPECT_EQ(http.tlsSessionsResumed(), 15);
 
   // Another client verifies on its own: without the CA nothing is trusted.
@@ -331,19 +337,17 @@ TEST(CurlHttpWireTest, KeptTlsConnectionClosedWhileIdleCostsNoCall) {
   SelfSigned cert(dir);
   CountingTls counting(cert);
   counting.server.set_keep_alive_timeout(1);
-  std::atomic<int> requests{0};
-  counting.server.set_logger([&](const httplib::Request&, const httplib::Response&) { ++requests; });
   Serving serving(counting.server);
   CurlHttpOptions options;
   options.caFile = cert.certFile;
   CurlHttp http(options);
   std::string url = "https://127.0.0.1:" + std::to_string(serving.port()) + "/poll";
   EXPECT_EQ(fetch(http, url).body, "#ok,");
-  std::this_thread::sleep_for(Ms(1200));
+  std::this_thread::sleep_for(Ms(1300));
   HttpResult r = fetch(http, url);
   EXPECT_FALSE(r.transportError) << r.error;
   EXPECT_EQ(r.body, "#ok,");
-  EXPECT_EQ(requests, 2);
+  EXPECT_EQ(counting.requests, 2);
   EXPECT_EQ(counting.handshakes(), 2);
   EXPECT_EQ(counting.resumed(), 1);
 }
