@@ -1,8 +1,13 @@
 #pragma once
 // Asynchronous HTTP GET. Completions run on the loop thread, from `poll()`, with
-// the reply text or a transport-error flag (no connection, refused, timed out,
-// certificate refused). Implementations bound connect and total time, so a server
-// that never answers cannot pile up open requests.
+// the reply text or a transport-error flag. Implementations bound connect and
+// total time, so a server that never answers cannot pile up open requests.
+//
+// Each get() puts its request on the wire at most once: nothing is re-sent, not
+// even on a kept connection that turns out dead. Failed calls (transportError)
+// are: no connection, refused, timed out, certificate refused, the connection
+// closed before the whole reply, a redirect (3xx; none is followed), a reply
+// longer than the size bound. A failed call carries no body.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,7 +16,7 @@ namespace rt {
 
 struct HttpResult {
   bool transportError = false;
-  long status = 0;
+  long status = 0;  // also kept for a refused redirect
   std::string body;
   std::string contentType;
   std::string error;  // what went wrong, for logs

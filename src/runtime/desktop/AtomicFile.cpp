@@ -1,10 +1,9 @@
 #include "runtime/desktop/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -26,13 +25,35 @@ bool writeAll(int fd, const std::string& data) {
 }
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+std::optional<std::string> readDataFile(const std::filesystem::path& path, std::string& refused, size_t maxBytes) {
+  refused.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) refused = "is a symbolic link";
+    else if (errno != ENOENT) refused = std::string("cannot be opened: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st{};
+  std::string text;
+  if (::fstat(fd, &st) != 0) refused = std::string("cannot be examined: ") + std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) refused = "is not a regular file";
+  else if (st.st_nlink != 1) refused = "has other names (a hard link)";
+  else if (uintmax_t(st.st_size) > maxBytes) refused = "is larger than " + std::to_string(maxBytes) + " bytes";
+  else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
+    refused = std::string("is readable by others and cannot be narrowed: ") + std::strerror(errno);
+  while (refused.empty()) {
+    // Read one byte past the bound, in case the file grew since fstat.
+    char buf[16384];
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes + 1 - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) refused = std::string("cannot be read: ") + std::strerror(errno);
+    if (n <= 0) break;
+    text.append(buf, size_t(n));
+    if (text.size() > maxBytes) refused = "is larger than " + std::to_string(maxBytes) + " bytes";
+  }
+  ::close(fd);
+  if (!refused.empty()) return std::nullopt;
+  return text;
 }
 
 bool replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode, std::string& error) {

@@ -12,8 +12,16 @@
 
 namespace rt {
 
-// nullopt when the file does not exist or cannot be read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// The small files of the data folder hold a few records; anything larger is not theirs.
+inline constexpr size_t kMaxDataFileBytes = size_t(1) << 20;
+
+// Reads a file of the data folder without following a link and without
+// blocking: only a regular file with one name and at most `maxBytes` is read. A
+// file readable by others is narrowed to 0600 through its own descriptor. nullopt
+// when nothing is there, or when what is there is refused (a link, a FIFO, a
+// device, a folder, a larger file), with the reason in `refused`.
+std::optional<std::string> readDataFile(const std::filesystem::path& path, std::string& refused,
+                                        size_t maxBytes = kMaxDataFileBytes);
 // `mode` is the file's final mode (it never starts wider). On failure the old
 // file stays and `error` says why.
 bool replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode, std::string& error);

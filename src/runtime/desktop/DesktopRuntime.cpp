@@ -1,8 +1,15 @@
 #include "runtime/desktop/DesktopRuntime.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "runtime/curl/CurlHttp.h"
+#include "runtime/desktop/BackendLog.h"
 #include "runtime/desktop/DesktopPush.h"
 #include "runtime/desktop/FileCredentials.h"
 #include "runtime/desktop/FilePreferences.h"
@@ -12,6 +19,40 @@
 #include "runtime/sdl/SdlTextMetrics.h"
 
 namespace rt {
+
+namespace {
+
+// The data folder is the owner's alone: made 0700 (its parents as the umask
+// says), and data.db made 0600 before SQLite first opens it, which gives its
+// journal and WAL files the same mode. An existing data.db readable by others
+// is narrowed; one that is not a regular file is left alone and reported.
+bool prepareDataDir(const std::filesystem::path& dir, std::string& error) {
+  std::error_code ec;
+  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ec = std::error_code(errno, std::generic_category());
+  if (!std::filesystem::is_directory(dir)) {
+    error = "cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  auto db = dir / "data.db";
+  int fd = ::open(db.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    backendLog("data folder: " + db.string() + (errno == ELOOP ? " is a symbolic link" : " cannot be opened: " +
+                                                                     std::string(std::strerror(errno))));
+    return true;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) == 0) {
+    if (!S_ISREG(st.st_mode))
+      backendLog("data folder: " + db.string() + " is not a regular file");
+    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) == 0)
+      backendLog("data folder: " + db.string() + " was readable by others; now 0600");
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopRuntime> DesktopRuntime::create(const DesktopOptions& options, std::string& error) {
   std::unique_ptr<DesktopRuntime> d(new DesktopRuntime());
@@ -26,12 +67,7 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
     error = "no data folder given";
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(o.dataDir, ec);
-  if (ec || !std::filesystem::is_directory(o.dataDir)) {
-    error = "cannot create the data folder " + o.dataDir.string() + (ec ? ": " + ec.message() : "");
-    return false;
-  }
+  if (!prepareDataDir(o.dataDir, error)) return false;
   if (o.caFile && !std::ifstream(*o.caFile)) {
     error = "cannot read the CA file " + *o.caFile;
     return false;

@@ -1,7 +1,5 @@
 #include "runtime/desktop/FileCredentials.h"
 
-#include <sys/stat.h>
-
 #include "runtime/desktop/AtomicFile.h"
 #include "runtime/desktop/BackendLog.h"
 #include "runtime/desktop/EscapedLines.h"
@@ -10,12 +8,10 @@ namespace rt {
 
 FileCredentials::FileCredentials(const std::filesystem::path& dataDir) : path_(dataDir / "credentials") {
   removeStaleTemps(path_);
-  struct stat st{};
-  if (::stat(path_.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
-    // Someone widened it; secrets are for the owner alone.
-    if (::chmod(path_.c_str(), 0600) == 0) backendLog("credentials: file mode reset to 0600");
-  }
-  if (auto text = readWholeFile(path_))
+  std::string refused;
+  auto text = readDataFile(path_, refused);
+  if (!refused.empty()) backendLog("credentials: " + path_.string() + " " + refused + "; read as absent");
+  if (text)
     for (auto& f : decodeLines(*text))
       if (f.size() == 2) secrets_[f[0]] = f[1];
 }

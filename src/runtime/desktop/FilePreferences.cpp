@@ -8,7 +8,10 @@ namespace rt {
 
 FilePreferences::FilePreferences(const std::filesystem::path& dataDir) : path_(dataDir / "preferences") {
   removeStaleTemps(path_);
-  if (auto text = readWholeFile(path_))
+  std::string refused;
+  auto text = readDataFile(path_, refused);
+  if (!refused.empty()) backendLog("preferences: " + path_.string() + " " + refused + "; read as absent");
+  if (text)
     for (auto& f : decodeLines(*text))
       if (f.size() == 3) values_[{f[0], f[1]}] = f[2];
 }

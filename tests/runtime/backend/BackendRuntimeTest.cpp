@@ -1,4 +1,7 @@
 // DesktopRuntime built headless: every piece present and wired, options honoured.
+#include <sys/stat.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -97,6 +100,69 @@ TEST(BackendRuntimeTest, PiecesWorkTogether) {
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->runtime().prefs.get("app", "ult_ventana"), "medidor");
   EXPECT_EQ(again->runtime().creds.get("clave"), "secreta");
+}
+
+mode_t modeOf(const std::filesystem::path& p) {
+  struct stat st{};
+  EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 0777;
+}
+
+// Under the usual umask 022 nothing in the data folder is readable by others:
+// the folder, data.db with its WAL and journal, preferences and credentials.
+TEST(BackendRuntimeTest, DataFolderIsTheOwnersAlone) {
+  test::TempDir data;
+  test::TestAssets assets;
+  mode_t old = ::umask(022);
+  DesktopOptions o = headless(data, assets);
+  std::string error;
+  auto d = DesktopRuntime::create(o, error);
+  ASSERT_TRUE(d) << error;
+  d->runtime().prefs.set("app", "ult_ventana", "persi");
+  EXPECT_TRUE(d->runtime().creds.put("clave", "secreta"));
+  {
+    SQLite::Database db((o.dataDir / "data.db").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode = WAL");
+    db.exec("CREATE TABLE datos_alfa (user PRIMARY KEY, password, usuarioactual, vivienda)");
+    db.exec("INSERT INTO datos_alfa VALUES ('ana', '', '1', 'casa')");
+    EXPECT_EQ(modeOf(o.dataDir / "data.db-wal"), 0600u);
+    db.exec("PRAGMA journal_mode = DELETE");
+    db.exec("BEGIN");
+    db.exec("UPDATE datos_alfa SET vivienda = 'piso'");
+    EXPECT_EQ(modeOf(o.dataDir / "data.db-journal"), 0600u);
+    db.exec("COMMIT");
+  }
+  ::umask(old);
+  EXPECT_EQ(modeOf(o.dataDir), 0700u);
+  for (auto& e : std::filesystem::directory_iterator(o.dataDir)) {
+    SCOPED_TRACE(e.path().string());
+    EXPECT_TRUE(e.is_regular_file());
+    EXPECT_EQ(modeOf(e.path()), 0600u);
+  }
+  d.reset();
+
+  // A data.db left readable by an earlier version is narrowed; a link there
+  // is not followed to change what it points at.
+  struct Case {
+    const char* name;
+    bool link;
+  } cases[] = {{"wide data.db", false}, {"data.db a link", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir other;
+    DesktopOptions again = headless(other, assets);
+    std::filesystem::create_directories(again.dataDir);
+    auto outside = other.path() / "ajeno.db";
+    std::ofstream(c.link ? outside : again.dataDir / "data.db") << "";
+    ::chmod((c.link ? outside : again.dataDir / "data.db").c_str(), 0644);
+    if (c.link) std::filesystem::create_symlink(outside, again.dataDir / "data.db");
+    ::testing::internal::CaptureStderr();
+    auto r = DesktopRuntime::create(again, error);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(r) << error;
+    EXPECT_NE(log.find("data.db"), std::string::npos) << log;
+    EXPECT_EQ(modeOf(c.link ? outside : again.dataDir / "data.db"), c.link ? 0644u : 0600u);
+  }
 }
 
 TEST(BackendRuntimeTest, RefusesWhatCannotWork) {

@@ -1,94 +1,16 @@
 // CurlHttp against servers on 127.0.0.1: replies, errors, timeouts, connection
 // reuse, cancelling, and certificate checks with a certificate made here.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <mutex>
 #include <set>
-#include <thread>
 
-#include "runtime/curl/CurlHttp.h"
-#include "runtime/backend/BackendTestDirs.h"
+#include "runtime/backend/LoopbackServers.h"
 
 namespace rt {
 namespace {
 
-using Ms = std::chrono::milliseconds;
-
-// Serves a server (plain or TLS) on a free loopback port from a thread.
-class Serving {
- public:
-  explicit Serving(httplib::Server& server) : server_(server) {
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_max_count(1000);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(Ms(1));
-  }
-  ~Serving() {
-    server_.stop();
-    thread_.join();
-  }
-  int port() const { return port_; }
-
- private:
-  httplib::Server& server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
-// A loopback socket: listening (the kernel accepts connections, nobody ever
-// answers) or bound only (connections are refused).
-class RawSocket {
- public:
-  explicit RawSocket(bool listening) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    if (listening) ::listen(fd_, 16);
-  }
-  ~RawSocket() { ::close(fd_); }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-// Runs the client until `count` completions came or `limit` passed.
-std::vector<HttpResult> drive(CurlHttp& http, size_t count, std::vector<HttpResult>& got, Ms limit = Ms(5000)) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (got.size() < count && std::chrono::steady_clock::now() < end) {
-    http.poll();
-    if (got.size() < count) http.wait(20);
-  }
-  return got;
-}
-
-HttpResult fetch(CurlHttp& http, const std::string& url) {
-  std::vector<HttpResult> got;
-  http.get(url, [&](const HttpResult& r) { got.push_back(r); });
-  drive(http, 1, got);
-  EXPECT_EQ(got.size(), 1u) << url;
-  return got.empty() ? HttpResult{} : got[0];
-}
+using namespace test;
 
 class CurlHttpTest : public ::testing::Test {
  protected:
@@ -230,42 +152,6 @@ TEST_F(CurlHttpTest, CompletionMayStartRequestsOrCancelTheRest) {
   EXPECT_EQ(done, 1);
   EXPECT_EQ(http.inFlight(), 0);
 }
-
-// A self-signed certificate for 127.0.0.1, written as PEM files.
-struct SelfSigned {
-  std::string certFile, keyFile;
-  explicit SelfSigned(const test::TempDir& dir) {
-    certFile = dir.str() + "/cert.pem";
-    keyFile = dir.str() + "/key.pem";
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* x = X509_new();
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 3600);
-    X509_set_pubkey(x, key);
-    X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(x, name);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, {NID_basic_constraints, "critical,CA:TRUE"}}) {
-      X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-      X509_add_ext(x, ext, -1);
-      X509_EXTENSION_free(ext);
-    }
-    X509_sign(x, key, EVP_sha256());
-    FILE* f = std::fopen(certFile.c_str(), "w");
-    PEM_write_X509(f, x);
-    std::fclose(f);
-    f = std::fopen(keyFile.c_str(), "w");
-    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(f);
-    X509_free(x);
-    EVP_PKEY_free(key);
-  }
-};
 
 TEST(CurlHttpsTest, SelfSignedIsRefusedWithoutItsCaAndAcceptedWithIt) {
   test::TempDir dir;

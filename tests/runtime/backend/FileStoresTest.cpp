@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/desktop/AtomicFile.h"
@@ -86,6 +88,82 @@ TEST(FileCredentialsTest, FailedWriteRefusesAndKeepsTheOldSecret) {
   EXPECT_EQ(creds.get("k"), "v");
 }
 
+// What may sit at the name of a store's file, put there by someone else.
+struct Hostile {
+  const char* name;
+  std::function<void(const std::filesystem::path& at, const std::filesystem::path& outside)> make;
+  bool writable;  // a later write replaces it (a folder stays in the way)
+};
+
+const std::vector<Hostile>& hostileEntries() {
+  static const std::vector<Hostile> entries = {
+      {"link to another file",
+       [](auto& at, auto& outside) { std::filesystem::create_symlink(outside, at); }, true},
+      {"hard link to another file", [](auto& at, auto& outside) { std::filesystem::create_hard_link(outside, at); },
+       true},
+      {"link to /dev/zero", [](auto& at, auto&) { std::filesystem::create_symlink("/dev/zero", at); }, true},
+      {"dangling link", [](auto& at, auto&) { std::filesystem::create_symlink("/no/such/file", at); }, true},
+      {"FIFO", [](auto& at, auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, true},
+      {"folder", [](auto& at, auto&) { std::filesystem::create_directory(at); }, false},
+      {"file over the size bound",
+       [](auto& at, auto&) { std::ofstream(at) << "k\tv\n" << std::string(kMaxDataFileBytes, 'x'); }, true},
+  };
+  return entries;
+}
+
+// Each store reads a hostile entry as absent, says so, never blocks, leaves
+// what a link points at as it was, and replaces the entry on its next write.
+TEST(FileStoresTest, HostileEntriesReadAsAbsent) {
+  struct Store {
+    const char* file;
+    std::function<bool(const std::filesystem::path& dir)> openAndWrite;  // false: the write failed
+    std::function<bool(const std::filesystem::path& dir)> sawValue;
+  } stores[] = {
+      {"credentials",
+       [](auto& dir) {
+         FileCredentials c(dir);
+         EXPECT_FALSE(c.get("k").has_value());
+         return c.put("nueva", "clave");
+       },
+       [](auto& dir) { return FileCredentials(dir).get("nueva") == "clave"; }},
+      {"preferences",
+       [](auto& dir) {
+         FilePreferences p(dir);
+         EXPECT_FALSE(p.get("g", "k").has_value());
+         p.set("app", "ult_ventana", "persi");
+         return true;
+       },
+       [](auto& dir) { return FilePreferences(dir).get("app", "ult_ventana") == "persi"; }},
+  };
+  for (const Store& store : stores)
+    for (const Hostile& h : hostileEntries()) {
+      SCOPED_TRACE(std::string(store.file) + ": " + h.name);
+      test::TempDir dir;
+      auto outside = dir.path() / "ajeno";
+      std::ofstream(outside) << "k\tv\n" << "g\tk\tv\n";
+      ::chmod(outside.c_str(), 0644);
+      auto data = dir.path() / "datos";
+      std::filesystem::create_directory(data);
+      auto at = data / store.file;
+      h.make(at, outside);
+      auto start = std::chrono::steady_clock::now();
+      ::testing::internal::CaptureStderr();
+      bool wrote = store.openAndWrite(data);
+      std::string log = ::testing::internal::GetCapturedStderr();
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+      EXPECT_NE(log.find("read as absent"), std::string::npos) << log;
+      EXPECT_EQ(modeOf(outside), 0644u);
+      std::ifstream in(outside);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "k\tv\ng\tk\tv\n");
+      if (h.writable) {
+        EXPECT_TRUE(wrote);
+        EXPECT_TRUE(store.sawValue(data));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at)));
+        EXPECT_EQ(modeOf(at), 0600u);
+      }
+    }
+}
+
 TEST(FilePreferencesTest, KeptAcrossInstancesInOneWritePerCall) {
   test::TempDir dir;
   {
@@ -122,7 +200,8 @@ TEST(FileStoreFormatTest, ReplaceFileLeavesOldContentsOnFailure) {
   EXPECT_EQ(modeOf(target), 0644u);
   EXPECT_FALSE(replaceFile(dir.path() / "no-such-folder" / "f", "dos", 0600, error));
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(readWholeFile(target), "uno");
+  std::string refused;
+  EXPECT_EQ(readDataFile(target, refused), "uno");
 }
 
 }  // namespace

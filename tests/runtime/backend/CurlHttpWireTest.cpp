@@ -1,0 +1,406 @@
+// What CurlHttp puts on the wire and what it takes back: each call sent once
+// whatever the server does with the connection, no redirect followed, replies
+// cut at the size bound, kept connections and resumed TLS sessions with the CA
+// read once, and the cause of each failure logged without the query.
+#include <fcntl.h>
+#include <poll.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "runtime/backend/LoopbackServers.h"
+
+namespace rt {
+namespace {
+
+using namespace test;
+using Clock = std::chrono::steady_clock;
+
+// What the server does with the n-th request it reads.
+enum class Act {
+  Reply,               // "#ok", connection kept
+  SlowReply,           // the same after 100 ms
+  CloseBeforeReply,    // reads the request, closes without a byte
+  CloseAfterHeaders,   // headers announcing 100 bytes, 4 of them, then closes
+  ReplyThenIdleClose,  // replies, and closes the connection after 30 ms idle
+};
+
+// HTTP/1.1 on bare loopback sockets, acting on each request line by its number
+// (from 0, over all connections) as the plan says, and `rest` after the plan.
+class ScriptedServer {
+ public:
+  ScriptedServer(std::vector<Act> plan, Act rest) : plan_(std::move(plan)), rest_(rest) {
+    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    ::listen(listen_, 16);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+  }
+  ~ScriptedServer() {
+    stop_ = true;
+    acceptor_.join();
+    for (auto& t : connections_) t.join();
+    ::close(listen_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/zelvo/estado"; }
+  int requests() const { return requests_; }
+  int connections() const { return int(accepted_); }
+
+ private:
+  bool readable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    auto end = Clock::now() + Ms(ms);
+    while (!stop_ && Clock::now() < end)
+      if (::poll(&p, 1, 10) > 0) return true;
+    return false;
+  }
+  void acceptLoop() {
+    while (!stop_) {
+      if (!readable(listen_, 20)) continue;
+      int fd = ::accept(listen_, nullptr, nullptr);
+      if (fd < 0) continue;
+      ++accepted_;
+      connections_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+  static void send(int fd, const std::string& s) { (void)!::write(fd, s.data(), s.size()); }
+  void serve(int fd) {
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n\r\n#ok";
+    std::string in;
+    bool idleClose = false;
+    while (!stop_) {
+      if (!readable(fd, idleClose ? 30 : 5000)) break;
+      char buf[4096];
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      in.append(buf, size_t(n));
+      size_t end = in.find("\r\n\r\n");
+      if (end == std::string::npos) continue;
+      in.erase(0, end + 4);
+      int index = requests_++;
+      Act act = size_t(index) < plan_.size() ? plan_[size_t(index)] : rest_;
+      if (act == Act::CloseBeforeReply) break;
+      if (act == Act::CloseAfterHeaders) {
+        send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n#par");
+        break;
+      }
+      if (act == Act::SlowReply) std::this_thread::sleep_for(Ms(100));
+      send(fd, ok);
+      idleClose = act == Act::ReplyThenIdleClose;
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+  }
+
+  std::vector<Act> plan_;
+  Act rest_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::atomic<int> accepted_{0};
+  std::thread acceptor_;
+  std::vector<std::thread> connections_;  // touched by the acceptor only until stop
+};
+
+TEST(CurlHttpWireTest, EachCallGoesOnTheWireOnce) {
+  struct Case {
+    const char* name;
+    std::vector<Act> plan;
+    Act rest;
+    std::vector<int> batches;  // calls sent together, batch after batch
+    int gapMs;                 // between batches
+    std::vector<bool> succeeds;
+    int requests;
+  } cases[] = {
+      {"kept connection closed before the reply", {Act::Reply, Act::CloseBeforeReply}, Act::Reply, {1, 1}, 0,
+       {true, false}, 2},
+      {"new connection closed before the reply", {Act::CloseBeforeReply}, Act::Reply, {1}, 0, {false}, 1},
+      {"closed after the headers", {Act::Reply, Act::CloseAfterHeaders}, Act::Reply, {1, 1}, 0, {true, false}, 2},
+      {"every kept connection closes before the reply",
+       {Act::SlowReply, Act::SlowReply, Act::SlowReply},
+       Act::CloseBeforeReply,
+       {3, 1},
+       0,
+       {true, true, true, false},
+       4},
+      {"kept connection closed while idle", {}, Act::ReplyThenIdleClose, {1, 1, 1, 1}, 80, {true, true, true, true},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(c.plan, c.rest);
+    CurlHttpOptions options;
+    options.totalTimeoutMs = 2000;
+    CurlHttp http(options);
+    std::vector<HttpResult> got;
+    size_t expected = 0;
+    for (int batch : c.batches) {
+      if (expected > 0) std::this_thread::sleep_for(Ms(c.gapMs));
+      for (int i = 0; i < batch; ++i) http.get(server.url(), [&](const HttpResult& r) { got.push_back(r); });
+      expected += size_t(batch);
+      drive(http, expected, got);
+    }
+    ASSERT_EQ(got.size(), c.succeeds.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE("call " + std::to_string(i));
+      EXPECT_EQ(!got[i].transportError, c.succeeds[i]) << got[i].error;
+      EXPECT_EQ(got[i].body, c.succeeds[i] ? "#ok" : "");
+      if (!c.succeeds[i]) {
+        EXPECT_FALSE(got[i].error.empty());
+      }
+    }
+    // A re-sent request would have reached the server before the failure was reported.
+    std::this_thread::sleep_for(Ms(50));
+    EXPECT_EQ(server.requests(), c.requests);
+  }
+}
+
+TEST(CurlHttpWireTest, RedirectsAreFailedCallsAndNeverFollowed) {
+  TempDir dir;
+  SelfSigned cert(dir);
+  std::atomic<int> reached{0};
+  httplib::Server plain;
+  httplib::SSLServer tls(cert.certFile.c_str(), cert.keyFile.c_str());
+  for (httplib::Server* s : {&plain, static_cast<httplib::Server*>(&tls)})
+    s->Get("/destino", [&](const httplib::Request&, httplib::Response& res) {
+      ++reached;
+      res.set_content("#llegado,", "text/plain");
+    });
+  Serving servingTls(tls);
+  int plainPort = 0;
+  plain.Get(R"(/(\d+)/(http|https))", [&](const httplib::Request& req, httplib::Response& res) {
+    int port = req.matches[2] == "http" ? plainPort : servingTls.port();
+    res.set_redirect(std::string(req.matches[2]) + "://127.0.0.1:" + std::to_string(port) + "/destino",
+                     std::stoi(req.matches[1]));
+    res.set_content("#redirigido,", "text/plain");
+  });
+  Serving servingPlain(plain);
+  plainPort = servingPlain.port();
+
+  CurlHttpOptions options;
+  options.caFile = cert.certFile;
+  CurlHttp http(options);
+  for (int status : {301, 302, 303, 307, 308})
+    for (const char* scheme : {"http", "https"}) {
+      SCOPED_TRACE(std::to_string(status) + " to " + scheme);
+      HttpResult r = fetch(http, "http://127.0.0.1:" + std::to_string(plainPort) + "/" + std::to_string(status) +
+                                     "/" + scheme + "?&user=u&newpass=p");
+      EXPECT_TRUE(r.transportError);
+      EXPECT_EQ(r.status, status);
+      EXPECT_EQ(r.body, "");
+      EXPECT_NE(r.error.find("redirect refused"), std::string::npos) << r.error;
+    }
+  EXPECT_EQ(reached, 0);
+  // The destinations themselves answer.
+  EXPECT_EQ(fetch(http, "https://127.0.0.1:" + std::to_string(servingTls.port()) + "/destino").body, "#llegado,");
+}
+
+long procStatusKb(const char* key) {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+  return -1;
+}
+
+TEST(CurlHttpWireTest, RepliesAreCutAtTheSizeBound) {
+  const size_t limit = CurlHttpOptions{}.maxReplyBytes;
+  ASSERT_EQ(limit, size_t(1) << 20);
+  std::atomic<size_t> endlessSent{0};
+  httplib::Server server;
+  auto fixed = [&](size_t n) {
+    return [n](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(n, '#'), "text/plain"); };
+  };
+  auto chunked = [&](size_t n) {
+    return [n, &endlessSent](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [n, &endlessSent](size_t offset, httplib::DataSink& sink) {
+        static const std::string block(64 * 1024, '#');
+        size_t len = std::min(block.size(), n - offset);
+        if (len == 0) {
+          sink.done();
+          return true;
+        }
+        if (!sink.write(block.data(), len)) return false;
+        if (n == SIZE_MAX) endlessSent += len;
+        return true;
+      });
+    };
+  };
+  server.Get("/exacto", fixed(limit));
+  server.Get("/exacto-trozos", chunked(limit));
+  server.Get("/uno-mas", fixed(limit + 1));
+  server.Get("/uno-mas-trozos", chunked(limit + 1));
+  server.Get("/sin-fin", chunked(SIZE_MAX));
+  Serving serving(server);
+
+  struct Case {
+    const char* path;
+    bool fits;
+  } cases[] = {{"/exacto", true},
+               {"/exacto-trozos", true},
+               {"/uno-mas", false},
+               {"/uno-mas-trozos", false},
+               {"/sin-fin", false}};
+  CurlHttp http;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak RSS count
+    long before = procStatusKb("VmRSS:");
+    auto start = Clock::now();
+    HttpResult r = fetch(http, "http://127.0.0.1:" + std::to_string(serving.port()) + c.path);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    long peakGrowthKb = procStatusKb("VmHWM:") - before;
+    std::printf("%s: %.1f ms, peak RSS %+ld KiB\n", c.path, ms, peakGrowthKb);
+    EXPECT_EQ(r.transportError, !c.fits) << r.error;
+    EXPECT_EQ(r.body.size(), c.fits ? limit : 0u);
+    if (!c.fits) {
+      EXPECT_NE(r.error.find("reply too large"), std::string::npos) << r.error;
+    }
+    EXPECT_LT(ms, 1000);
+    // The body, its copy in the result and libcurl's buffers: a few times the bound.
+    EXPECT_LT(peakGrowthKb, long(4 * limit / 1024) + 4096);
+  }
+  // Stopped at the bound rather than read to the end: what the server wrote
+  // before its writes failed is the bound plus the sockets' buffers.
+  EXPECT_LT(endlessSent.load(), 16 * limit);
+}
+
+// TLS server counting its handshakes and how many of them resumed a session.
+struct CountingTls {
+  httplib::SSLServer server;
+  std::atomic<int> requests{0};
+  explicit CountingTls(const SelfSigned& cert) : server(cert.certFile.c_str(), cert.keyFile.c_str()) {
+    server.Get("/poll", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      res.set_content("#ok,", "text/plain");
+    });
+    server.Get("/close", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      res.set_header("Connection", "close");
+      res.set_content("#ok,", "text/plain");
+    });
+  }
+  long handshakes() const { return SSL_CTX_sess_accept_good(server.ssl_context()); }
+  long resumed() const { return SSL_CTX_sess_hits(server.ssl_context()); }
+};
+
+TEST(CurlHttpWireTest, PollsKeepOneConnectionAndNewConnectionsResumeTheSession) {
+  TempDir dir;
+  SelfSigned cert(dir);
+  CountingTls counting(cert);
+  Serving serving(counting.server);
+  std::string base = "https://127.0.0.1:" + std::to_string(serving.port());
+  CurlHttpOptions options;
+  options.caFile = dir.str() + "/ca-copia.pem";
+  std::filesystem::copy_file(cert.certFile, *options.caFile);
+  CurlHttp http(options);
+
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(fetch(http, base + "/poll").body, "#ok,");
+  EXPECT_EQ(counting.handshakes(), 1);
+  EXPECT_EQ(http.connectionsOpened(), 1);
+
+  // The CA file is gone: connections made after it still verify, from the
+  // certificates read once.
+  std::filesystem::remove(*options.caFile);
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(fetch(http, base + "/close").body, "#ok,") << i;
+  // The first goes on the kept connection; each later one on a new connection
+  // that resumes the session.
+  EXPECT_EQ(http.connectionsOpened(), 16);
+  EXPECT_EQ(counting.handshakes(), 16);
+  EXPECT_EQ(counting.resumed(), 15);
+  EXPECT_EQ(counting.requests, 32);
+  EXPECT_EQ(http.tlsSessionsResumed(), 15);
+
+  // Another client verifies on its own: without the CA nothing is trusted.
+  CurlHttp plain;
+  HttpResult refused = fetch(plain, base + "/poll");
+  EXPECT_TRUE(refused.transportError);
+  EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
+}
+
+// A TLS server closes an idle kept connection with its close_notify, which
+// libcurl takes for a live connection: the call still goes out once, on a new one.
+TEST(CurlHttpWireTest, KeptTlsConnectionClosedWhileIdleCostsNoCall) {
+  TempDir dir;
+  SelfSigned cert(dir);
+  CountingTls counting(cert);
+  counting.server.set_keep_alive_timeout(1);
+  Serving serving(counting.server);
+  CurlHttpOptions options;
+  options.caFile = cert.certFile;
+  CurlHttp http(options);
+  std::string url = "https://127.0.0.1:" + std::to_string(serving.port()) + "/poll";
+  EXPECT_EQ(fetch(http, url).body, "#ok,");
+  std::this_thread::sleep_for(Ms(1300));
+  HttpResult r = fetch(http, url);
+  EXPECT_FALSE(r.transportError) << r.error;
+  EXPECT_EQ(r.body, "#ok,");
+  EXPECT_EQ(counting.requests, 2);
+  EXPECT_EQ(counting.handshakes(), 2);
+  EXPECT_EQ(counting.resumed(), 1);
+}
+
+TEST(CurlHttpWireTest, EveryFailureIsLoggedWithItsCauseAndWithoutTheQuery) {
+  TempDir dir;
+  SelfSigned cert(dir);
+  httplib::SSLServer tls(cert.certFile.c_str(), cert.keyFile.c_str());
+  tls.Get("/zelvo/seguro", [](const httplib::Request&, httplib::Response& res) { res.set_content("#", "text/plain"); });
+  Serving servingTls(tls);
+  httplib::Server plain;
+  plain.Get("/zelvo/lejos", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://127.0.0.1:1/zelvo/otra", 302);
+  });
+  plain.Get("/zelvo/grande", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(CurlHttpOptions{}.maxReplyBytes + 1, '#'), "text/plain");
+  });
+  plain.Get("/zelvo/roto", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+  Serving servingPlain(plain);
+  RawSocket closed(false);
+  auto at = [](int port) { return "127.0.0.1:" + std::to_string(port); };
+  const std::string query = "?&user=ana&newpass=Marca-Secreta%207";
+
+  struct Case {
+    std::string address;  // scheme, host, port, path
+    std::string cause;
+  } cases[] = {
+      {"https://" + at(servingTls.port()) + "/zelvo/seguro", "certificate"},
+      {"http://" + at(servingPlain.port()) + "/zelvo/lejos", "redirect refused (HTTP 302)"},
+      {"http://" + at(servingPlain.port()) + "/zelvo/grande", "reply too large"},
+      {"http://" + at(servingPlain.port()) + "/zelvo/roto", "HTTP 500"},
+      {"http://" + at(closed.port()) + "/zelvo/nadie", "onnect"},
+  };
+  CurlHttp http;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    ::testing::internal::CaptureStderr();
+    fetch(http, c.address + query);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("GET " + c.address), std::string::npos) << log;
+    EXPECT_NE(log.find(c.cause), std::string::npos) << log;
+    EXPECT_EQ(log.find("Marca"), std::string::npos) << log;
+    EXPECT_EQ(log.find("user="), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  }
+  // A reply that came is not logged.
+  ::testing::internal::CaptureStderr();
+  CurlHttpOptions trusting;
+  trusting.caFile = cert.certFile;
+  CurlHttp good(trusting);
+  EXPECT_EQ(fetch(good, "https://" + at(servingTls.port()) + "/zelvo/seguro" + query).body, "#");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace rt
