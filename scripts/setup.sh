@@ -11,6 +11,7 @@ packages=(
   librsvg2-bin librsvg2-dev libcairo2-dev
   fonts-texgyre fonts-cantarell
   sox libsox-fmt-mp3
+  mosquitto libmosquitto-dev
   xvfb xauth imagemagick clang libclang-rt-14-dev
 )
 missing=()
