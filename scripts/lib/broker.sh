@@ -24,9 +24,9 @@ broker_passwd_binary() {
   command -v mosquitto_passwd 2>/dev/null || { [ -x /usr/bin/mosquitto_passwd ] && echo /usr/bin/mosquitto_passwd; }
 }
 
-# A random password of 24 letters and digits.
+# A random password of 32 hex digits.
 broker_new_password() {
-  LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24
+  od -An -N16 -tx1 /dev/urandom | tr -d ' \n'
 }
 
 broker_write_config() {
