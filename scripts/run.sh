@@ -3,13 +3,16 @@
 # demo home). With a display it opens the app's window; without one it runs a
 # short headless tour that writes a screenshot of each screen and prints where.
 # ZELVO_HEADLESS=1 forces the tour; ZELVO_DEMO_USER / ZELVO_DEMO_PASSWORD set the
-# demo account (default demo / demo).
+# demo account (default demo / demo). A push broker (mosquitto) runs beside the
+# simulator on loopback with fresh passwords each run: the simulator publishes its
+# devices' switch alerts there and the app takes them through --push-url.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh release >/dev/null
 . scripts/lib/sim.sh
+. scripts/lib/broker.sh
 
 user=${ZELVO_DEMO_USER:-demo}
 password=${ZELVO_DEMO_PASSWORD:-demo}
@@ -22,12 +25,21 @@ else
   rm -rf "$run"
 fi
 mkdir -p "$run"
-trap 'sim_stop; rm -f "$run"/*.zs' EXIT
-ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$root/build/sim/zelvo-sim" "$run/sim" --seed demo --demo-user "$user"
+trap 'sim_stop; broker_stop; rm -f "$run"/*.zs' EXIT
+# Passwords travel in the environment of the one process that needs each.
+service_pw=$(broker_new_password)
+app_pw=$(broker_new_password)
+ZELVO_PUSH_SERVICE_PASSWORD=$service_pw ZELVO_PUSH_APP_PASSWORD=$app_pw broker_start "$run/broker"
+push_url=mqtt://127.0.0.1:$BROKER_PORT
+echo "push broker on $push_url (log: $run/broker/broker.log)"
+ZELVO_SIM_DEMO_PASSWORD=$password ZELVO_SIM_PUSH_PASSWORD=$service_pw \
+  sim_start "$root/build/sim/zelvo-sim" "$run/sim" --seed demo --demo-user "$user" --push-url "$push_url"
 echo "zelvo-sim serves $(sim_endpoint service) (log: $run/sim/sim.log)"
+export ZELVO_PUSH_PASSWORD=$app_pw
 
 app=("$root/build/src/zelvo" --data-dir "$run/app" --service-url "$(sim_endpoint service)"
-  --graph-url "$(sim_endpoint graph)" --ca-file "$(sim_endpoint ca)" --ap-address "$(sim_endpoint ap)")
+  --graph-url "$(sim_endpoint graph)" --ca-file "$(sim_endpoint ca)" --ap-address "$(sim_endpoint ap)"
+  --push-url "$push_url")
 
 # The first run adds the demo home through the homes screen, as a person would.
 if [ ! -f "$run/app/.demo-home" ]; then

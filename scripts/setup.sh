@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librsvg2-bin librsvg2-dev libcairo2-dev
   fonts-texgyre fonts-cantarell
-  sox libsox-fmt-mp3
+  sox libsox-fmt-mp3 curl
+  mosquitto libmosquitto-dev
   xvfb xauth imagemagick clang libclang-rt-14-dev
 )
 missing=()

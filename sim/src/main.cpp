@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/Simulator.h"
@@ -23,7 +24,10 @@ int main(int argc, char** argv) {
   // The environment keeps the password out of the process list.
   cli.add_option("--demo-password", o.demoPassword, "Password of the demo account")
       ->envname("ZELVO_SIM_DEMO_PASSWORD");
+  cli.add_option("--push-url", o.pushUrl, "Push broker mqtt://HOST:PORT on loopback: publish the devices' switch alerts");
+  cli.add_option("--push-user", o.pushUser, "The service's account at the push broker (its password: ZELVO_SIM_PUSH_PASSWORD)");
   CLI11_PARSE(cli, argc, argv);
+  if (const char* password = std::getenv("ZELVO_SIM_PUSH_PASSWORD")) o.pushPassword = password;
 
   // Signals are taken by sigwait below; every thread started from here on
   // inherits the mask. A peer that goes away mid-write must not kill us.

@@ -7,6 +7,7 @@
 
 #include "runtime/Platform.h"
 #include "runtime/WallClock.h"
+#include "runtime/desktop/MqttPush.h"
 
 #ifndef ZELVO_VERSION
 #define ZELVO_VERSION "0"
@@ -40,6 +41,9 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
                  "portrait, landscapeLeft, landscapeRight, portraitUpsideDown, faceUp or faceDown")
       ->capture_default_str();
   cli.add_option("--now", now, "Local wall clock at start, YYYY-MM-DDTHH:MM");
+  cli.add_option("--push-url", o.pushUrl,
+                 "Push broker mqtt://HOST:PORT on loopback (password in $ZELVO_PUSH_PASSWORD); absent: no push");
+  cli.add_option("--push-user", o.pushUser, "User name at the push broker")->capture_default_str();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -66,6 +70,10 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
   }
   if (o.serviceUrl.rfind("https://", 0) != 0) return bad("--service-url must be an https:// address");
   if (o.graphUrl.rfind("http://", 0) != 0) return bad("--graph-url must be an http:// address");
+  if (!o.pushUrl.empty()) {
+    std::string error;
+    if (!rt::MqttPush::parseUrl(o.pushUrl, error)) return bad("--push-url: " + error);
+  }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();
   exitCode = 0;
   return o;

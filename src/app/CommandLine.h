@@ -19,7 +19,12 @@ struct CommandLineOptions {
   std::optional<int> screenWidth, screenHeight;
   std::string orientation = "portrait";
   std::optional<int64_t> nowEpoch;
+  std::string pushUrl;  // empty: no broker
+  std::string pushUser = "app";
 };
+
+// The push broker's password for `pushUser` comes from this variable.
+inline constexpr const char* kPushPasswordVariable = "ZELVO_PUSH_PASSWORD";
 
 // Parses argv. Returns nothing when the program should exit at once (help,
 // version, or a bad option), with the exit code in `exitCode`.

@@ -274,6 +274,14 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
     }
     hooks_.pushRemote(w[1]);
     loop_.runFor(kMoveStepMs);
+  } else if (cmd == "push-subscribe" || cmd == "push-unsubscribe") {
+    if (!needArgs(1, 1, "push-subscribe TOPIC | push-unsubscribe TOPIC")) return false;
+    if (!hooks_.pushTopic) {
+      error = "push topics cannot be changed here";
+      return false;
+    }
+    hooks_.pushTopic(w[1], cmd == "push-subscribe");
+    loop_.runFor(kMoveStepMs);
   } else {
     error = "unknown command '" + cmd + "'";
     return false;

@@ -6,6 +6,7 @@
 //   swipe X1 Y1 X2 Y2 [STEPS] · type TEXT · field N TEXT · wait MS
 //   wait-text TEXT [MS] · expect-text TEXT · expect-no-text TEXT
 //   screenshot FILE · dump FILE · push-remote TEXT
+//   push-subscribe TOPIC · push-unsubscribe TOPIC   (through the push provider)
 //   expect-field NAME VALUE · wait-field NAME VALUE [MS]   (a shared field as text)
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
 
 struct ScriptHooks {
   std::function<void(const std::string& alert)> pushRemote;                      // feeds a remote notification
+  std::function<void(const std::string& topic, bool on)> pushTopic;               // subscribes or unsubscribes
   std::function<void(const std::string& message)> say;                           // progress lines
   std::function<std::optional<std::string>(const std::string& name)> readField;  // shared state
 };

@@ -15,6 +15,7 @@ std::optional<std::string> readField(const App& app, const std::string& name) {
   if (name == "zona") return d.zona;
   if (name == "temperatura") return d.temperatura;
   if (name == "tempsel") return d.tempsel ? num(*d.tempsel) : std::nullopt;
+  if (name == "encendido") return d.encendido;
   if (name == "modo") return d.modo;
   if (name == "nuevo_modo") return d.nuevo_modo;
   if (name == "nuevo_tempsel") return num(d.nuevo_tempsel);

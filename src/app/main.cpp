@@ -1,6 +1,7 @@
 // zelvo: the app on the desktop, in a window or headless, optionally driven by a
 // script.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
   d.orientation = *rt::parseOrientation(options->orientation);
   d.nowEpoch = options->nowEpoch;
   std::string error;
+  if (!options->pushUrl.empty()) {
+    d.broker = rt::MqttPush::parseUrl(options->pushUrl, error);
+    d.broker->user = options->pushUser;
+    if (const char* password = std::getenv(zelvo::kPushPasswordVariable)) d.broker->password = password;
+  }
   auto desktop = rt::DesktopRuntime::create(d, error);
   if (!desktop) {
     std::fprintf(stderr, "zelvo: %s\n", error.c_str());
@@ -69,6 +75,9 @@ int main(int argc, char** argv) {
   }
   zelvo::ScriptHooks hooks;
   hooks.pushRemote = [&](const std::string& alert) { desktop->push().deliver(rt::PushEvent{"remote", alert}); };
+  hooks.pushTopic = [&](const std::string& topic, bool on) {
+    on ? desktop->runtime().push.subscribe(topic) : desktop->runtime().push.unsubscribe(topic);
+  };
   hooks.readField = [&](const std::string& name) { return zelvo::readField(app, name); };
   hooks.say = [&](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
   zelvo::ScriptRunner runner(loop, hooks);

@@ -75,6 +75,7 @@ bool EventLoop::idle() const { return rt_.http.inFlight() == 0; }
 void EventLoop::turn(int64_t maxWaitMs) {
   if (frontend_) frontend_->pollInput([this](const InputEvent& e) { handle(e); });
   rt_.http.poll();
+  if (rt_.inbox) rt_.inbox->runPosted();
   rt_.timers.runDue();
   rt_.scene.collect();
   present(false);

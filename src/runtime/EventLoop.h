@@ -1,9 +1,10 @@
 #pragma once
-// The app's one thread: each turn takes input, runs finished network requests,
-// fires due timers, destroys removed objects and presents a frame when something
-// changed (at most 30 a second). With a virtual clock (tests, `--fast`), when
-// nothing is pending the clock jumps to the next timer; while a request is open it
-// moves only as fast as real time, so replies land when they would in real time.
+// The app's one thread: each turn takes input, runs finished network requests
+// and the work that backend threads posted (push messages), fires due timers,
+// destroys removed objects and presents a frame when something changed (at most
+// 30 a second). With a virtual clock (tests, `--fast`), when nothing is pending
+// the clock jumps to the next timer; while a request is open it moves only as
+// fast as real time, so replies land when they would in real time.
 #include <cstdint>
 #include <functional>
 

@@ -24,8 +24,10 @@ class Frontend {
   virtual void present(const DrawList& frame) = 0;
   // Renders the frame on the software path and writes a 720 x 1280 PNG.
   virtual bool screenshot(const DrawList& frame, const std::string& path) = 0;
-  // Blocks until input arrives or `ms` elapse.
+  // Blocks until input arrives, wake() is called or `ms` elapse.
   virtual void waitInput(int ms) = 0;
+  // Ends a waitInput early; may be called from any thread.
+  virtual void wake() {}
   // Tells the platform whether a text field has the focus (on-screen keyboard).
   virtual void setTextInput(bool on) = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Http.h"
+#include "runtime/Inbox.h"
 #include "runtime/MemoryImages.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
@@ -34,6 +35,7 @@ struct Runtime {
   Console& console;
   DeviceInfo device;
   std::string dataDir;  // the documents directory
+  Inbox* inbox = nullptr;  // work from backend threads; absent when no backend has a thread
 };
 
 }  // namespace rt

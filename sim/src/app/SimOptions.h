@@ -12,4 +12,7 @@ struct SimOptions {
   double speed = 1.0;
   std::string demoUser = "demo";
   std::string demoPassword = "demo";
+  std::string pushUrl;  // empty: no push alerts
+  std::string pushUser = "service";
+  std::string pushPassword;
 };

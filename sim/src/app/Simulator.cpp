@@ -7,6 +7,8 @@
 
 #include "app/Admin.h"
 #include "app/DemoSeed.h"
+#include "push/AlertPublisher.h"
+#include "push/SwitchAlerts.h"
 #include "service/AccessPoint.h"
 #include "service/Accounts.h"
 #include "service/Consumption.h"
@@ -70,6 +72,16 @@ std::optional<std::string> Simulator::start() {
   adminPages_->install(admin_->router());
 
   ticker_ = std::make_unique<DeviceTicker>(*world_);
+  if (!options_.pushUrl.empty()) {
+    const auto at = AlertPublisher::parseUrl(options_.pushUrl);
+    if (!at) return "the push address must be mqtt://HOST:PORT on loopback";
+    alertPublisher_ = std::make_unique<AlertPublisher>();
+    if (auto failed = alertPublisher_->start(*at, options_.pushUser, options_.pushPassword)) return failed;
+    switchAlerts_ = std::make_unique<SwitchAlerts>();
+    ticker_->afterStep([this](World& world) {
+      for (const auto& alert : switchAlerts_->check(world.devices)) alertPublisher_->publish(alert.deviceId, alert.text);
+    });
+  }
   ticker_->start();
   started_ = true;
 

@@ -2,8 +2,9 @@
 // The whole simulator: opens the state directory (database, certificate,
 // request log), seeds the demo home when asked, starts the device clock and
 // the loopback servers (HTTPS service, graph pages, admin, and one access
-// point per device in set-up mode, the first one opened at start), and
-// writes DIR/endpoints once everything serves.
+// point per device in set-up mode, the first one opened at start), connects
+// to the push broker when one is named (each device tick then publishes the
+// switch alerts), and writes DIR/endpoints once everything serves.
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@ class Statistics;
 class GraphPages;
 class AccessPoint;
 class Admin;
+class AlertPublisher;
+class SwitchAlerts;
 
 class Simulator {
 public:
@@ -78,6 +81,8 @@ private:
   std::unique_ptr<Statistics> statistics_;
   std::unique_ptr<GraphPages> graphPages_;
   std::unique_ptr<Admin> adminPages_;
+  std::unique_ptr<AlertPublisher> alertPublisher_;
+  std::unique_ptr<SwitchAlerts> switchAlerts_;
   std::string startupSetupId_;
   int startupApPort_ = 0;
   bool seededNow_ = false;

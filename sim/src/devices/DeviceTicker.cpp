@@ -65,4 +65,5 @@ void DeviceTicker::step(double dtReal) {
       ++it;
     }
   }
+  if (afterStep_) afterStep_(world_);
 }

@@ -4,6 +4,7 @@
 // record a sample every minute, and brings in devices whose automatic
 // activation is due.
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -22,9 +23,12 @@ public:
   void stop();
   // One step of dt real seconds; with the world's lock held.
   void step(double dtReal);
+  // Runs at the end of every step, with the world's lock held. Set before start().
+  void afterStep(std::function<void(World&)> hook) { afterStep_ = std::move(hook); }
 
 private:
   World& world_;
+  std::function<void(World&)> afterStep_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -1,9 +1,9 @@
 #pragma once
-// Push notifications on the desktop, where there is no push provider: registering
-// stores the handler and, shortly after, on the loop thread, delivers the
-// "remoteRegistration" event a phone would get. Later events come in through
-// deliver() (from the simulator or a driver script). Topics are kept in memory
-// and reported on standard error.
+// Push notifications on the desktop without a broker: registering stores the
+// handler and, shortly after, on the loop thread, delivers the
+// "remoteRegistration" event a phone would get. Events come in through deliver()
+// (from a driver script). Topics are kept in memory and reported on standard
+// error. MqttPush builds on it to take events from a broker.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -27,6 +27,9 @@ class DesktopPush : public Push {
   const std::set<std::string>& topics() const { return topics_; }
 
   static constexpr int64_t kRegistrationDelayMs = 100;
+
+ protected:
+  void setHandler(std::function<void(const PushEvent&)> handler) { handler_ = std::move(handler); }
 
  private:
   Timers& timers_;

@@ -60,7 +60,10 @@ std::unique_ptr<DesktopRuntime> DesktopRuntime::create(const DesktopOptions& opt
   return d;
 }
 
-DesktopRuntime::~DesktopRuntime() = default;
+DesktopRuntime::~DesktopRuntime() {
+  // The push provider's thread posts to the inbox and wakes the frontend.
+  push_.reset();
+}
 
 bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   if (o.dataDir.empty()) {
@@ -92,7 +95,6 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   prefs_ = std::make_unique<FilePreferences>(o.dataDir);
   creds_ = std::make_unique<FileCredentials>(o.dataDir);
   audio_ = std::make_unique<SdlAudio>(o.assetsDir);
-  push_ = std::make_unique<DesktopPush>(*timers_);
   console_ = std::make_unique<StdoutConsole>();
 
   SdlFrontendOptions fo;
@@ -103,6 +105,14 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   frontend_ = SdlFrontend::create(fo, error);
   if (!frontend_) return false;
   alerts_ = std::make_unique<SdlAlerts>(*frontend_, *console_);
+  inbox_ = std::make_unique<Inbox>();
+  inbox_->setWake([frontend = frontend_.get()] { frontend->wake(); });
+  if (o.broker) {
+    push_ = MqttPush::create(*o.broker, *timers_, *inbox_, error);
+    if (!push_) return false;
+  } else {
+    push_ = std::make_unique<DesktopPush>(*timers_);
+  }
 
   DeviceInfo device;
   device.model = o.model;
@@ -113,7 +123,7 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
 
   runtime_.reset(new Runtime{*clock_, *wall_, *timers_, *scene_, *fields_, *images_, *web_, *http_, *prefs_, *creds_,
                              *audio_, *push_, nullptr, *alerts_, *console_, device,
-                             std::filesystem::absolute(o.dataDir).string()});
+                             std::filesystem::absolute(o.dataDir).string(), inbox_.get()});
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The whole runtime on the desktop: SDL window or headless surface, SDL_ttf text
 // measuring, libcurl networking, files in the data folder for preferences and
-// credentials, SDL_mixer sound, a push stand-in and the console on standard
-// output. There is no Wi-Fi manager on the desktop. Build one with create();
+// credentials, SDL_mixer sound, push through an MQTT broker (or a stand-in
+// without one) and the console on standard output. There is no Wi-Fi manager on the desktop. Build one with create();
 // the app takes runtime() and the loop takes frontend().
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "runtime/Runtime.h"
 #include "runtime/desktop/AssetsDir.h"
+#include "runtime/desktop/MqttPush.h"
 #include "runtime/sdl/SdlFrontend.h"
 
 namespace rt {
@@ -38,6 +39,7 @@ struct DesktopOptions {
   std::optional<int64_t> nowEpoch;  // local wall clock at start; absent: now
   long connectTimeoutMs = 10000;
   long totalTimeoutMs = 30000;
+  std::optional<MqttPushOptions> broker;  // absent: the push stand-in without a broker
 };
 
 class DesktopRuntime {
@@ -70,9 +72,10 @@ class DesktopRuntime {
   std::unique_ptr<FilePreferences> prefs_;
   std::unique_ptr<FileCredentials> creds_;
   std::unique_ptr<SdlAudio> audio_;
-  std::unique_ptr<DesktopPush> push_;
   std::unique_ptr<StdoutConsole> console_;
   std::unique_ptr<SdlFrontend> frontend_;
+  std::unique_ptr<Inbox> inbox_;
+  std::unique_ptr<DesktopPush> push_;  // its thread wakes the frontend: it goes first
   std::unique_ptr<SdlAlerts> alerts_;
   std::unique_ptr<Runtime> runtime_;
 };

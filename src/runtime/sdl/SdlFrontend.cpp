@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "runtime/desktop/BackendLog.h"
@@ -183,10 +184,28 @@ bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
 
 void SdlFrontend::waitInput(int ms) {
   if (ms <= 0) return;
-  if (window_)
+  if (window_) {
     SDL_WaitEventTimeout(nullptr, ms);
-  else
-    SDL_Delay(Uint32(ms));
+    return;
+  }
+  std::unique_lock lock(wakeMutex_);
+  wakeCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return woken_; });
+  woken_ = false;
+}
+
+void SdlFrontend::wake() {
+  if (window_) {
+    // SDL's event queue is safe to push to from any thread; pollInput drops it.
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+    return;
+  }
+  {
+    std::lock_guard lock(wakeMutex_);
+    woken_ = true;
+  }
+  wakeCv_.notify_one();
 }
 
 void SdlFrontend::setTextInput(bool on) {

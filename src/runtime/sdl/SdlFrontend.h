@@ -6,7 +6,9 @@
 // DISPLAY nor WAYLAND_DISPLAY, or no window could be opened): SDL's dummy video
 // driver, nothing presented. Screenshots always render on a 720 x 1280 software
 // surface, in both modes, so the same frame gives the same PNG bytes every run.
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,6 +52,8 @@ class SdlFrontend : public Frontend {
   bool screenshot(const DrawList& frame, const std::string& path) override;
   void waitInput(int ms) override;
   void setTextInput(bool on) override;
+  // Window: an SDL user event ends SDL's wait. Headless: a condition variable.
+  void wake() override;
 
   bool headless() const { return window_ == nullptr; }
   // The window's drawable size in pixels; absent when headless.
@@ -77,6 +81,9 @@ class SdlFrontend : public Frontend {
   DrawList lastFrame_;  // drawn again when the window is exposed or resized
   bool mouseDown_ = false;
   bool textInput_ = false;
+  std::mutex wakeMutex_;  // headless waits
+  std::condition_variable wakeCv_;
+  bool woken_ = false;
 };
 
 }  // namespace rt

@@ -1,0 +1,131 @@
+# Push notifications through the broker, on the real clock, with the demo home
+# already chosen. The demo thermostat's room stays between 15.5 and 21.05 ºC and
+# the target it shows on turning manual is one of its programme's, 16 to 21 ºC:
+# 7 degrees below that switches its output off, 7 above switches it on. First
+# without a subscription: the simulator publishes, nothing shows. Then
+# subscribed to the thermostat's topic (as the notification switch does): each
+# switch brings the notice. run_push.sh times the simulator's publishes against
+# the lines that follow each wait for the notice.
+wait-text "Termostato Conectado a Internet" 15000
+expect-field idzelvo @DEVICE@
+wait-text "Revisión anual" 15000
+tap-text " NO"
+wait-field mensaje_encontrado 0 3000
+tap-text "Manual"
+wait-field modo MANUAL 30000
+# Not subscribed: off, then on.
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+wait-field cargando 0 30000
+wait-field encendido 0 30000
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+wait-field cargando 0 30000
+wait-field encendido 1 30000
+wait 1500
+expect-no-text "Notificacion Recibida"
+# Subscribed: the target lowered below the room, then raised above it.
+push-subscribe @DEVICE@
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+tap-text "−0.5"
+wait-text "Notificacion Recibida" 30000
+expect-text "apagada"
+tap-text "Pulse para cerrar"
+wait-field encendido 0 30000
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+tap-text "+0.5"
+wait-text "Notificacion Recibida" 30000
+expect-text "encendida"
+expect-text "alefacci"
+screenshot @OUT@-notice.png
+tap-text "Pulse para cerrar"
