@@ -35,7 +35,9 @@ struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
     EXPECT_EQ(b->width, 720);
     EXPECT_EQ(b->height, 1280);
     std::cout << "screenshot: " << path << "\n";
-    if (golden) EXPECT_TRUE(matchesGolden(path, name));
+    if (golden) {
+      EXPECT_TRUE(matchesGolden(path, name));
+    }
   }
 
   static Termostato salon() {
