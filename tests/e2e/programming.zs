@@ -62,3 +62,97 @@ wait-text "Datos enviados" 5000
 expect-field estado_actual normal
 tap-text "Pulse para cerrar"
 wait-field prog_dia1 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999 10000
+# Monday copied onto Tuesday to Sunday: duplicate mode, origin, destination.
+wait-text "Seleccione el dia a Modificar " 5000
+tap-text "Duplicar Dia"
+wait-text "Duplicar Programacion" 2000
+tap-text "Pulse para cerrar"
+tap 660 340
+expect-text "Dia origen"
+tap 660 469
+wait-text "Programacion Duplicada " 5000
+tap-text "Pulse para cerrar"
+wait-field prog_dia2 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999 10000
+wait-text "Seleccione el dia a Modificar " 5000
+tap-text "Duplicar Dia"
+wait-text "Duplicar Programacion" 2000
+tap-text "Pulse para cerrar"
+tap 660 340
+expect-text "Dia origen"
+tap 660 591
+wait-text "Programacion Duplicada " 5000
+tap-text "Pulse para cerrar"
+wait-field prog_dia3 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999 10000
+wait-text "Seleccione el dia a Modificar " 5000
+tap-text "Duplicar Dia"
+wait-text "Duplicar Programacion" 2000
+tap-text "Pulse para cerrar"
+tap 660 340
+expect-text "Dia origen"
+tap 660 713
+wait-text "Programacion Duplicada " 5000
+tap-text "Pulse para cerrar"
+wait-field prog_dia4 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999 10000
+wait-text "Seleccione el dia a Modificar " 5000
+tap-text "Duplicar Dia"
+wait-text "Duplicar Programacion" 2000
+tap-text "Pulse para cerrar"
+tap 660 340
+expect-text "Dia origen"
+tap 660 835
+wait-text "Programacion Duplicada " 5000
+tap-text "Pulse para cerrar"
+wait-field prog_dia5 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999 10000
+wait-text "Seleccione el dia a Modificar " 5000
+tap-text "Duplicar Dia"
+wait-text "Duplicar Programacion" 2000
+tap-text "Pulse para cerrar"
+tap 660 340
+expect-text "Dia origen"
+tap 660 957
+wait-text "Programacion Duplicada " 5000
+tap-text "Pulse para cerrar"
+wait-field prog_dia6 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999 10000
+wait-text "Seleccione el dia a Modificar " 5000
+tap-text "Duplicar Dia"
+wait-text "Duplicar Programacion" 2000
+tap-text "Pulse para cerrar"
+tap 660 340
+expect-text "Dia origen"
+tap 660 1079
+wait-text "Programacion Duplicada " 5000
+tap-text "Pulse para cerrar"
+wait-field prog_dia7 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999 10000
+expect-field prog_dia7 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999
+
+# "Perfil 10" from 24 to 25.5: selected with the left arrow from "Eco".
+wait-text "Perfil Temp." 5000
+tap-text "Perfil Temp."
+expect-field estado_actual perfil
+expect-text "Seleccion de Perfil de Temperatura"
+tap 59 653
+expect-text "Temperatura Seleccionada"
+expect-text "24º"
+tap 555 818
+tap 660 818
+tap 660 818
+tap 660 818
+tap 660 818
+tap 660 818
+expect-text "25.5º"
+screenshot @OUT@-profiles.png
+tap-text "Guardar"
+wait-text "Datos enviados" 5000
+tap-text "Pulse para cerrar"
+wait-field perfil_temperatura9 25.5 10000
+wait-text "25.5º" 5000
+tap-text "Perfil Temp."
+expect-text "25.5 º"
+tap-text "Atras"
+expect-field estado_actual normal
+
+# In automatic mode the thermostat's target is the programme's value now.
+tap-text "Principal"
+wait-text "Termostato Conectado a Internet" 10000
+expect-field modo ZELVO
+wait-field tempsel 25.5 60000

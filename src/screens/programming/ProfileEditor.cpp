@@ -130,13 +130,14 @@ void ProfileEditor::dibujarFilas() {
   const float valueCx = left + widthOf(legend.substr(0, valueAt)) + widthOf(t.valor) / 2;
   const float colourCx = left + widthOf(legend.substr(0, colourAt)) + widthOf("Color") / 2;
 
+  const float stripeX = left - 16, stripeW = colourCx + 70 + 16 - stripeX;
   const auto& names = ctx_.g.nombre_perfil_temperatura;
   for (int id = 0; id < 10; ++id) {
     const float y = kRowsY + float(id) * kRowStep;
     if (id == seleccionado_)
-      scene.roundedRect(filas_, 34, y - 1, 652, kRowStep - 1, 8).fill(palette::kPrimarySoft);
+      scene.roundedRect(filas_, stripeX, y - 1, stripeW, kRowStep - 1, 8).fill(palette::kPrimarySoft);
     else if (id % 2 == 1)
-      scene.rect(filas_, 34, y - 1, 652, kRowStep - 1).fill(rt::rgb(0xEEF2F8));
+      scene.rect(filas_, stripeX, y - 1, stripeW, kRowStep - 1).fill(rt::rgb(0xEEF2F8));
     const rt::Color colour = id == seleccionado_ ? palette::kPrimaryDark : palette::kText;
     const std::string name = size_t(id) < names.size() ? names[size_t(id)] : std::to_string(id);
     scene.text(filas_, rt::TextDesc{name, rt::kSystemFont, 22, left, y + 2, colour});

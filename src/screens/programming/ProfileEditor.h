@@ -29,8 +29,8 @@ class ProfileEditor {
   double valor() const { return valor_; }
 
   static constexpr float kTitleY = 140, kLegendY = 184, kRowsY = 222, kRowStep = 32;
-  static constexpr float kSelectionY = 560, kSelectedY = 600;
-  static constexpr float kValueHeaderY = 694, kValueY = 734;
+  static constexpr float kSelectionY = 578, kSelectedY = 618;
+  static constexpr float kValueHeaderY = 732, kValueY = 780;
   static constexpr float kActionsY = 1012;
 
  private:
