@@ -31,8 +31,14 @@ screenshot @OUT@/06-enlazar.png
 tap-text "Ajustes"
 wait 800
 screenshot @OUT@/07-ajustes.png
+# The programming screen of the demo thermostat: back to it first ("Principal"
+# opens the device screen shown last, the thermostat since the homes screen).
+tap-text "Principal"
+wait-text "Termostato Conectado a Internet" 10000
+wait 1000
 tap-text "Programar"
-wait 1500
+wait-text "Seleccione el dia a Modificar " 5000
+wait 500
 screenshot @OUT@/08-programar.png
 tap 680 50
 wait 800

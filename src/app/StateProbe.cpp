@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/Format.h"
+#include "screens/programming/ProgrammingScreen.h"
 
 namespace zelvo {
 
@@ -30,6 +31,19 @@ std::optional<std::string> readField(const App& app, const std::string& name) {
   if (name == "consumo_acumulado") return num(d.consumo_acumulado);
   if (name == "ventana") return g.ventana;
   if (name == "zonas") return num(g.zonas);
+  if (name == "programacion_recibida_desde_db") return num(d.programacion_recibida_desde_db);
+  if (name == "estado_actual") return app.funcioneszelvo->estadoActual();
+  if (name == "ndia") {
+    const auto n = app.funcioneszelvo->ndia();
+    return n ? num(*n) : std::nullopt;
+  }
+  // prog_dia1 … prog_dia7 (Monday first) and perfil_temperatura0 … 9.
+  if (name.size() == 9 && name.starts_with("prog_dia") && name[8] >= '1' && name[8] <= '7')
+    return g.prog_dia[size_t(name[8] - '1')];
+  if (name.size() == 19 && name.starts_with("perfil_temperatura") && name[18] >= '0' && name[18] <= '9') {
+    const auto it = g.perfil_temperatura.find(name[18] - '0');
+    return it == g.perfil_temperatura.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
   return std::nullopt;
 }
 

@@ -1,8 +1,21 @@
 #pragma once
-// The weekly programming screen (`funcioneszelvo`): for now its background, title
-// and the bottom bar.
+// The weekly programming screen (`funcioneszelvo`, `ventana` "zelvo"). It does not
+// poll the device: a data check waits for what the device screens' polling left in
+// the shared state, then the programme is fetched (with a retry until the first
+// good reply) and the week is redrawn every 4 s from the shared tables as they
+// stand. Three views: the week (seven rows of profile runs and an action bar to
+// clear, duplicate a day and edit the profiles), one day as bars with the period
+// editor below, and the profile editor. Every change goes to the service and
+// rebuilds the screen, which returns to the week. Duplicate mode and its origin
+// outlive the screen's builds.
+#include <optional>
+#include <string>
+
 #include "core/Screen.h"
 #include "runtime/Scene.h"
+#include "runtime/Timers.h"
+#include "screens/programming/PeriodEditor.h"
+#include "screens/programming/ProfileEditor.h"
 
 namespace zelvo {
 
@@ -13,10 +26,48 @@ class ProgrammingScreen : public Screen {
   explicit ProgrammingScreen(Context& ctx);
   void escenaprincipal() override;
   void borrarescenaprincipal() override;
+  // Draws the week and the action bar; only in state "normal" (0 is the only argument).
+  void presentar_graficas_7dias(int todos);
+  // Draws the day view of day `d` (1-7).
+  void graficadia(int d);
+
+  // "normal", "bloquedia" or "perfil".
+  const std::string& estadoActual() const { return estado_actual_; }
+  std::optional<int> ndia() const { return ndia_; }
+  bool duplicando() const { return duplicar_; }
+  std::optional<int> origenDuplicado() const { return origen_; }
 
  private:
+  void reconstruir();
+  void comprobarDatos();
+  void refrescar();
+  void buscarProgramacion();
+  void dibujarTitulo();
+  void dibujarBarraAcciones();
+  void dibujarFila(int day);
+  bool toqueDia(int day, const rt::TouchEvent& e);
+  void abrirEditorPeriodo(const Periodo& periodo);
+  void abrirEditorPerfil();
+  void confirmarBorrado();
+  bool datosListos() const;
+
   Context& ctx_;
-  rt::Obj grupo_;
+  std::string estado_actual_ = "normal";
+  std::string unidad_ = "º";
+  std::optional<int> ndia_;
+  // Survive rebuilds and leaving the screen.
+  bool duplicar_ = false;
+  std::optional<int> origen_;
+
+  rt::Obj grupo_, titulo_, semana_, acciones_, dia_, sinDatos_;
+  PeriodEditor periodo_;
+  ProfileEditor perfil_;
+
+  rt::Timer comprobacion_;  // data check, 200 ms
+  rt::Timer primerDibujo_;  // one-shot 700 ms
+  rt::Timer refresco_;      // week refresh, 4000 ms
+  rt::Timer reintento_;     // fetch start (100 ms) then retry (3500 ms), one handle
+  rt::Timer borrado_;       // clear confirmation, 1000 ms
 };
 
 }  // namespace zelvo

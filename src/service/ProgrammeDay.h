@@ -1,0 +1,35 @@
+#pragma once
+// A programme day as the service writes it: 96 characters, one per quarter hour
+// from midnight, each the id ("0" to "9") of the profile in force. Pure pieces: the
+// slot position of a clock time, a day with one period written into it, and the
+// runs of equal profile that the views draw. A day received from the service is
+// used as it came; a character that is not a digit names no profile.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Datos.h"
+
+namespace zelvo {
+
+inline constexpr int kSlotsPerDay = 96;
+
+// Quarter hours before h:mm (mm one of 00, 15, 30, 45): 00:00 is 0, 24:00 is 96.
+int posicionHorario(int hour, int minutes);
+
+// Day `current` with characters s + 1 to e set to profile `perfil`; every other
+// character as it was. An absent day, and a character that is not a digit, count
+// as profile 0, so the result is always 96 digits. s >= e changes nothing.
+std::string diaConPeriodo(const Text& current, int s, int e, int perfil);
+
+// A maximal stretch of equal characters, `first` to `last` counted from 1.
+struct Tramo {
+  int first = 1;
+  int last = 1;
+  std::optional<int> perfil;  // absent for a character that is not a digit
+};
+
+// The runs of characters 1 to 96 (fewer when the day is shorter).
+std::vector<Tramo> tramosDelDia(const std::string& day);
+
+}  // namespace zelvo

@@ -1,0 +1,136 @@
+#include "service/Programmes.h"
+
+#include "core/Core.h"
+#include "core/Format.h"
+#include "core/Notices.h"
+#include "service/Cloud.h"
+#include "service/Commands.h"
+#include "service/ProgrammeDay.h"
+#include "service/ProgrammeReply.h"
+
+namespace zelvo {
+
+namespace {
+
+bool ok(const rt::HttpResult& res) { return replyMark(replyText(res)) == ReplyMark::Data; }
+
+}  // namespace
+
+Programmes::Programmes(Core& core, Notices& notices, Commands& commands)
+    : core_(core), notices_(notices), commands_(commands) {}
+
+Text Programmes::codigoProgramacion(const Datos& d) {
+  if (d.tipo_de_dispostivo == "PERSI") return "C";
+  return d.calref;
+}
+
+void Programmes::obtener_programacion_y_rangos_temp(std::optional<int> ndia,
+                                                    std::function<void()> alRecibirProgramacion) {
+  const Datos& d = core_.datos;
+  const Text modo = codigoProgramacion(d);
+  if (!d.user || !d.pass || !d.idzelvo || !ndia || !modo) return;
+
+  Request programa = serviceRequest(core_, "/zelvo/obtenerdatosprogramacion_hash.php/", "?&");
+  programa.add("user", *d.user)
+      .addSecret("newpass", *d.pass)
+      .add("idzelvo", *d.idzelvo)
+      .add("dia", std::to_string(*ndia))
+      .add("modo", *modo);
+  Request perfiles = serviceRequest(core_, "/zelvo/obtenerrangosdetemperatura_hash.php/", "?&");
+  perfiles.add("user", *d.user).addSecret("newpass", *d.pass).add("idzelvo", *d.idzelvo);
+
+  sendRequest(core_, programa, [this, done = std::move(alRecibirProgramacion)](const rt::HttpResult& res) {
+    const std::optional<Semana> week = parseProgramacion(replyText(res));
+    if (!week) return;
+    core_.datos.programacion_recibida_desde_db = 1;
+    core_.g.prog_dia.assign(week->begin(), week->end());
+    if (done) done();
+  });
+  sendRequest(core_, perfiles, [this](const rt::HttpResult& res) {
+    if (auto values = parsePerfiles(replyText(res))) core_.g.perfil_temperatura = std::move(*values);
+  });
+}
+
+void Programmes::enviar_datos_programacion15_server(int horaInicio, int horaFin, int minInicio, int minFin, int perfil,
+                                                    int dia) {
+  const Datos& d = core_.datos;
+  const int s = posicionHorario(horaInicio, minInicio);
+  const int e = posicionHorario(horaFin, minFin);
+  const Text current = dia >= 1 && dia <= 7 ? core_.g.prog_dia[size_t(dia - 1)] : Text();
+  Request r = serviceRequest(core_, "/zelvo/anadir_dia_programacion15_a_db_hash.php/", "?&");
+  r.add("user", d.user.value_or(""))
+      .addSecret("newpass", d.pass.value_or(""))
+      .add("idzelvo", d.idzelvo.value_or(""))
+      .add("dia", std::to_string(dia - 1))
+      .add("programacion_dia", diaConPeriodo(current, s, e, perfil))
+      .add("modo", codigoProgramacion(d).value_or(""));
+  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+    if (ok(res)) {
+      notices_.aviso(infoNotice("Datos enviados",
+                                {" El cambio de la programacion ", "se ha realizado correctamente ", " ", " ", " "}));
+      commands_.enviarSeguimientoProgramacion();
+    } else {
+      notices_.aviso(infoNotice(
+          "Datos No enviados",
+          {" El cambio de la programacion ", " No se ha realizado correctamente ", "intentelo de nuevo ", " ", " "}));
+    }
+  });
+}
+
+void Programmes::cambiar_perfil_temperatura_programacion15(int idperfil, double valor) {
+  const Datos& d = core_.datos;
+  Request r = serviceRequest(core_, "/zelvo/cambiar_perfil_temperatura_programacion15_hash.php/", "?&");
+  r.add("user", d.user.value_or(""))
+      .addSecret("newpass", d.pass.value_or(""))
+      .add("idzelvo", d.idzelvo.value_or(""))
+      .add("idperfil", std::to_string(idperfil))
+      .add("temp", numberText(valor));
+  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+    if (ok(res)) {
+      notices_.aviso(infoNotice("Datos enviados", {" El cambio de la temperatura  ", "del perfil se ha realizado  ",
+                                                   "correctamente ", " ", " "}));
+      commands_.enviarSeguimientoProgramacion();
+    } else {
+      notices_.aviso(
+          infoNotice("Datos No enviados", {" El cambio de la temperatura   ", " del perfil NO se ha realizado  ",
+                                           "correctamente. ", "Intentelo de Nuevo ", " "}));
+    }
+  });
+}
+
+void Programmes::copiarprogramaciondias(int origen, int destino) {
+  const Datos& d = core_.datos;
+  Request r = serviceRequest(core_, "/zelvo/copiarprogramaciondias15min.php/", "?&");
+  r.add("user", d.user.value_or(""))
+      .addSecret("newpass", d.pass.value_or(""))
+      .add("idzelvo", d.idzelvo.value_or(""))
+      .add("dia1", std::to_string(origen - 1))
+      .add("dia2", std::to_string(destino - 1))
+      .add("modo", codigoProgramacion(d).value_or(""));
+  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+    if (ok(res)) {
+      notices_.aviso(infoNotice("Programacion Duplicada ",
+                                {" Se ha duplicado la programacion ", " correctamente ", " ", " ", " "}));
+    } else {
+      notices_.aviso(infoNotice("Datos No enviados", {" No se ha duplicado la ", "  programacion correctamente ",
+                                                      "intentelo de nuevo ", " ", " "}));
+    }
+  });
+}
+
+void Programmes::limpiarprogramacioncompleta() {
+  const Datos& d = core_.datos;
+  Request r = serviceRequest(core_, "/zelvo/limpiarprogramacion15min.php/", "?&");
+  r.add("user", d.user.value_or("")).addSecret("newpass", d.pass.value_or("")).add("idzelvo", d.idzelvo.value_or(""));
+  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+    if (ok(res)) {
+      notices_.aviso(infoNotice("Borrar Programacion",
+                                {" Toda la programacion Semanal ", "se ha eliminado completamente", "", "", " "}));
+    } else {
+      notices_.aviso(infoNotice("Fallo en el Borrado", {" No ha sido posible la  ", " eliminacion de la programacion ",
+                                                        "intentelo de nuevo ", " ", " "}));
+    }
+  });
+}
+
+}  // namespace zelvo
