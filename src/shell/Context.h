@@ -16,6 +16,8 @@ class Discovery;
 class Consumption;
 class Navigation;
 class BottomBar;
+class AccessPoint;
+class Registration;
 
 struct Context : Core {
   Notices& notices;
@@ -27,6 +29,8 @@ struct Context : Core {
   Consumption& consumption;
   Navigation& nav;
   BottomBar& bar;
+  AccessPoint& accessPoint;
+  Registration& registration;
 };
 
 }  // namespace zelvo
