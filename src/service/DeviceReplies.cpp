@@ -61,18 +61,17 @@ bool usuarioValido(std::string_view user) {
 }
 
 std::string lineaEstado(std::string_view reply, bool ocultarUsuario) {
-  std::string shown;
+  std::string shown(reply);
   if (!reply.empty()) {
-    // Masked fields are masked wherever they lie, also when a short reply carries
-    // one over from an earlier field; a carried field ends the text.
-    const std::string_view rest = reply.substr(1);
-    const auto spans = fieldSpans(rest);
-    const Span pw = spans[kPasswordField];
-    const Span first = ocultarUsuario ? spans[kUserField] : pw;
-    shown = std::string(reply.substr(0, 1)) + std::string(rest.substr(0, first.from)) + kMask;
-    if (ocultarUsuario && pw.from != first.from) shown += "," + std::string(kMask);
-    const size_t after = pw.from + pw.size;
-    if (after < rest.size()) shown += std::string(rest.substr(after));
+    // Each hidden field is masked where it lies, also when a short reply carries
+    // it over from an earlier field (both are then one span); an empty one has
+    // nothing to hide. Spans are replaced from the last, so earlier ones stay put.
+    const auto spans = fieldSpans(reply.substr(1));
+    std::vector<Span> hidden;
+    if (spans[kPasswordField].size > 0) hidden.push_back(spans[kPasswordField]);
+    const Span user = spans[kUserField];
+    if (ocultarUsuario && user.size > 0 && user.from != spans[kPasswordField].from) hidden.push_back(user);
+    for (const Span& h : hidden) shown.replace(1 + h.from, h.size, kMask);
   }
   return "Datos Recibidos:" + shown + " parte " + std::string(reply.substr(0, 1));
 }
