@@ -177,7 +177,8 @@ TEST_F(AccessPointTest, RegistrationRetriesEvery2sThroughFailuresUntilItsSuccess
   t.advance(10000);
   EXPECT_EQ(t.requests(kRegistro).size(), 5u);  // stopped
   EXPECT_EQ(done, 1);
-  for (const std::string& r : t.requests(kRegistro)) EXPECT_EQ(r, Registration::request(t.app->settings, {"ana", "pw-ana", "ZV1", "Salon"}).url());
+  for (const std::string& r : t.requests(kRegistro))
+    EXPECT_EQ(r, Registration::request(t.app->settings, {"ana", "pw-ana", "ZV1", "Salon"}).url());
   EXPECT_FALSE(t.trt.console.contains("pw-ana"));
 }
 

@@ -44,9 +44,9 @@ TEST(DeviceReplies, UserFieldBetween00AndZz) {
     const char* user;
     bool ok;
   };
-  const Case cases[] = {{"", false},   {"0", false},    {"00", true},  {"zz", true}, {"zzzz", true},
-                        {"{a", false}, {"z{", false},   {"/9", false}, {"ana", true}, {"Ana", true},
-                        {"z", true},   {"zz{", true},   {" a", false}};
+  const Case cases[] = {{"", false},   {"0", false},  {"00", true},  {"zz", true},  {"zzzz", true},
+                        {"{a", false}, {"z{", false}, {"/9", false}, {"ana", true}, {"Ana", true},
+                        {"z", true},   {"zz{", true}, {" a", false}};
   for (const Case& c : cases) EXPECT_EQ(usuarioValido(c.user), c.ok) << '"' << c.user << '"';
 }
 

@@ -2,14 +2,14 @@
 // A started app with no home stored, so the link-device screen is on view; a
 // scripted device that echoes the account it is sent; helpers to open the flows,
 // read the fields and the rows of data.db.
-#include <SQLiteCpp/SQLiteCpp.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
 
 #include "screens/provisioning/LinkDeviceScreen.h"
 #include "service/AccessPoint.h"
@@ -58,8 +58,8 @@ struct LinkApp {
                      const std::string& flag = "n") {
     t.http().handler = [id, zona, flag](const std::string& url) -> std::optional<rt::ScriptedHttp::Reply> {
       if (url.find(kConfig) == std::string::npos) return std::nullopt;
-      return rt::ScriptedHttp::Reply{"#" + id + "," + queryValue(url, "user") + "," + queryValue(url, "newpass") +
-                                     "," + zona + "," + flag + ","};
+      return rt::ScriptedHttp::Reply{"#" + id + "," + queryValue(url, "user") + "," + queryValue(url, "newpass") + "," +
+                                     zona + "," + flag + ","};
     };
   }
 
@@ -105,8 +105,8 @@ struct LinkApp {
     SQLite::Statement q(db, "SELECT user, password, usuarioactual, vivienda FROM datos_alfa ORDER BY rowid");
     std::vector<std::string> out;
     while (q.executeStep())
-      out.push_back(q.getColumn(0).getString() + "|" + q.getColumn(1).getString() + "|" +
-                    q.getColumn(2).getString() + "|" + q.getColumn(3).getString());
+      out.push_back(q.getColumn(0).getString() + "|" + q.getColumn(1).getString() + "|" + q.getColumn(2).getString() +
+                    "|" + q.getColumn(3).getString());
     return out;
   }
   bool filesHold(const std::string& secret) const {

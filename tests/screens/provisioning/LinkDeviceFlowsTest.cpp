@@ -10,10 +10,10 @@ namespace {
 TEST(LinkDeviceEntry, NoHomeOpensTheEntryViewWithItsThreeBlocks) {
   LinkApp a;
   EXPECT_EQ(a.t.g().ventana, "addzelvo");
-  for (const char* text : {"Enlazar Dispositivos", "Indique el Estado de su dispositivo", "Primera Conexion",
-                           "Dispositivos sin", "primera vez y enlazarlo al Telefono", "Dispositivo Inicializado",
-                           "o dispositivos al Zelvo", "Añadir Nueva Vivienda", "mediante usario y contraseña",
-                           "de diferentes viviendas", "Principal"})
+  for (const char* text :
+       {"Enlazar Dispositivos", "Indique el Estado de su dispositivo", "Primera Conexion", "Dispositivos sin",
+        "primera vez y enlazarlo al Telefono", "Dispositivo Inicializado", "o dispositivos al Zelvo",
+        "Añadir Nueva Vivienda", "mediante usario y contraseña", "de diferentes viviendas", "Principal"})
     EXPECT_TRUE(a.t.hasText(text)) << text;
   EXPECT_TRUE(a.fields().empty());
 }
@@ -68,8 +68,12 @@ TEST(LinkDeviceWifi, ThePlatformStep) {
     EXPECT_EQ(a.t.trt.wifi.connects, c.connects);
     EXPECT_EQ(a.t.trt.wifi.switchOns, c.switchOns);
     EXPECT_EQ(a.t.trt.wifi.permissions, std::vector<std::string>{"android.permission.ACCESS_WIFI_STATE"});
-    if (c.shown) EXPECT_TRUE(a.t.hasText(c.shown));
-    if (c.on == true) EXPECT_EQ(a.t.trt.console.contains("Wifi encendida"), std::string(c.model) == "Android");
+    if (c.shown) {
+      EXPECT_TRUE(a.t.hasText(c.shown));
+    }
+    if (c.on == true) {
+      EXPECT_EQ(a.t.trt.console.contains("Wifi encendida"), std::string(c.model) == "Android");
+    }
     // Loading the module scanned once on phones with a manager other than iPhone.
     EXPECT_EQ(a.t.trt.wifi.scans, std::string(c.model) == "Android" ? 1 : 0);
   }
@@ -211,7 +215,9 @@ TEST(LinkDeviceForm, AFailedAttemptLeavesThePasswordForTheNext) {
   EXPECT_EQ(a.fieldTexts(), (std::vector<std::string>{"clave-de-casa", ""}));
   // The secure field never echoes it.
   for (auto& c : a.t.trt.loop().frame())
-    if (c.kind == rt::DrawKind::Text) EXPECT_EQ(c.text.find("clave-de-casa"), std::string::npos) << c.text;
+    if (c.kind == rt::DrawKind::Text) {
+      EXPECT_EQ(c.text.find("clave-de-casa"), std::string::npos) << c.text;
+    }
 }
 
 TEST(LinkDeviceForm, ARejectedUserFieldKeepsTheWaitingState) {

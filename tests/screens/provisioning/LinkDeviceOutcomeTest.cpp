@@ -66,8 +66,9 @@ TEST(LinkDeviceOutcome, FirstConnectionWithNoHomeStoresHabitualRegistersAndShows
   }
   // The proposed user name stays out of the linking's log lines and status line.
   for (const std::string& line : a.t.trt.console.lines)
-    if (line.find("accion=") != std::string::npos || line.find("insertar") != std::string::npos)
+    if (line.find("accion=") != std::string::npos || line.find("insertar") != std::string::npos) {
       EXPECT_EQ(line.find(user), std::string::npos) << line;
+    }
 }
 
 TEST(LinkDeviceOutcome, ConfigurationRepliesWithNoHomeLoaded) {
