@@ -42,7 +42,9 @@ app=("$root/build/src/zelvo" --data-dir "$run/app" --service-url "$(sim_endpoint
   --push-url "$push_url")
 
 # The first run adds the demo home through the homes screen, as a person would.
-if [ ! -f "$run/app/.demo-home" ]; then
+# ZELVO_NO_DEMO_HOME=1 leaves the phone without a home: the app opens on the
+# link-device screen, which sets up the simulator's device in set-up mode.
+if [ "${ZELVO_NO_DEMO_HOME:-0}" != 1 ] && [ ! -f "$run/app/.demo-home" ]; then
   fill_script scripts/tour/add-demo-home.zs "$run/add-home.zs" "$user" "$password" "$run"
   "${app[@]}" --headless --fast --script "$run/add-home.zs" >"$run/add-home.log" 2>&1 \
     || { echo "adding the demo home failed; see $run/add-home.log" >&2; exit 1; }

@@ -28,6 +28,26 @@ screenshot @OUT@/05-viviendas.png
 tap-text "Enlazar"
 wait-text "Enlazar Dispositivos" 3000
 screenshot @OUT@/06-enlazar.png
+# The first connection up to the form, then back; linking by address, then back.
+wait 300
+tap-text "Primera Conexion"
+wait-text "MiCasa_5G" 10000
+screenshot @OUT@/06a-enlazar-redes.png
+wait 300
+tap-text "MiCasa_5G"
+wait-text " Enviamos datos Wifi al Dispositivo" 3000
+field 2 "Dormitorio"
+tap 360 160
+screenshot @OUT@/06b-enlazar-formulario.png
+tap 670 50
+wait-text "Dispositivo Inicializado" 3000
+wait 300
+tap-text "Dispositivo Inicializado"
+wait-text "Introducimos la direccion IP actual " 3000
+screenshot @OUT@/06c-enlazar-direccion.png
+wait 300
+tap-text "Atras"
+wait-text "Primera Conexion" 3000
 tap-text "Ajustes"
 wait 800
 screenshot @OUT@/07-ajustes.png

@@ -11,11 +11,13 @@
 #include "screens/provisioning/LinkDeviceScreen.h"
 #include "screens/settings/SettingsScreen.h"
 #include "screens/statistics/StatisticsScreen.h"
+#include "service/AccessPoint.h"
 #include "service/Commands.h"
 #include "service/Consumption.h"
 #include "service/Discovery.h"
 #include "service/Messages.h"
 #include "service/Programmes.h"
+#include "service/Registration.h"
 #include "service/Status.h"
 #include "shell/BottomBar.h"
 #include "shell/StartSequence.h"
@@ -37,10 +39,12 @@ App::App(rt::Runtime& runtime, AppSettings s)
       discovery(std::make_unique<Discovery>(core, *notices)),
       consumption(std::make_unique<Consumption>(core, *notices)),
       programmes(std::make_unique<Programmes>(core, *notices, *commands)),
+      accessPoint(std::make_unique<AccessPoint>(core)),
+      registration(std::make_unique<Registration>(core, *notices)),
       funcionesbotonesinferiores(std::make_unique<BottomBar>(ctx)),
-      ctx{core,       *notices,   *store,       *commands, *status,
-          *messages,  *discovery, *consumption, *this,     *funcionesbotonesinferiores,
-          *programmes},
+      ctx{core,        *notices,     *store,       *commands, *status,
+          *messages,   *discovery,   *consumption, *this,     *funcionesbotonesinferiores,
+          *programmes, *accessPoint, *registration},
       device(std::make_unique<DeviceScreenState>()) {
   funcionesmain = std::make_unique<StartSequence>(ctx);
   funcionesprin = std::make_unique<ThermostatScreen>(ctx, *device);

@@ -28,6 +28,8 @@ class Messages;
 class Discovery;
 class Consumption;
 class Programmes;
+class AccessPoint;
+class Registration;
 class Screen;
 class ThermostatScreen;
 class BlindsScreen;
@@ -68,6 +70,8 @@ class App : private Navigation {
   std::unique_ptr<Discovery> discovery;
   std::unique_ptr<Consumption> consumption;
   std::unique_ptr<Programmes> programmes;
+  std::unique_ptr<AccessPoint> accessPoint;
+  std::unique_ptr<Registration> registration;
   std::unique_ptr<BottomBar> funcionesbotonesinferiores;
   Context ctx;
   std::unique_ptr<DeviceScreenState> device;  // what the three device screens share

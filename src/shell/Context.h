@@ -17,6 +17,8 @@ class Consumption;
 class Navigation;
 class BottomBar;
 class Programmes;
+class AccessPoint;
+class Registration;
 
 struct Context : Core {
   Notices& notices;
@@ -29,6 +31,8 @@ struct Context : Core {
   Navigation& nav;
   BottomBar& bar;
   Programmes& programmes;
+  AccessPoint& accessPoint;
+  Registration& registration;
 };
 
 }  // namespace zelvo

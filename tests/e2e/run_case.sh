@@ -31,6 +31,10 @@ if grep -rqF -- "$password" "$work/app" 2>/dev/null; then
     status=1
   fi
 fi
+if grep -qF -- "$password" "$work/sim/requests.log" 2>/dev/null; then
+  echo "FAIL: the password appears in the simulator's request log" >&2
+  status=1
+fi
 if [ "$status" != 0 ]; then
   echo "--- app output (last 40 lines)" >&2
   tail -40 "$work/app.log" >&2

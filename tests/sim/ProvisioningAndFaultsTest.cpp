@@ -35,6 +35,33 @@ TEST_F(SimTest, SetUpAccessPointThenRegistrationAddsTheDevice) {
   EXPECT_EQ(recs[0][1], "Cocina Sur");
 }
 
+// A device configured with an account the service knows reports under it at
+// once: it is in the account's device types and status before any registration.
+TEST_F(SimTest, AConfiguredDeviceJoinsAKnownAccount) {
+  const std::string opened = admin("/admin/device/setup?type=ZELVO");
+  ASSERT_EQ(opened.rfind("#127.0.0.1:", 0), 0u) << opened;
+  const std::string ap = "http://" + opened.substr(1, opened.find(',') - 1);
+  const std::string id = opened.substr(opened.find(',') + 1);
+  const std::size_t before = thermostats().size();
+  const auto reply = splitFields(sim.body(ap + "/?accion=config&user=demo&newpass=demo&zona=Taller&wificasa=MiCasa&newpasscasa=w"));
+  EXPECT_EQ(reply, (Record{"#" + id, "demo", "demo", "Taller", "n"}));
+  const auto recs = thermostats();
+  ASSERT_EQ(recs.size(), before + 1);
+  EXPECT_EQ(recs.back()[0], id);
+  EXPECT_EQ(recs.back()[1], "Taller");
+  EXPECT_NE(service("/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&user=demo&newpass=demo").find("ZELVO,"),
+            std::string::npos);
+  // The registration then finds it known, and configuring again changes nothing.
+  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + id + "&zona=Taller&tipo=ZELVO"), "#");
+  EXPECT_EQ(splitFields(sim.body(ap + "/?accion=config&user=x&newpass=y&zona=Z&wificasa=&newpasscasa="))[4], "i");
+  EXPECT_EQ(thermostats().size(), before + 1);
+  // A wrong password for a known account joins nothing.
+  const std::string other = admin("/admin/device/setup?type=ZELVO");
+  const std::string ap2 = "http://" + other.substr(1, other.find(',') - 1);
+  sim.body(ap2 + "/?accion=config&user=demo&newpass=mala&zona=Z&wificasa=&newpasscasa=");
+  EXPECT_EQ(thermostats().size(), before + 1);
+}
+
 TEST_F(SimTest, AdminSetUpOpensAnotherAccessPointOfTheType) {
   const std::string opened = admin("/admin/device/setup?type=PERSI");
   ASSERT_EQ(opened.rfind("#127.0.0.1:", 0), 0u) << opened;

@@ -5,6 +5,38 @@ void AccessPoint::install(Router& router) {
 }
 
 Reply AccessPoint::page(const Query& q) {
+  Reply reply = answer(q);
+  // A configured device goes onto its home network and reports to the service
+  // under the account it holds, once the service knows that account; a new
+  // account is made known by the registration.
+  if (q.value("accion") == "config" && reply.body.rfind('#', 0) == 0) join();
+  return reply;
+}
+
+void AccessPoint::join() {
+  std::string user, password, type, zone;
+  {
+    std::lock_guard lock(world_.mutex);
+    const auto it = world_.setupDevices.find(deviceId_);
+    if (it == world_.setupDevices.end() || !it->second.configured) return;
+    user = it->second.user;
+    password = it->second.password;
+    type = it->second.type;
+    zone = it->second.zone;
+  }
+  if (!world_.authenticate(user, password)) return;
+  std::lock_guard lock(world_.mutex);
+  if (const auto it = world_.devices.find(deviceId_); it != world_.devices.end()) {
+    Device& d = it->second;
+    if (d.owner != user) return;  // only the registration moves a device to another account
+    d.reporting = true;
+    world_.settleAndReport(d);
+    return;
+  }
+  world_.addDevice(user, type, zone, deviceId_);
+}
+
+Reply AccessPoint::answer(const Query& q) {
   std::lock_guard lock(world_.mutex);
   const auto it = world_.setupDevices.find(deviceId_);
   if (it == world_.setupDevices.end()) return Reply::refused();

@@ -5,6 +5,8 @@
 // account, a zone and the home network. A new device takes them and answers
 // "#id,user,password,zone,n,"; one already configured keeps its account and
 // zone and answers the same with "i". The home network password is not kept.
+// Once configured, the device joins its account on the service (it shows in the
+// account's device types and status replies) when the service knows the account.
 #include <string>
 
 #include "server/Router.h"
@@ -18,6 +20,10 @@ public:
   Reply page(const Query& q);
 
 private:
+  Reply answer(const Query& q);
+  // After a configuration: the device reports under the account it holds.
+  void join();
+
   World& world_;
   std::string deviceId_;
 };

@@ -1,25 +1,101 @@
 #pragma once
-// The link-device screen (`funcionesaddzelvo`): for now its background, title and
-// the bottom bar. Loading the module starts a Wi-Fi scan on phones with a Wi-Fi
-// manager other than "iPhone" and "iPad".
+// The link-device screen (`funcionesaddzelvo`, ventana "addzelvo"). Its entry view
+// offers three blocks: set up a device through its access point (first
+// connection: join "ZELVO", wait for the device's network list, choose a network,
+// type its password and a zone), link a working device by its address, or add a
+// home by its account (the homes screen). Both device flows end in the
+// configuration exchange; an accepted reply stores and selects the home and, for a
+// newly configured device, starts its registration, which outlives this screen.
+// Every field, group and timer is a member, so the tear-down removes them all.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/Screen.h"
 #include "runtime/Scene.h"
+#include "runtime/TextFields.h"
+#include "runtime/Timers.h"
 
 namespace zelvo {
 
 struct Context;
+struct ConfigOutcome;
 
 class LinkDeviceScreen : public Screen {
  public:
+  static constexpr int64_t kRedesRequestMs = 3500;
+  static constexpr int64_t kRedesCheckMs = 4500;
+  static constexpr int64_t kAnimacionMs = 1000;
+  static constexpr int kChecks = 6;
+
   explicit LinkDeviceScreen(Context& ctx);
-  // Module load.
+  // Module load: a Wi-Fi scan on phones with a Wi-Fi manager.
   void cargarModulo() override;
   void escenaprincipal() override;
   void borrarescenaprincipal() override;
 
+  // Touch handlers of the entry view's blocks.
+  bool bloqueintroducirdatoswifi(const rt::TouchEvent& e);
+  bool bloqueintroducirip(const rt::TouchEvent& e);
+  bool nuevavivienda(const rt::TouchEvent& e);
+  // The first-connection form for the chosen network, and its send button.
+  void introduccion_datos();
+  bool enviodatoswifi(const rt::TouchEvent& e);
+
+  int buscandoRedes() const { return buscando_redes_; }
+  bool listaMostrada() const { return lista_mostrada_ != 0; }
+
  private:
+  void dibujarBloque(float y, const std::string& heading, const std::array<std::string, 2>& desc,
+                     const std::vector<std::string>& small, const std::string& picture,
+                     bool (LinkDeviceScreen::*handler)(const rt::TouchEvent&));
+  void pasoPlataforma();
+  void mostrarLineas(rt::Obj group, const std::vector<std::string>& lines, float top);
+  void botonAtras();
+  void volverAlInicio();
+  void cancelarTimers();
+  void comprobarRedes();
+  void mostrarLista();
+  void elegirRed(const std::string& name);
+  void mover_linea();
+  void rendirse();
+  rt::Obj boton(rt::Obj parent, float x, float y, const std::string& label);
+  bool enviarIp(const rt::TouchEvent& e);
+  void iniciarzelvoipwifi();
+  void alConfigurar(const ConfigOutcome& out);
+  std::function<void()> alRegistrar();
+  void mostrarLineaEstado(const std::string& text);
+  void quitarCampos();
+  bool construida() const;
+
   Context& ctx_;
-  rt::Obj grupo_;
+  int lista_mostrada_ = 0;
+  int buscando_redes_ = 0;
+  int cargando_redes_ = 0;
+  std::string ssid_select_;
+
+  rt::Obj grupo_;  // background and title: the screen's root group
+  rt::Obj subtitulo_;
+  rt::Obj bloques_;        // the three choices
+  rt::Obj conexion_;       // first connection: back button and instructions
+  rt::Obj instrucciones_;  // inside conexion_
+  rt::Obj animacion_;
+  rt::Obj lista_;  // the network list and its heading
+  rt::Obj formulario_;
+  rt::Obj esperando_;    // "Esperando Datos...."
+  rt::Obj direccion_;    // the address-linking group
+  rt::Obj estado_;       // status group, made afresh for each send by address
+  rt::Obj lineaEstado_;  // "Datos Recibidos:..."
+
+  std::array<rt::TextField, 4> campoIp_;
+  rt::TextField campoPass_;
+  rt::TextField campoZona_;
+
+  rt::Timer esperando_recibir_redes_wifi_;
+  rt::Timer esperando_mostrar_redes_wifis_;
+  rt::Timer t_mover_linea_;
 };
 
 }  // namespace zelvo

@@ -1,0 +1,123 @@
+#include "service/AccessPoint.h"
+
+#include "core/Core.h"
+#include "service/Cloud.h"
+
+namespace zelvo {
+
+namespace {
+
+// The port of a "host:port" address, with its colon; "" when it names none.
+std::string puerto(const std::string& address) {
+  const size_t colon = address.rfind(':');
+  if (colon == std::string::npos || address.find(']', colon) != std::string::npos) return "";
+  return address.substr(colon);
+}
+
+}  // namespace
+
+AccessPoint::AccessPoint(Core& core) : core_(core) {}
+
+std::string AccessPoint::direccionDispositivo(const std::string& host) const {
+  const bool conPuerto = !puerto(host).empty();
+  return "http://" + host + (conPuerto ? "" : puerto(core_.settings.apAddress));
+}
+
+Request AccessPoint::redes() const {
+  return Request(direccionDispositivo(core_.settings.apAddress), "/", "?").add("accion", "redes");
+}
+
+Request AccessPoint::configuracion(const std::string& ip, const ProposedAccount& cuenta, bool propuesta,
+                                   const std::string& zona, const std::string& wificasa,
+                                   const std::string& newpasscasa) const {
+  Request r(direccionDispositivo(ip), "/", "?");
+  r.add("accion", "config");
+  if (propuesta)
+    r.addSecret("user", cuenta.user);
+  else
+    r.add("user", cuenta.user);
+  r.addSecret("newpass", cuenta.password)
+      .add("zona", zona)
+      .add("wificasa", wificasa)
+      .addSecret("newpasscasa", newpasscasa);
+  return r;
+}
+
+void AccessPoint::solicitar_recibir_wifis(std::function<void()> onList) {
+  sendRequest(core_, redes(), [this, onList = std::move(onList)](const rt::HttpResult& res) {
+    auto names = parseRedes(replyText(res));
+    if (!names) return;
+    for (size_t i = 0; i < names->size(); ++i) setAt(core_.g.redes_wifi, i + 1, (*names)[i]);
+    core_.log.info_con("Redes wifi recibidas: " + std::to_string(names->size()), 3);
+    if (onList) onList();
+  });
+}
+
+void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done) {
+  Datos& d = core_.datos;
+  // 1. The account: the loaded home's, or a proposal.
+  const bool primera = !d.user.has_value();
+  ProposedAccount cuenta;
+  if (primera) {
+    auto propuesta = proponerCuenta();
+    if (!propuesta) {
+      core_.log.line("No se pudo proponer una cuenta: el generador aleatorio ha fallado");
+      if (done) done(ConfigOutcome{.lineaEstado = lineaEstado("")});
+      return;
+    }
+    cuenta = std::move(*propuesta);
+  } else {
+    cuenta = {*d.user, d.pass.value_or("")};
+  }
+  // 2. Defaults.
+  if (!d.zona) d.zona = "Casa";
+  if (!d.wificasa) {
+    d.wificasa = "";
+    d.newpasscasa = "";
+  }
+  // 3. `ip` is set by the caller; an unset one stands for the set-up address.
+  const std::string ip = d.ip.value_or(core_.settings.apAddress);
+  const Request request = configuracion(ip, cuenta, primera, *d.zona, *d.wificasa, d.newpasscasa.value_or(""));
+  sendRequest(
+      core_, request,
+      [this, primera, cuenta, done = std::move(done)](const rt::HttpResult& res) {
+        onConfig(res, primera, cuenta, done);
+      },
+      3);
+}
+
+void AccessPoint::onConfig(const rt::HttpResult& res, bool primera, const ProposedAccount& enviada,
+                           const std::function<void(const ConfigOutcome&)>& done) {
+  const std::string& reply = replyText(res);
+  ConfigOutcome out;
+  out.primera = primera;
+  out.enviada = enviada;
+  // The proposed user name is not shown either.
+  out.lineaEstado = lineaEstado(reply, primera);
+  auto record = parseConfig(reply);
+  if (!record) {
+    core_.log.info_con("Configuracion: el dispositivo no ha enviado datos", 3);
+    if (done) done(out);
+    return;
+  }
+  Datos& d = core_.datos;
+  // 6. An initialised device keeps its own zone.
+  if (record->flag == "i") d.zona = record->zona;
+  out.record = *record;
+  // 7.
+  if (!usuarioValido(record->user)) {
+    out.what = ConfigOutcome::What::Rechazada;
+    core_.log.info_con("Configuracion: usuario no valido en la respuesta", 3);
+    if (done) done(out);
+    return;
+  }
+  // 8.1.
+  d.user = record->user;
+  d.pass = record->password;
+  d.idzelvo = record->idzelvo;
+  out.what = ConfigOutcome::What::Aceptada;
+  core_.log.info_con("Configuracion aceptada: dispositivo " + record->idzelvo + ", estado " + record->flag, 3);
+  if (done) done(out);
+}
+
+}  // namespace zelvo

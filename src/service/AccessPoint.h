@@ -1,0 +1,61 @@
+#pragma once
+// The requests to a device, plain HTTP: the network list, always to the set-up
+// address (`settings.apAddress`, "192.168.4.1" by default, whatever `ip` holds),
+// and the configuration, to the address in `ip`. A device serves both addresses
+// on the same port, so a typed address without a port takes the set-up address's.
+// The configuration sends the loaded home's account, or a proposed one when no
+// home is loaded, and reports how the reply went; storing the home, registering
+// the device and what the user sees next are the caller's.
+#include <functional>
+#include <string>
+
+#include "service/AccountProposal.h"
+#include "service/DeviceReplies.h"
+#include "service/Requests.h"
+
+namespace rt {
+struct HttpResult;
+}
+
+namespace zelvo {
+
+struct Core;
+
+struct ConfigOutcome {
+  enum class What {
+    SinDatos,   // no reply, or one without the "#" marker
+    Rechazada,  // the user field is outside "00".."zz": nothing is stored
+    Aceptada,   // `user`, `pass` and `idzelvo` hold fields 1, 2 and 0
+  };
+  What what = What::SinDatos;
+  std::string lineaEstado;  // the status line, its password masked
+  bool primera = false;     // no home was loaded: the proposed account was sent
+  ConfigRecord record;
+  ProposedAccount enviada;  // the account sent
+};
+
+class AccessPoint {
+ public:
+  explicit AccessPoint(Core& core);
+  // Asks for the network list; a reply with the marker fills `redes_wifi` from
+  // position 1 (the list is not emptied first) and calls `onList`.
+  void solicitar_recibir_wifis(std::function<void()> onList);
+  // Sends the configuration to `ip`, with the defaults filled in first ("Casa" for
+  // an unset `zona`, empty `wificasa` and `newpasscasa` for an unset `wificasa`).
+  void iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done);
+
+  // "http://" + host, with the set-up address's port when `host` names none.
+  std::string direccionDispositivo(const std::string& host) const;
+  Request redes() const;
+  // A proposed user name is left out of the loggable form like the passwords.
+  Request configuracion(const std::string& ip, const ProposedAccount& cuenta, bool propuesta, const std::string& zona,
+                        const std::string& wificasa, const std::string& newpasscasa) const;
+
+ private:
+  void onConfig(const rt::HttpResult& res, bool primera, const ProposedAccount& enviada,
+                const std::function<void(const ConfigOutcome&)>& done);
+
+  Core& core_;
+};
+
+}  // namespace zelvo

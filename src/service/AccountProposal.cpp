@@ -1,0 +1,47 @@
+#include "service/AccountProposal.h"
+
+#include <array>
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+namespace zelvo {
+
+namespace {
+
+constexpr size_t kLength = 10;
+constexpr unsigned kLetters = 26;
+// The largest multiple of 26 that a byte can hold: bytes from here up are drawn again.
+constexpr unsigned kLimit = 256 / kLetters * kLetters;  // 234
+
+}  // namespace
+
+bool secureRandomBytes(uint8_t* out, size_t n) { return RAND_bytes(out, static_cast<int>(n)) == 1; }
+
+std::optional<std::string> letrasAleatorias(size_t n, const RandomBytes& source) {
+  std::string out;
+  out.reserve(n);
+  std::array<uint8_t, 32> buf{};
+  while (out.size() < n) {
+    if (!source(buf.data(), buf.size())) {
+      OPENSSL_cleanse(out.data(), out.size());
+      return std::nullopt;
+    }
+    for (uint8_t b : buf) {
+      if (b >= kLimit) continue;
+      out.push_back(static_cast<char>('a' + b % kLetters));
+      if (out.size() == n) break;
+    }
+  }
+  OPENSSL_cleanse(buf.data(), buf.size());
+  return out;
+}
+
+std::optional<ProposedAccount> proponerCuenta(const RandomBytes& source) {
+  auto user = letrasAleatorias(kLength, source);
+  auto password = letrasAleatorias(kLength, source);
+  if (!user || !password) return std::nullopt;
+  return ProposedAccount{std::move(*user), std::move(*password)};
+}
+
+}  // namespace zelvo

@@ -1,0 +1,62 @@
+#pragma once
+// Registering a newly configured device on the service under the account it was
+// given. Each registration has its own repeating timer (2000 ms, no limit, the
+// first attempt 2000 ms after the start); it belongs to no screen, so it survives
+// every change of screen and stops only on its own success. A failed attempt shows
+// "Esperando conexion de Red"; success is reported once to the caller, which
+// decides what the user sees next.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "runtime/Timers.h"
+#include "service/Requests.h"
+
+namespace rt {
+struct HttpResult;
+}
+
+namespace zelvo {
+
+struct Core;
+struct AppSettings;
+class Notices;
+
+struct RegistrationDesc {
+  std::string user;
+  std::string pass;  // never logged
+  std::string idzelvo;
+  std::string zona;
+  bool userSecret = false;  // a proposed user name, left out of the log too
+};
+
+class Registration {
+ public:
+  static constexpr int64_t kPeriodMs = 2000;
+
+  Registration(Core& core, Notices& notices);
+  // Starts a registration; `onRegistered` runs once, on the first reply beginning
+  // with "#".
+  void registrar(RegistrationDesc desc, std::function<void()> onRegistered);
+  // Registrations still waiting for their success.
+  size_t enCurso() const { return activas_.size(); }
+
+  static Request request(const AppSettings& settings, const RegistrationDesc& desc);
+
+ private:
+  struct Activa {
+    RegistrationDesc desc;
+    std::function<void()> onRegistered;
+    rt::Timer esperando_registrar_zelvo_en_db;
+  };
+  void intentar(uint64_t id);
+  void onReply(uint64_t id, const rt::HttpResult& res);
+
+  Core& core_;
+  Notices& notices_;
+  uint64_t next_ = 1;
+  std::map<uint64_t, Activa> activas_;
+};
+
+}  // namespace zelvo

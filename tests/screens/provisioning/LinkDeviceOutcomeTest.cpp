@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "screens/provisioning/LinkDeviceFixture.h"
+#include "store/StoredTable.h"
+
+namespace zelvo::test {
+namespace {
+
+// Status replies of the thermostat for the linked device, once registered.
+void thermostatReplies(TestApp& t, const std::string& id, const std::string& zona) {
+  t.http().reply("datos_to_app_zelvohiste.php", "#" + id + "," + zona +
+                                                    ",20.4,21,1,0,S,202612231000,MANUAL,202612231010,35,ZELVO,"
+                                                    "0.5,7,1,NO,1,2,3,4,2,C,SI,X");
+}
+
+TEST(LinkDeviceOutcome, FirstConnectionWithNoHomeStoresHabitualRegistersAndShowsTheThermostat) {
+  LinkApp a;
+  a.echoingDevice("ZV9", "Dormitorio", "n");
+  a.t.http().fail(kRegistro);
+  a.formularioPara("MiCasa");
+  a.fill({"clave-de-casa", "Dormitorio"});
+  a.enviar();
+  // Configured: the proposed account stored as the current home "habitual".
+  auto sent = a.t.requests(kConfig);
+  ASSERT_EQ(sent.size(), 1u);
+  const std::string user = queryValue(sent[0], "user"), pass = queryValue(sent[0], "newpass");
+  EXPECT_EQ(user.size(), 10u);
+  EXPECT_EQ(pass.size(), 10u);
+  EXPECT_EQ(a.rows(), std::vector<std::string>{user + "||1|habitual"});
+  EXPECT_EQ(a.t.trt.creds.get(credentialKey(kHomesTable, user)), pass);
+  EXPECT_EQ(a.d().user, user);
+  EXPECT_EQ(a.d().vivienda, "habitual");
+  EXPECT_EQ(a.t.g().ventana, "principal");
+  EXPECT_TRUE(a.t.hasText("Enlace Correcto"));
+  EXPECT_TRUE(a.t.hasText("Hemos iniciado y enlazado"));
+  EXPECT_TRUE(a.fields().empty());
+  EXPECT_FALSE(a.t.hasText("Esperando Datos...."));
+  // The registration: first 2000 ms later, with the proposed account; failures
+  // show the waiting notice and it tries again, also across a change of screen.
+  EXPECT_TRUE(a.t.requests(kRegistro).empty());
+  a.t.advance(2000);
+  ASSERT_EQ(a.t.requests(kRegistro).size(), 1u);
+  EXPECT_EQ(a.t.requests(kRegistro)[0], "https://service.test/zelvo/php/insertar_desde_app_hash.php?&user=" + user +
+                                            "&newpass=" + pass + "&idzelvo=ZV9&zona=Dormitorio&tipo=ZELVO");
+  EXPECT_TRUE(a.t.hasText("Esperando conexion de Red"));
+  a.t.advance(300);
+  ASSERT_TRUE(a.t.tapText("Ajustes"));
+  EXPECT_EQ(a.t.g().ventana, "ajustes");
+  a.t.advance(4000);
+  EXPECT_EQ(a.t.requests(kRegistro).size(), 3u);
+  // Success: the start sequence runs from whatever screen is built.
+  a.t.http().reply(kRegistro, "#");
+  thermostatReplies(a.t, "ZV9", "Dormitorio");
+  a.t.advance(2000);
+  EXPECT_TRUE(a.t.hasText("Dispositivo Registrado"));
+  EXPECT_EQ(a.t.g().ventana, "principal");
+  EXPECT_EQ(a.t.app->registration->enCurso(), 0u);
+  ASSERT_TRUE(a.t.tapText("Pulse para cerrar"));
+  a.t.advance(10000);
+  EXPECT_EQ(a.t.requests(kRegistro).size(), 4u);
+  EXPECT_TRUE(a.t.hasText("Dormitorio")) << a.t.allText();
+  // No password in the console or any file of the data directory.
+  for (const std::string& secret : {pass, std::string("clave-de-casa")}) {
+    EXPECT_FALSE(a.t.trt.console.contains(secret)) << secret;
+    EXPECT_FALSE(a.filesHold(secret)) << secret;
+  }
+  // The proposed user name stays out of the linking's log lines and status line.
+  for (const std::string& line : a.t.trt.console.lines)
+    if (line.find("accion=") != std::string::npos || line.find("insertar") != std::string::npos) {
+      EXPECT_EQ(line.find(user), std::string::npos) << line;
+    }
+}
+
+TEST(LinkDeviceOutcome, ConfigurationRepliesWithNoHomeLoaded) {
+  struct Case {
+    const char* reply;
+    bool stored;
+    bool registers;
+    const char* zona;  // zona after the start sequence: unset by the change of home
+  };
+  const Case cases[] = {
+      // An initialised device with an account of its own: stored and selected, not registered.
+      {"#ZV5,suya,clave-suya,Cocina,i,", true, false, nullptr},
+      // Fewer than five fields: the flag repeats the last field; stored, not registered.
+      {"#ZV5,suya,clave-suya", true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    LinkApp a;
+    a.t.http().reply(kConfig, c.reply);
+    a.formularioPara("MiCasa");
+    a.fill({"clave", "Salon"});
+    a.enviar();
+    EXPECT_EQ(a.rows(), std::vector<std::string>{"suya||1|habitual"});
+    EXPECT_EQ(a.d().user, "suya");
+    a.t.advance(10000);
+    EXPECT_EQ(a.t.requests(kRegistro).empty(), !c.registers);
+  }
+}
+
+struct WithHome : ::testing::Test {
+  LinkApp a;
+  void SetUp() override {
+    ASSERT_TRUE(a.store().insertarVivienda("ana", "pw-ana", "1", "Casa"));
+    a.t.app->ctx.nav.iniciar();  // the thermostat of "ana"
+    a.t.advance(1000);
+    ASSERT_EQ(a.d().user, "ana");
+    ASSERT_TRUE(a.t.tapText("Enlazar"));
+    a.t.advance(300);
+  }
+  void linkByAddress(const std::string& reply) {
+    a.t.http().reply(kConfig, reply);
+    a.direccion();
+    a.fill({"10", "0", "0", "23"});
+    a.enviar();
+  }
+};
+
+TEST_F(WithHome, ADeviceWithAnotherAccountBecomesTheHomeApartamento) {
+  linkByAddress("#ZV7,otra,pw-otra,Estudio,i,");
+  EXPECT_EQ(a.t.requests(kConfig),
+            std::vector<std::string>{"http://10.0.0.23:9/?accion=config&user=ana&newpass=pw-ana&zona=Casa"
+                                     "&wificasa=&newpasscasa="});
+  EXPECT_EQ(a.rows(), (std::vector<std::string>{"ana||0|Casa", "otra||1|apartamento"}));
+  EXPECT_EQ(a.d().user, "otra");
+  EXPECT_EQ(a.d().vivienda, "apartamento");
+  EXPECT_EQ(a.t.g().ventana, "principal");
+  EXPECT_TRUE(a.t.hasText("Hemos añadido un nuevo"));
+  EXPECT_TRUE(a.fields().empty());
+  ASSERT_FALSE(a.t.requests("datos_to_app_zelvohiste.php").empty());
+  EXPECT_NE(a.t.requests("datos_to_app_zelvohiste.php").back().find("user=otra"), std::string::npos);
+  a.t.advance(10000);
+  EXPECT_TRUE(a.t.requests(kRegistro).empty());
+  EXPECT_FALSE(a.t.trt.console.contains("pw-otra"));
+  EXPECT_FALSE(a.t.trt.console.contains("pw-ana"));
+}
+
+TEST_F(WithHome, TheSameAccountLeavesTheTableAndRegistersANewDevice) {
+  linkByAddress("#ZV8,ana,pw-device,Garaje,n,");
+  EXPECT_EQ(a.rows(), std::vector<std::string>{"ana||1|Casa"});
+  EXPECT_EQ(a.t.trt.creds.get(credentialKey(kHomesTable, "ana")), "pw-ana");  // the stored row stays as it was
+  EXPECT_EQ(a.t.g().ventana, "principal");
+  a.t.http().reply(kRegistro, "#");
+  a.t.advance(2000);
+  ASSERT_EQ(a.t.requests(kRegistro).size(), 1u);
+  EXPECT_EQ(a.t.requests(kRegistro)[0],
+            "https://service.test/zelvo/php/insertar_desde_app_hash.php?&user=ana&newpass=pw-device&idzelvo=ZV8"
+            "&zona=Garaje&tipo=ZELVO");
+  EXPECT_TRUE(a.t.hasText("Dispositivo Registrado"));
+}
+
+TEST_F(WithHome, NoReplyRebuildsTheEntryViewWithItsNotice) {
+  a.t.http().fail(kConfig);
+  a.direccion();
+  a.fill({"10", "0", "0", "23"});
+  a.enviar();
+  EXPECT_TRUE(a.t.hasText("Datos no recibidos "));
+  EXPECT_TRUE(a.t.hasText("Primera Conexion"));
+  EXPECT_TRUE(a.fields().empty());
+  EXPECT_EQ(a.rows(), std::vector<std::string>{"ana||1|Casa"});
+}
+
+}  // namespace
+}  // namespace zelvo::test
