@@ -15,6 +15,7 @@
 #include "service/Consumption.h"
 #include "service/Discovery.h"
 #include "service/Messages.h"
+#include "service/Statistics.h"
 #include "service/Status.h"
 #include "shell/BottomBar.h"
 #include "shell/StartSequence.h"
@@ -35,9 +36,11 @@ App::App(rt::Runtime& runtime, AppSettings s)
       messages(std::make_unique<Messages>(core, *notices)),
       discovery(std::make_unique<Discovery>(core, *notices)),
       consumption(std::make_unique<Consumption>(core, *notices)),
+      statistics(std::make_unique<Statistics>(core)),
       funcionesbotonesinferiores(std::make_unique<BottomBar>(ctx)),
-      ctx{core,      *notices,   *store,       *commands, *status,
-          *messages, *discovery, *consumption, *this,     *funcionesbotonesinferiores},
+      ctx{core,       *notices,   *store,       *commands, *status,
+          *messages,  *discovery, *consumption, *this,     *funcionesbotonesinferiores,
+          *statistics},
       device(std::make_unique<DeviceScreenState>()) {
   funcionesmain = std::make_unique<StartSequence>(ctx);
   funcionesprin = std::make_unique<ThermostatScreen>(ctx, *device);

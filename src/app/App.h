@@ -27,6 +27,7 @@ class Status;
 class Messages;
 class Discovery;
 class Consumption;
+class Statistics;
 class Screen;
 class ThermostatScreen;
 class BlindsScreen;
@@ -66,6 +67,7 @@ class App : private Navigation {
   std::unique_ptr<Messages> messages;
   std::unique_ptr<Discovery> discovery;
   std::unique_ptr<Consumption> consumption;
+  std::unique_ptr<Statistics> statistics;
   std::unique_ptr<BottomBar> funcionesbotonesinferiores;
   Context ctx;
   std::unique_ptr<DeviceScreenState> device;  // what the three device screens share

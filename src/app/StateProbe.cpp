@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/Format.h"
+#include "screens/statistics/StatisticsScreen.h"
 
 namespace zelvo {
 
@@ -30,6 +31,9 @@ std::optional<std::string> readField(const App& app, const std::string& name) {
   if (name == "consumo_acumulado") return num(d.consumo_acumulado);
   if (name == "ventana") return g.ventana;
   if (name == "zonas") return num(g.zonas);
+  if (name == "grafica") return app.funcionesestadisticas->estadoGrafica();
+  if (name == "calendario")
+    return std::string(app.funcionesestadisticas->calendario().abierto() ? "abierto" : "cerrado");
   return std::nullopt;
 }
 

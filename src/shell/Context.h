@@ -16,6 +16,7 @@ class Discovery;
 class Consumption;
 class Navigation;
 class BottomBar;
+class Statistics;
 
 struct Context : Core {
   Notices& notices;
@@ -27,6 +28,7 @@ struct Context : Core {
   Consumption& consumption;
   Navigation& nav;
   BottomBar& bar;
+  Statistics& statistics;
 };
 
 }  // namespace zelvo
