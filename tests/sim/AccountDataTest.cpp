@@ -198,7 +198,7 @@ TEST_F(SimTest, GraphPagesAreSizedReadableSvg) {
                            "&ancho=962.03125&alto=345.6");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.contentType.rfind("image/svg+xml", 0), 0u) << r.contentType;
-    EXPECT_NE(r.body.find("width=\"962\""), std::string::npos);
+    EXPECT_NE(r.body.find("width=\"962.03125\""), std::string::npos);
     EXPECT_NE(r.body.find("height=\"345.6\""), std::string::npos);
     EXPECT_NE(r.body.find("<polyline"), std::string::npos);
     EXPECT_NE(r.body.find(">" + c.unit + "<"), std::string::npos) << "the axis names its unit";

@@ -13,9 +13,9 @@ constexpr long kMaxGapSeconds = 15 * 60;
 }  // namespace
 
 void Statistics::install(Router& router) {
-  for (const char* path : {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/",
-                           "/zelvo/estadisticas/datos_estadisticas_persi.php/",
-                           "/zelvo/estadisticas/datos_estadisticas_consu.php/"})
+  for (const char* path :
+       {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/", "/zelvo/estadisticas/datos_estadisticas_persi.php/",
+        "/zelvo/estadisticas/datos_estadisticas_consu.php/"})
     router.add(path, [this](const Query& q) { return summary(q); });
 }
 
@@ -23,7 +23,8 @@ std::string Statistics::durationText(long seconds) {
   const long minutes = seconds / 60;
   const long days = minutes / 1440;
   const long hours = minutes % 1440 / 60;
-  if (days > 0) return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
+  if (days > 0)
+    return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
   if (hours > 0) return std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
   return std::to_string(minutes) + "min";
 }
@@ -76,9 +77,10 @@ std::array<std::string, 16> Statistics::fields(const std::string& type, std::spa
 
 Reply Statistics::summary(const Query& q) {
   if (!loginOk(world_, q)) return Reply::refused();
-  const auto range = SampleRange::fromQuery(q, true);
+  auto range = SampleRange::fromQuery(q, true);
   if (!range) return Reply::refused();
   std::lock_guard lock(world_.mutex);
+  range = range->until(world_.clock.realNow());
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
   if (!d) return Reply::refused();
   const auto samples = range->of(world_.samples[d->id]);
