@@ -13,9 +13,9 @@ constexpr long kMaxGapSeconds = 15 * 60;
 }  // namespace
 
 void Statistics::install(Router& router) {
-  for (const char* path :
-       {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/", "/zelvo/estadisticas/datos_estadisticas_persi.php/",
-        "/zelvo/estadisticas/datos_estadisticas_consu.php/"})
+  for (const char* path : {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/",
+                           "/zelvo/estadisticas/datos_estadisticas_persi.php/",
+                           "/zelvo/estadisticas/datos_estadisticas_consu.php/"})
     router.add(path, [this](const Query& q) { return summary(q); });
 }
 
@@ -23,8 +23,7 @@ std::string Statistics::durationText(long seconds) {
   const long minutes = seconds / 60;
   const long days = minutes / 1440;
   const long hours = minutes % 1440 / 60;
-  if (days > 0)
-    return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
+  if (days > 0) return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
   if (hours > 0) return std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
   return std::to_string(minutes) + "min";
 }
