@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Zelvo need,
-# only when one of them is missing. Safe to run again.
+# only when one of them is missing. Safe to run again. Further packages named on
+# the command line (the full test run adds chromium) are installed the same way.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -13,6 +14,7 @@ packages=(
   sox libsox-fmt-mp3 curl
   mosquitto libmosquitto-dev
   xvfb xauth imagemagick clang libclang-rt-14-dev
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,7 +6,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh
+if [ "${ZELVO_QUICK:-0}" != 1 ]; then
+  # The full run also checks the graph pages in a real browser.
+  bash scripts/setup.sh chromium
+else
+  bash scripts/setup.sh
+fi
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 

@@ -61,7 +61,13 @@ wait-text "Seleccione el dia a Modificar " 5000
 wait 500
 screenshot @OUT@/08-programar.png
 tap 680 50
-wait 800
-screenshot @OUT@/09-estadisticas.png
+wait-text " Seleccion de Fechas" 3000
+tap-text " Fecha Inicio"
+wait 300
+screenshot @OUT@/09-estadisticas-calendario.png
+tap-text "Ult.7 Dias"
+wait-text "Media" 10000
+wait-field grafica cargada 10000
+screenshot @OUT@/10-estadisticas.png
 tap-text "Principal"
 wait-text "Conectado a Internet" 10000

@@ -18,6 +18,7 @@
 #include "service/Messages.h"
 #include "service/Programmes.h"
 #include "service/Registration.h"
+#include "service/Statistics.h"
 #include "service/Status.h"
 #include "shell/BottomBar.h"
 #include "shell/StartSequence.h"
@@ -41,10 +42,11 @@ App::App(rt::Runtime& runtime, AppSettings s)
       programmes(std::make_unique<Programmes>(core, *notices, *commands)),
       accessPoint(std::make_unique<AccessPoint>(core)),
       registration(std::make_unique<Registration>(core, *notices)),
+      statistics(std::make_unique<Statistics>(core)),
       funcionesbotonesinferiores(std::make_unique<BottomBar>(ctx)),
-      ctx{core,        *notices,     *store,       *commands, *status,
-          *messages,   *discovery,   *consumption, *this,     *funcionesbotonesinferiores,
-          *programmes, *accessPoint, *registration},
+      ctx{core,        *notices,     *store,        *commands,  *status,
+          *messages,   *discovery,   *consumption,  *this,      *funcionesbotonesinferiores,
+          *programmes, *accessPoint, *registration, *statistics},
       device(std::make_unique<DeviceScreenState>()) {
   funcionesmain = std::make_unique<StartSequence>(ctx);
   funcionesprin = std::make_unique<ThermostatScreen>(ctx, *device);

@@ -30,6 +30,7 @@ class Consumption;
 class Programmes;
 class AccessPoint;
 class Registration;
+class Statistics;
 class Screen;
 class ThermostatScreen;
 class BlindsScreen;
@@ -72,6 +73,7 @@ class App : private Navigation {
   std::unique_ptr<Programmes> programmes;
   std::unique_ptr<AccessPoint> accessPoint;
   std::unique_ptr<Registration> registration;
+  std::unique_ptr<Statistics> statistics;
   std::unique_ptr<BottomBar> funcionesbotonesinferiores;
   Context ctx;
   std::unique_ptr<DeviceScreenState> device;  // what the three device screens share

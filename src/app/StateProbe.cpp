@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Format.h"
 #include "screens/programming/ProgrammingScreen.h"
+#include "screens/statistics/StatisticsScreen.h"
 
 namespace zelvo {
 
@@ -44,6 +45,9 @@ std::optional<std::string> readField(const App& app, const std::string& name) {
     const auto it = g.perfil_temperatura.find(name[18] - '0');
     return it == g.perfil_temperatura.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
+  if (name == "grafica") return app.funcionesestadisticas->estadoGrafica();
+  if (name == "calendario")
+    return std::string(app.funcionesestadisticas->calendario().abierto() ? "abierto" : "cerrado");
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@ class BottomBar;
 class Programmes;
 class AccessPoint;
 class Registration;
+class Statistics;
 
 struct Context : Core {
   Notices& notices;
@@ -33,6 +34,7 @@ struct Context : Core {
   Programmes& programmes;
   AccessPoint& accessPoint;
   Registration& registration;
+  Statistics& statistics;
 };
 
 }  // namespace zelvo

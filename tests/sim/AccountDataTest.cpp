@@ -177,6 +177,18 @@ TEST_F(SimTest, StatisticsCarrySixteenFields) {
   const std::string oneDay = service("/zelvo/estadisticas/datos_estadisticas_consu.php/?&user=demo&newpass=demo&idzelvo=" +
                                      meters()[0][0] + "&inicio=" + day + "000000&fin=" + day + "000000");
   EXPECT_EQ(splitFields(oneDay).size(), 17u) << oneDay;
+  // Picked the other way round, a range reads as the same days; an end today
+  // stops at now, since nothing is recorded later.
+  char today[32];
+  const std::tm t = LocalTime::parts(now);
+  std::snprintf(today, sizeof today, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  const auto backward = splitFields(
+      service("/zelvo/estadisticas/datos_estadisticas_consu.php/?&user=demo&newpass=demo&idzelvo=" + meters()[0][0] +
+              "&inicio=" + today + "000000&fin=" + day + "000000"));
+  ASSERT_EQ(backward.size(), 17u);
+  EXPECT_EQ(backward[12].rfind("Del " + LocalTime::longText(now - 86400).substr(0, 10) + " 00:00 al ", 0), 0u)
+      << backward[12];
+  if (t.tm_hour != 23 || t.tm_min != 59) EXPECT_EQ(backward[12].find(" 23:59"), std::string::npos) << backward[12];
   EXPECT_EQ(service("/zelvo/estadisticas/datos_estadisticas_consu.php/?&user=demo&newpass=demo&idzelvo=" +
                     meters()[0][0] + "&inicio=209901010000&fin=209901020000"),
             "&")
@@ -198,7 +210,7 @@ TEST_F(SimTest, GraphPagesAreSizedReadableSvg) {
                            "&ancho=962.03125&alto=345.6");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.contentType.rfind("image/svg+xml", 0), 0u) << r.contentType;
-    EXPECT_NE(r.body.find("width=\"962\""), std::string::npos);
+    EXPECT_NE(r.body.find("width=\"962.03125\""), std::string::npos);
     EXPECT_NE(r.body.find("height=\"345.6\""), std::string::npos);
     EXPECT_NE(r.body.find("<polyline"), std::string::npos);
     EXPECT_NE(r.body.find(">" + c.unit + "<"), std::string::npos) << "the axis names its unit";

@@ -27,11 +27,12 @@ Reply GraphPages::page(const Query& q) {
   const double width = size(q, "ancho", 648);
   const double height = size(q, "alto", 490);
   if (!loginOk(world_, q)) return svg(403, GraphSvg::message(width, height, "Usuario o contraseña no válidos"));
-  const auto range = SampleRange::fromQuery(q, true);
+  auto range = SampleRange::fromQuery(q, true);
   if (!range) return svg(400, GraphSvg::message(width, height, "Rango de fechas no válido"));
   std::lock_guard lock(world_.mutex);
+  range = range->until(world_.clock.realNow());
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
   if (!d) return svg(404, GraphSvg::message(width, height, "Dispositivo desconocido"));
-  GraphSpec desc{d->type, d->zone, width, height, range->from, range->to};
+  GraphDesc desc{d->type, d->zone, width, height, range->from, range->to};
   return svg(200, GraphSvg::render(desc, range->of(world_.samples[d->id])));
 }

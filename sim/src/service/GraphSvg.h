@@ -1,15 +1,18 @@
 #pragma once
-// SVG charts of a device's recorded values over a range: axes with value
-// ticks and unit, time ticks, the value line and, for a thermostat, its
-// target and the periods its output was on. Sized in pixels by the page's
-// "ancho" and "alto".
+// SVG charts of a device's recorded values over a range: a title with the
+// zone, unit and range, a legend, value ticks with the unit, local-time ticks
+// (hours or days, dates at midnight), the value line broken where the device
+// did not report and, for a thermostat, its target and a lane with the periods
+// its output was on. Sized in pixels by the page's "ancho" and "alto"; drawn
+// only with plain SVG (no CSS, filters or scripts) and one named font, so that
+// librsvg and a browser draw the same picture.
 #include <ctime>
 #include <span>
 #include <string>
 
 #include "devices/Sample.h"
 
-struct GraphSpec {
+struct GraphDesc {
   std::string type;  // ZELVO, PERSI, CONSU
   std::string zone;
   double width = 648;
@@ -20,7 +23,7 @@ struct GraphSpec {
 
 namespace GraphSvg {
 
-std::string render(const GraphSpec& desc, std::span<const Sample> samples);
+std::string render(const GraphDesc& desc, std::span<const Sample> samples);
 // A chart-sized page that only carries a message (no data, refused).
 std::string message(double width, double height, const std::string& text);
 // Escapes text for SVG content.

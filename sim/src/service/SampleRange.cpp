@@ -5,11 +5,15 @@
 #include "text/LocalTime.h"
 
 std::optional<SampleRange> SampleRange::fromQuery(const Query& q, bool wholeDayEnd) {
-  const std::string inicio = q.value("inicio");
-  const std::string fin = q.value("fin");
-  const auto from = LocalTime::parseStamp(inicio);
+  std::string inicio = q.value("inicio");
+  std::string fin = q.value("fin");
+  auto from = LocalTime::parseStamp(inicio);
   auto to = LocalTime::parseStamp(fin);
   if (!from || !to) return std::nullopt;
+  if (*to < *from) {
+    std::swap(from, to);
+    std::swap(inicio, fin);
+  }
   if (wholeDayEnd && LocalTime::isMidnightStamp(fin)) {
     std::tm p = LocalTime::parts(*to);
     p.tm_mday += 1;

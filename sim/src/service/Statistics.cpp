@@ -76,9 +76,10 @@ std::array<std::string, 16> Statistics::fields(const std::string& type, std::spa
 
 Reply Statistics::summary(const Query& q) {
   if (!loginOk(world_, q)) return Reply::refused();
-  const auto range = SampleRange::fromQuery(q, true);
+  auto range = SampleRange::fromQuery(q, true);
   if (!range) return Reply::refused();
   std::lock_guard lock(world_.mutex);
+  range = range->until(world_.clock.realNow());
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
   if (!d) return Reply::refused();
   const auto samples = range->of(world_.samples[d->id]);

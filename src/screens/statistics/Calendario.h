@@ -1,0 +1,65 @@
+#pragma once
+// `calendario`: the month-view date picker of the statistics screen. `nuevo`
+// (the system's `new`) builds the picker group `menu` inside a screen's root
+// group, replacing any picker that is open; the caller places it and then calls
+// `activaBotones`, `actualizaCabecera`, `crearMatrizDias` and `creaDiasDelMes`.
+// The picker keeps a start and an end date of its own, highlighted in the grid,
+// and reports every touched day as eight digits to `onDia`, which may close it.
+// Navigation keeps to the years fcalendario can show (0001 to 9999).
+#include <array>
+#include <functional>
+#include <string>
+
+#include "runtime/Scene.h"
+#include "runtime/WallClock.h"
+
+namespace zelvo {
+
+class Calendario {
+ public:
+  struct Dia {
+    rt::Obj imagen;  // the square; hidden when empty
+    int numero = 0;  // day of the month shown, 0 for an empty cell
+    rt::Obj texto;
+  };
+
+  explicit Calendario(rt::Scene& scene) : scene_(scene) {}
+
+  rt::Obj nuevo(rt::Obj parent, const rt::LocalTime& now, std::function<void(const std::string&)> onDia);
+  void activaBotones();
+  void desactivaBotones();
+  void actualizaCabecera();
+  void crearMatrizDias();
+  void creaDiasDelMes();
+  void comprobacionFechas();
+  std::array<int, 6> getFechas() const;
+  std::array<std::string, 2> getFechasCadena() const;
+  void visualizaOculta();
+  // Removes the picker; harmless when none is open.
+  void quitar();
+
+  bool abierto() const { return menu.alive(); }
+  // A touch on the day cell at `index` (0 to 41, reading order), as its handler sees it.
+  bool tocarDia(size_t index, const rt::TouchEvent& e);
+
+  rt::Obj menu;
+  int diaActual = 0, mesActual = 0, anoActual = 0;
+  std::string fechaActual;
+  int dia = 0, mes = 0, ano = 0;
+  int diaInicial = 0, mesInicial = 0, anoInicial = 0;
+  int diaFinal = 0, mesFinal = 0, anoFinal = 0;
+  std::array<Dia, 42> dias;
+  int modo = 0;  // 0 a touched day sets the start ("Ini"), 1 the end ("Fin")
+
+ private:
+  void mover(int pasos);  // the month on view by `pasos` months
+  void alternarModo();
+  void ajustarFondo();  // the card behind the rows in use
+
+  rt::Scene& scene_;
+  std::function<void(const std::string&)> onDia_;
+  rt::Obj fondo_, cabecera_, textoMes_, anterior_, siguiente_, conmutador_, textoModo_;
+  bool botonesActivos_ = false;
+};
+
+}  // namespace zelvo

@@ -1,0 +1,40 @@
+#include "service/GraphPage.h"
+
+namespace zelvo {
+
+std::optional<float> graphTopEdge(const std::string& tipo) {
+  if (tipo == "ZELVO") return 570.f;
+  if (tipo == "PERSI" || tipo == "CONSU") return 360.f;
+  return std::nullopt;
+}
+
+std::optional<GraphPlacement> graphPlacement(const std::string& tipo, const rt::DeviceInfo& device) {
+  const std::optional<float> top = graphTopEdge(tipo);
+  if (!top) return std::nullopt;
+  const double pw = device.pixelWidth, ph = device.pixelHeight;
+  const bool thermostat = tipo == "ZELVO";
+  switch (device.orientation) {
+    case rt::Orientation::Portrait: {
+      GraphPlacement p{.x = 0, .y = *top, .w = 740, .h = 1280 - *top - 80};
+      // Whole-number factors first, so that 1080 x 1920 gives 972 and not 972.0000000000001.
+      p.ancho = pw * 9 / 10;
+      p.alto = thermostat ? ph * *top / 1280 - 80 : ph * (1280 - *top) / 1280 - 295;
+      return p;
+    }
+    case rt::Orientation::LandscapeLeft:
+    case rt::Orientation::LandscapeRight:
+      if (!thermostat) return std::nullopt;
+      return GraphPlacement{.x = 0, .y = 0, .w = 1300, .h = 740, .ancho = ph * 88 / 100, .alto = pw * 48 / 100};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string graphPath(const std::string& tipo) {
+  if (tipo == "ZELVO") return "/grafica5/";
+  if (tipo == "PERSI") return "/grafica5/graficapersi.php";
+  if (tipo == "CONSU") return "/grafica5/graficaconsu.php";
+  return "";
+}
+
+}  // namespace zelvo

@@ -1,0 +1,343 @@
+// The statistics screen in a started app on the virtual clock (local time
+// 2026-12-23 10:00): ranges sent, the summary blocks, the graph page by
+// orientation, and what happens on failed replies and load errors.
+#include <gtest/gtest.h>
+
+#include "core/Notices.h"
+#include "screens/statistics/StatisticsScreen.h"
+#include "shell/BottomBar.h"
+#include "support/TestApp.h"
+
+namespace zelvo::test {
+namespace {
+
+constexpr const char* kSummary = "/zelvo/estadisticas/";
+constexpr const char* kPassword = "Pw&9 x";
+constexpr const char* kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"972\" height=\"775\"></svg>";
+
+// Sixteen fields as the service writes them, after "#" and the device id.
+std::string reply(const std::string& f10 = "505", const std::string& f11 = "495") {
+  return "#T1,21.1,el 17/12 19:49,15.5,el 17/12 23:29,17.9,3,2,1h 0min,59min," + f10 + "," + f11 +
+         ",Del 16/12/2026 10:00 al 23/12/2026 10:00,22,16,2000,0,";
+}
+
+struct StatisticsScreenTest : ::testing::Test {
+  explicit StatisticsScreenTest(const rt::TestRuntimeOptions& options = {}) : t(options) {
+    t.http().reply("/zelvo/", "&");  // every other call finds nothing
+    t.start();
+    t.datos().user = "ana";
+    t.datos().pass = kPassword;
+    t.datos().idzelvo = "T1";
+    t.datos().zona = "Salon";
+  }
+
+  StatisticsScreen& screen() { return *t.app->funcionesestadisticas; }
+  void abrir(const std::string& tipo = "ZELVO") {
+    t.datos().tipo_de_dispostivo = tipo;
+    t.app->funcionesbotonesinferiores->limpiarprevia();
+    screen().escenaprincipal();
+    t.advance(1000);
+  }
+  // Taps the centre of the n-th visible text that is exactly `text`.
+  bool tocar(const std::string& text, int n = 1) {
+    for (const VisibleText& v : t.texts())
+      if (v.text == text && --n == 0) {
+        t.tap(v.x + v.w / 2, v.y + v.h / 2);
+        t.advance(200);
+        return true;
+      }
+    return false;
+  }
+  bool muestra(const std::string& text) const {
+    for (const VisibleText& v : t.texts())
+      if (v.text == text) return true;
+    return false;
+  }
+  std::vector<std::string> resumenes() { return t.requests(kSummary); }
+  std::vector<std::string> graficas() { return t.requests("http://graph.test/"); }
+
+  TestApp t;
+};
+
+TEST_F(StatisticsScreenTest, BuildsTheDateSelection) {
+  abrir();
+  EXPECT_EQ(t.g().ventana, "estadisticas");
+  for (const char* text : {"Estadisticas de Salon", " Seleccion de Fechas", " Seleccion Rapida de un rango determinado",
+                           "Ult.Dia", "Ult.2 Dias", "Ult.7 Dias", "Ult.15 Dias", "Ult.30 Dias",
+                           " Seleccion de un rango determinado", " Fecha Inicio", " Fecha Fin ", "Enviar", "Principal"})
+    EXPECT_TRUE(muestra(text)) << text;
+  EXPECT_EQ(t.findText("2026/12/23", 2).has_value(), true) << "both dates start as today";
+  EXPECT_TRUE(resumenes().empty());
+}
+
+TEST_F(StatisticsScreenTest, QuickRangesSendTheirDigitsByDeviceType) {
+  struct Case {
+    const char* tipo;
+    const char* label;
+    const char* path;
+    const char* inicio;
+    const char* fin;
+  } cases[] = {
+      {"ZELVO", "Ult.Dia", "datos_estadisticas_hash_consu.php/", "20261222100000", "20261223100000"},
+      {"PERSI", "Ult.2 Dias", "datos_estadisticas_persi.php/", "202612211000", "202612231000"},
+      {"CONSU", "Ult.7 Dias", "datos_estadisticas_consu.php/", "202612161000", "202612231000"},
+      {"ZELVO", "Ult.15 Dias", "datos_estadisticas_hash_consu.php/", "202612081000", "202612231000"},
+      {"CONSU", "Ult.30 Dias", "datos_estadisticas_consu.php/", "202611231000", "202612231000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    t.http().clearRequests();
+    abrir(c.tipo);
+    ASSERT_TRUE(tocar(c.label));
+    ASSERT_EQ(resumenes().size(), 1u);
+    EXPECT_EQ(resumenes()[0], std::string("https://service.test/zelvo/estadisticas/") + c.path +
+                                  "?&user=ana&newpass=Pw%269%20x&idzelvo=T1&inicio=" + c.inicio + "&fin=" + c.fin);
+    EXPECT_FALSE(muestra(" Seleccion de Fechas")) << "the date selection goes once a range is sent";
+    EXPECT_FALSE(muestra("Ult.2 Dias"));
+  }
+  EXPECT_EQ(t.console().find(kPassword), std::string::npos);
+  EXPECT_EQ(t.console().find("Pw%269"), std::string::npos);
+}
+
+TEST_F(StatisticsScreenTest, UnknownDeviceTypeSendsNothing) {
+  abrir("0");
+  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  EXPECT_TRUE(resumenes().empty());
+  EXPECT_FALSE(muestra(" Seleccion de Fechas"));
+  EXPECT_TRUE(muestra("Estadisticas de Salon"));
+}
+
+TEST_F(StatisticsScreenTest, EnviarWithoutPicksSendsTodayAtMidnightTwice) {
+  abrir("PERSI");
+  ASSERT_TRUE(tocar("Enviar"));
+  ASSERT_EQ(resumenes().size(), 1u);
+  EXPECT_NE(resumenes()[0].find("&inicio=20261223000000&fin=20261223000000"), std::string::npos) << resumenes()[0];
+}
+
+TEST_F(StatisticsScreenTest, CalendarPicksWriteEightDigitsAndCloseThePicker) {
+  abrir("CONSU");
+  ASSERT_TRUE(tocar(" Fecha Inicio"));
+  EXPECT_EQ(screen().fechaactiva(), "fechainicio");
+  ASSERT_TRUE(screen().calendario().abierto());
+  EXPECT_EQ(screen().calendario().menu.x(), 150);
+  EXPECT_EQ(screen().calendario().menu.y(), 640);
+  EXPECT_TRUE(muestra("Diciembre 2026"));
+  ASSERT_TRUE(tocar("<"));
+  EXPECT_TRUE(muestra("Noviembre 2026"));
+  ASSERT_TRUE(tocar("5"));
+  EXPECT_FALSE(screen().calendario().abierto());
+  auto start = t.findText("20261105");
+  ASSERT_TRUE(start);
+  EXPECT_NEAR(start->x + start->w / 2, 207.5, 1) << "recentred on its column";
+  // The end: a later day of the same month, then one more pick replaces it.
+  ASSERT_TRUE(tocar(" Fecha Fin "));
+  EXPECT_EQ(screen().fechaactiva(), "fechafin");
+  ASSERT_TRUE(tocar(" Fecha Fin "));  // a picker already open is replaced
+  ASSERT_TRUE(tocar("23"));
+  EXPECT_TRUE(t.findText("20261223"));
+  ASSERT_TRUE(tocar("Enviar"));
+  ASSERT_EQ(resumenes().size(), 1u);
+  EXPECT_NE(resumenes()[0].find("&inicio=20261105000000&fin=20261223000000"), std::string::npos) << resumenes()[0];
+}
+
+TEST_F(StatisticsScreenTest, SameDayTwiceAndFutureDaysAreSentAsPicked) {
+  abrir("ZELVO");
+  ASSERT_TRUE(tocar(" Fecha Inicio"));
+  ASSERT_TRUE(tocar(">"));
+  EXPECT_TRUE(muestra("Enero 2027"));
+  ASSERT_TRUE(tocar("2"));
+  ASSERT_TRUE(tocar(" Fecha Fin "));
+  ASSERT_TRUE(tocar(">"));
+  ASSERT_TRUE(tocar("2"));
+  ASSERT_TRUE(tocar("Enviar"));
+  ASSERT_EQ(resumenes().size(), 1u);
+  EXPECT_NE(resumenes()[0].find("&inicio=20270102000000&fin=20270102000000"), std::string::npos);
+}
+
+TEST_F(StatisticsScreenTest, ThermostatSummaryWithItsBreakdownAndGraph) {
+  t.http().reply(kSummary, reply());
+  t.http().reply("http://graph.test/", kSvg);
+  abrir("ZELVO");
+  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  t.settle();
+  for (const char* text :
+       {"Del 16/12/2026 10:00 al 23/12/2026 10:00", " Temperatura", "Temp. Maxima", "el 17/12 19:49", "21.1º",
+        "Temp. Minima", "el 17/12 23:29", "15.5º", "Temp. Media", "17.9º", " Encendido", "51%", " Apagado", "50%",
+        " Se ha encendido 3 veces durante 1h 0min un 51%", " Se ha apagado 2 veces durante 59min un 50%"})
+    EXPECT_TRUE(muestra(text)) << text;
+  EXPECT_EQ(t.g().datos_temp.size(), 16u);
+  EXPECT_EQ(t.g().datos_temp[9], "505");
+  ASSERT_EQ(graficas().size(), 1u);
+  EXPECT_EQ(graficas()[0],
+            "http://graph.test/grafica5/?&user=ana&newpass=Pw%269%20x&idzelvo=T1&inicio=202612161000"
+            "&fin=202612231000&ancho=972&alto=775");
+  EXPECT_EQ(screen().estadoGrafica(), "cargada");
+  EXPECT_TRUE(t.trt.alerts.shown.empty());
+  EXPECT_EQ(t.console().find("Pw%269"), std::string::npos);
+  EXPECT_NE(t.console().find("/grafica5/?&user=ana&newpass=***&idzelvo=T1"), std::string::npos);
+  // The page is drawn where the thermostat's graph goes.
+  bool page = false;
+  for (const auto& c : t.trt.scene->drawList())
+    if (c.kind == rt::DrawKind::Image && c.image.rfind("mem:", 0) == 0) {
+      page = true;
+      EXPECT_EQ(c.y, 570);
+      EXPECT_EQ(c.h, 630);
+      EXPECT_EQ(c.w, 740);
+    }
+  EXPECT_TRUE(page);
+}
+
+TEST_F(StatisticsScreenTest, OnOffLabelsOnlyOverFifteenPercent) {
+  struct Case {
+    const char* on;
+    const char* off;
+    bool onLabel, offLabel;
+    const char* sentenceOn;
+  } cases[] = {
+      {"15", "85", false, true, " un 15%"}, {"16", "84", true, true, " un 16%"}, {"90", "10", true, false, " un 90%"},
+      {"0", "0", false, false, " un 0%"},  // nothing recorded: an empty bar, 0 % both
+      {"", "", false, false, " un 0%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.on) + "/" + c.off);
+    t.http().reply(kSummary, reply(c.on, c.off));
+    abrir("ZELVO");
+    ASSERT_TRUE(tocar("Ult.Dia"));
+    t.settle();
+    EXPECT_EQ(muestra(" Encendido"), true);  // the heading
+    int encendido = 0, apagado = 0;
+    for (const VisibleText& v : t.texts()) {
+      encendido += v.text == " Encendido";
+      apagado += v.text == " Apagado";
+    }
+    EXPECT_EQ(encendido, c.onLabel ? 2 : 1);
+    EXPECT_EQ(apagado, c.offLabel ? 1 : 0);
+    auto sentence = t.findText(" Se ha encendido ");
+    ASSERT_TRUE(sentence);
+    EXPECT_NE(sentence->text.find(c.sentenceOn), std::string::npos) << sentence->text;
+    EXPECT_EQ(t.allText().find("nan"), std::string::npos);
+    EXPECT_EQ(t.allText().find("inf"), std::string::npos);
+  }
+}
+
+TEST_F(StatisticsScreenTest, BlindsAndMeterBlocksAndTheirGraphSize) {
+  struct Case {
+    const char* tipo;
+    std::vector<const char*> texts;
+    const char* page;
+  } cases[] = {
+      {"PERSI",
+       {" Apertura", "Aper. Maxima", "21.1%", "Aper. Minima", "15.5%", "Aper. Media", "17.9%"},
+       "/grafica5/graficapersi.php?&"},
+      {"CONSU",
+       {" Consumo", "Consumo Maximo", "21.1W", "Consumo Minima", "15.5W", "Consumo. Media", "17.9W"},
+       "/grafica5/graficaconsu.php?&"},
+  };
+  t.http().reply(kSummary, reply());
+  t.http().reply("http://graph.test/", kSvg);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tipo);
+    t.http().clearRequests();
+    abrir(c.tipo);
+    ASSERT_TRUE(tocar("Ult.7 Dias"));
+    t.settle();
+    for (const char* text : c.texts) EXPECT_TRUE(muestra(text)) << text;
+    EXPECT_FALSE(muestra(" Encendido"));
+    ASSERT_EQ(graficas().size(), 1u);
+    EXPECT_NE(graficas()[0].find(c.page), std::string::npos);
+    EXPECT_NE(graficas()[0].find("&ancho=972&alto=1085"), std::string::npos) << graficas()[0];
+  }
+}
+
+TEST_F(StatisticsScreenTest, FlatPhoneShowsTheSummaryWithoutAGraph) {
+  t.http().on(kSummary, rt::ScriptedHttp::Reply{.body = reply(), .delayMs = 1000});
+  t.http().reply("http://graph.test/", kSvg);
+  abrir("ZELVO");
+  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  EXPECT_FALSE(muestra("Temp. Maxima"));
+  t.trt.runtime().device.orientation = rt::Orientation::FaceUp;  // laid down while the reply travels
+  t.advance(1500);
+  EXPECT_TRUE(muestra("Temp. Maxima"));
+  EXPECT_TRUE(graficas().empty());
+  EXPECT_EQ(screen().estadoGrafica(), "");
+}
+
+TEST_F(StatisticsScreenTest, LoadErrorShowsTheAlertAndKeepsTheSummary) {
+  t.http().reply(kSummary, reply());
+  t.http().on("http://graph.test/", rt::ScriptedHttp::Reply{.body = "oops", .status = 500});
+  abrir("CONSU");
+  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  t.settle();
+  ASSERT_EQ(t.trt.alerts.shown.size(), 1u);
+  EXPECT_EQ(t.trt.alerts.shown[0].title, "Error!");
+  EXPECT_EQ(t.trt.alerts.shown[0].button, "OK");
+  EXPECT_FALSE(t.trt.alerts.shown[0].message.empty());
+  EXPECT_EQ(screen().estadoGrafica(), "error");
+  EXPECT_TRUE(muestra("Consumo Maximo"));
+  EXPECT_TRUE(muestra("21.1W"));
+}
+
+TEST_F(StatisticsScreenTest, FailedRepliesShowTheNoticeAndNoSummary) {
+  for (const bool transport : {false, true}) {
+    SCOPED_TRACE(transport ? "transport error" : "no data");
+    if (transport) {
+      t.http().fail(kSummary);
+    } else {
+      t.http().reply(kSummary, "&");
+    }
+    t.http().clearRequests();
+    abrir("ZELVO");
+    ASSERT_TRUE(tocar("Ult.7 Dias"));
+    t.settle();
+    EXPECT_TRUE(t.hasText("Sin Estadisticas"));
+    EXPECT_TRUE(t.hasText("No hemos podido obtener"));
+    EXPECT_FALSE(muestra("Temp. Maxima"));
+    EXPECT_TRUE(graficas().empty());
+    EXPECT_TRUE(muestra("Estadisticas de Salon"));
+    EXPECT_EQ(resumenes().size(), 1u) << "no request repeats";
+  }
+}
+
+TEST_F(StatisticsScreenTest, ReplyAfterLeavingIsDropped) {
+  t.http().on(kSummary, rt::ScriptedHttp::Reply{.body = reply(), .delayMs = 3000});
+  abrir("ZELVO");
+  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  EXPECT_TRUE(muestra("Obteniendo estadisticas..."));
+  ASSERT_TRUE(t.tapText("Ajustes"));
+  t.advance(4000);
+  EXPECT_NE(t.g().ventana, "estadisticas");
+  EXPECT_FALSE(muestra("Temp. Maxima"));
+  EXPECT_TRUE(graficas().empty());
+  // Open again: a fresh selection; leaving and coming back twice leaves one screen.
+  abrir("ZELVO");
+  abrir("ZELVO");
+  EXPECT_TRUE(muestra(" Seleccion de Fechas"));
+  int titles = 0;
+  for (const VisibleText& v : t.texts()) titles += v.text == "Estadisticas de Salon";
+  EXPECT_EQ(titles, 1);
+}
+
+// The page size follows the phone's pixels: a 720 x 1280 phone, and one whose
+// height makes a fractional thermostat page.
+struct SmallPhoneTest : StatisticsScreenTest {
+  SmallPhoneTest() : StatisticsScreenTest(rt::TestRuntimeOptions{.device = {.pixelWidth = 720, .pixelHeight = 1280}}) {}
+};
+
+TEST_F(SmallPhoneTest, SendsThePhonesPixelSize) {
+  t.http().reply(kSummary, reply());
+  t.http().reply("http://graph.test/", kSvg);
+  abrir("ZELVO");
+  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  t.settle();
+  ASSERT_EQ(graficas().size(), 1u);
+  EXPECT_NE(graficas()[0].find("&ancho=648&alto=490"), std::string::npos) << graficas()[0];
+  t.trt.runtime().device.pixelHeight = 2340;
+  abrir("ZELVO");
+  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  t.settle();
+  ASSERT_EQ(graficas().size(), 2u);
+  EXPECT_NE(graficas()[1].find("&ancho=648&alto=962.03125"), std::string::npos) << graficas()[1];
+}
+
+}  // namespace
+}  // namespace zelvo::test
