@@ -1,8 +1,8 @@
 #include "app/StateProbe.h"
 
-#include "app/App.h"
 #include <utility>
 
+#include "app/App.h"
 #include "core/Format.h"
 #include "screens/programming/ProgrammingScreen.h"
 

@@ -123,8 +123,8 @@ void MeterScreen::dibujarMensual(float top) {
   // The month so far as the reply wrote it, while that is the value held.
   const bool recibido = parseNumber(d.consumo_acumulado_texto) == d.consumo_acumulado;
   const std::string consumo = recibido ? d.consumo_acumulado_texto : numberText(d.consumo_acumulado);
-  scene.text(estado_, rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40,
-                                   y + 30, palette::kTextMuted});
+  scene.text(estado_,
+             rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted});
   textoDerecha(scene, estado_, rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
   // The target, then the record's `consumo` text as it came (empty for the meters
   // seen so far), then the unit.
