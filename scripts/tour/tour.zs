@@ -65,9 +65,9 @@ wait 800
 screenshot @OUT@/09-estadisticas.png
 tap-text "Principal"
 wait-text "Conectado a Internet" 10000
-# The settings of each device type: the thermostat's three tabs; the blinds
-# controller's notifications and its calibration run to its end; the meter's
-# monthly target.
+# The settings of the other two types (07 shows the meter's): the thermostat's
+# three tabs; the blinds controller's notifications and its calibration run to
+# its end.
 wait-text "Termostato Conectado a Internet" 10000
 tap-text "Ajustes"
 wait-text " Histeresis: " 3000
@@ -94,12 +94,3 @@ tap-text " OK"
 wait-text "Calibracion en marcha ...." 3000
 tap-text " OK"
 wait-text "Calibracion finalizada" 3000
-tap-text "Pulse para cerrar"
-wait 300
-tap-text "Principal"
-wait-text "Sistema Conectado a Internet" 10000
-swipe 100 1170 520 1170 12
-wait-text "Medidor de Corriente Conectado a Internet" 10000
-tap-text "Ajustes"
-wait-text " Consumo Mensual Objetivo: " 3000
-screenshot @OUT@/15-ajustes-medidor.png
