@@ -71,3 +71,32 @@ wait-field grafica cargada 10000
 screenshot @OUT@/10-estadisticas.png
 tap-text "Principal"
 wait-text "Conectado a Internet" 10000
+# The settings of the other two types (07 shows the meter's): the thermostat's
+# three tabs; the blinds controller's notifications and its calibration run to
+# its end.
+wait-text "Termostato Conectado a Internet" 10000
+tap-text "Ajustes"
+wait-text " Histeresis: " 3000
+screenshot @OUT@/10-ajustes-termostato.png
+tap-text "Diseño"
+wait-text "Seleccionar Tema" 3000
+screenshot @OUT@/11-ajustes-diseno.png
+tap-text "Otros"
+wait-text " Modo Noche:  " 3000
+screenshot @OUT@/12-ajustes-otros.png
+tap-text "Principal"
+wait-text "Termostato Conectado a Internet" 10000
+swipe 100 1170 520 1170 12
+wait-text "Sistema Conectado a Internet" 10000
+tap-text "Ajustes"
+wait-text "  Notificaciones  " 3000
+screenshot @OUT@/13-ajustes-persiana.png
+tap-text "Calibrar"
+wait-text "Calibracion de Persiana" 3000
+screenshot @OUT@/14-ajustes-calibrar.png
+tap-text " OK"
+wait-text "bajar" 3000
+tap-text " OK"
+wait-text "Calibracion en marcha ...." 3000
+tap-text " OK"
+wait-text "Calibracion finalizada" 3000

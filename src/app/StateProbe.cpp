@@ -1,5 +1,7 @@
 #include "app/StateProbe.h"
 
+#include <utility>
+
 #include "app/App.h"
 #include "core/Format.h"
 #include "screens/programming/ProgrammingScreen.h"
@@ -30,6 +32,23 @@ std::optional<std::string> readField(const App& app, const std::string& name) {
   if (name == "pos_ventana") return num(d.pos_ventana);
   if (name == "tipos_de_dispositivo_diferente") return num(d.tipos_de_dispositivo_diferente);
   if (name == "consumo_acumulado") return num(d.consumo_acumulado);
+  if (name == "tipo_de_dispostivo") return d.tipo_de_dispostivo;
+  if (name == "tipo_ajuste") return d.tipo_ajuste;
+  if (name == "activar_notificacion") return d.activar_notificacion;
+  if (name == "boton_act") return d.boton_act;
+  const std::pair<const char*, const Text*> settings[] = {{"histe", &d.histe},
+                                                          {"tempmin", &d.tempmin},
+                                                          {"diferencial", &d.diferencial},
+                                                          {"atenuar", &d.atenuar},
+                                                          {"color1", &d.color1},
+                                                          {"color2", &d.color2},
+                                                          {"color3", &d.color3},
+                                                          {"color4", &d.color4},
+                                                          {"fondo", &d.fondo},
+                                                          {"calref", &d.calref},
+                                                          {"botonbloqueo", &d.botonbloqueo}};
+  for (const auto& [key, field] : settings)
+    if (name == key) return *field;
   if (name == "ventana") return g.ventana;
   if (name == "zonas") return num(g.zonas);
   if (name == "programacion_recibida_desde_db") return num(d.programacion_recibida_desde_db);

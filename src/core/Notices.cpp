@@ -167,17 +167,23 @@ rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const st
                                     std::function<void()> onDropped) {
   return core_.rt.timers.every(periodMs,
                                [this, serial, onAnswer = std::move(onAnswer), onDropped = std::move(onDropped)] {
-                                 if (auto it = answers_.find(serial); it != answers_.end()) {
-                                   const std::string answer = it->second;
-                                   answers_.erase(it);
+                                 if (std::optional<std::string> answer = tomarRespuesta(serial)) {
                                    core_.rt.timers.cancelCurrent();
-                                   onAnswer(answer);
+                                   onAnswer(*answer);
                                  } else if (shown_ != serial) {
                                    core_.rt.timers.cancelCurrent();  // replaced before it was answered
                                    if (onDropped) onDropped();
                                  }
                                  core_.datos.respuesta.reset();
                                });
+}
+
+std::optional<std::string> Notices::tomarRespuesta(uint64_t serial) {
+  auto it = answers_.find(serial);
+  if (it == answers_.end()) return std::nullopt;
+  std::string answer = std::move(it->second);
+  answers_.erase(it);
+  return answer;
 }
 
 rt::Timer Notices::preguntar(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer, int periodMs) {

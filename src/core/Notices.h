@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class Notices {
   // that is over takes its timer off the schedule.
   [[nodiscard]] rt::Timer esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer,
                                            int periodMs = 1000, std::function<void()> onDropped = {});
+  // The answer given to notice `serial`, taken (a second call gives nothing); for
+  // callers that run their own check instead of esperarRespuesta.
+  std::optional<std::string> tomarRespuesta(uint64_t serial);
   // aviso(desc) of kind "c" or "ok", then esperarRespuesta.
   [[nodiscard]] rt::Timer preguntar(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer,
                                     int periodMs = 1000);

@@ -1,5 +1,7 @@
 #include "core/Widgets.h"
 
+#include <algorithm>
+
 #include "core/Datos.h"
 #include "core/Format.h"
 #include "core/Palette.h"
@@ -33,6 +35,17 @@ rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc,
   rt::Obj t = scene.text(parent, desc);
   t.pos(right - t.width(), desc.y);
   return t;
+}
+
+rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float left, float right,
+                          rt::Color line) {
+  constexpr float kClear = 14;
+  rt::Obj title = textoCentrado(scene, parent, desc, cx);
+  const float lineY = desc.y + title.height() / 2;
+  scene.rect(parent, left, lineY, std::max(0.0f, title.x() - kClear - left), 2).fill(line);
+  const float after = title.x() + title.width() + kClear;
+  scene.rect(parent, after, lineY, std::max(0.0f, right - after), 2).fill(line);
+  return title;
 }
 
 float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, float minSize, const std::string& text,

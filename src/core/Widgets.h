@@ -34,6 +34,11 @@ Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w,
 rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx);
 rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float right);
 
+// A title centred on `cx` with a rule on each side of it, from `left` and up to
+// `right`, 14 points clear of the text; returns the title.
+rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float left, float right,
+                          rt::Color line);
+
 // The largest size from `size` down to `minSize`, in steps of 1, at which `text`
 // is at most `maxWidth` wide.
 float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, float minSize, const std::string& text,

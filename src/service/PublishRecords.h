@@ -32,7 +32,7 @@ std::string activationRecord(const std::string& zone);
 std::string lockRecord(const Text& botonbloqueo);
 
 // The 16-field settings record; field 2 is the code of `modo`, empty for an
-// unknown mode.
+// unknown mode. For a blinds controller only field 2 is set.
 std::string settingsRecord(const Datos& d);
 
 // A calibration word alone ("cini", "cbaj", "csub", "cfin", "c0").

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,26 @@ TEST(PublishRecords, SettingsRecordHasSixteenFieldsAndTheModeCode) {
     EXPECT_EQ(r, "," + c.field2 + ",,,,,,,,,,,,,,") << c.modo.value_or("<absent>");
     EXPECT_EQ(std::count(r.begin(), r.end(), ','), 15);
   }
+}
+
+TEST(PublishRecords, BlindsSettingsRecordCarriesOnlyTheModeFlag) {
+  // A thermostat's settings left in the shared state never reach a blinds controller.
+  Datos d;
+  d.histe = "0.5";
+  d.tempmin = "7";
+  d.diferencial = "1";
+  d.color1 = "1";
+  d.fondo = "2";
+  d.calref = "C";
+  d.tipo_de_dispostivo = "PERSI";
+  for (auto [modo, record] : {std::pair{"MANUAL", ",SI,,,,,,,,,,,,,,"}, std::pair{"ZELVO", ",NO,,,,,,,,,,,,,,"},
+                              std::pair{"SEMI", ",,,,,,,,,,,,,,,"}}) {
+    d.modo = modo;
+    EXPECT_EQ(settingsRecord(d), record) << modo;
+  }
+  d.tipo_de_dispostivo = "ZELVO";
+  d.modo = "MANUAL";
+  EXPECT_EQ(settingsRecord(d), ",SI,,0.5,7,,,1,1,,,,2,C,,");
 }
 
 TEST(PublishRecords, UnknownModeBuildsNoRecord) {

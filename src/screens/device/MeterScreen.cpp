@@ -89,12 +89,9 @@ void MeterScreen::redibujarEstado() {
 void MeterScreen::dibujarMensual(float top) {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
-  rt::Obj title = textoCentrado(
-      scene, estado_, rt::TextDesc{" Consumo Mensual", rt::kSystemBoldFont, 26, 0, top, palette::kPrimaryDark}, 360);
-  const float lineY = top + title.height() / 2;
-  scene.rect(estado_, 50, lineY, std::max(0.0f, title.x() - 64), 2).fill(palette::kLine);
-  const float after = title.x() + title.width() + 14;
-  scene.rect(estado_, after, lineY, std::max(0.0f, 670 - after), 2).fill(palette::kLine);
+  tituloEntreLineas(scene, estado_,
+                    rt::TextDesc{" Consumo Mensual", rt::kSystemBoldFont, 26, 0, top, palette::kPrimaryDark}, 360, 50,
+                    670, palette::kLine);
 
   const float barY = top + 48;
   const MeterBar bar = barraMensual(d.consumo_acumulado, *d.tempsel, kBarW);
@@ -126,8 +123,8 @@ void MeterScreen::dibujarMensual(float top) {
   // The month so far as the reply wrote it, while that is the value held.
   const bool recibido = parseNumber(d.consumo_acumulado_texto) == d.consumo_acumulado;
   const std::string consumo = recibido ? d.consumo_acumulado_texto : numberText(d.consumo_acumulado);
-  scene.text(estado_, rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40,
-                                   y + 30, palette::kTextMuted});
+  scene.text(estado_,
+             rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted});
   textoDerecha(scene, estado_, rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
   // The target, then the record's `consumo` text as it came (empty for the meters
   // seen so far), then the unit.

@@ -1,25 +1,436 @@
 #include "screens/settings/SettingsScreen.h"
 
-#include <string>
-
+#include "core/Format.h"
+#include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Widgets.h"
+#include "screens/settings/SettingsTabs.h"
+#include "service/Cloud.h"
+#include "service/Commands.h"
+#include "service/Consumption.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "store/Store.h"
 
 namespace zelvo {
 
-SettingsScreen::SettingsScreen(Context& ctx) : ctx_(ctx) {}
+using ajustes::Arrow;
+using ajustes::Chosen;
+using ajustes::Step;
+using ajustes::Stepped;
 
-void SettingsScreen::escenaprincipal() {
-  ctx_.g.ventana = "ajustes";
-  rt::Scene& scene = ctx_.rt.scene;
-  grupo_.remove();
-  grupo_ = scene.group(scene.root());
-  fondoConTitulo(scene, grupo_, ctx_.datos.zona ? "Ajustes de " + *ctx_.datos.zona : std::string("Ajustes"));
-  ctx_.bar.escenaprincipal();
+namespace {
+
+constexpr int64_t kButtonDelayMs = 100, kNotificationDelayMs = 150;
+
+// Frame.
+constexpr float kTitleY = 100, kTabsX = 30, kTabsY = 180, kTabsW = 660, kTabsH = 58, kTabW = 220;
+constexpr float kEnviarX = 475, kEnviarY = 1115, kEnviarW = 215, kEnviarH = 59;
+// Blocks: cards 660 wide from the first top, one under the other.
+constexpr float kFirstBlock = 262, kGap = 12, kCardX = 30, kCardW = 660, kInnerX = 60;
+constexpr float kStepperH = 165, kSelectorH = 150, kSwitchH = 130, kCalorFrioH = 150, kActivationH = 230;
+constexpr float kSwitchW = 121, kSwitchH_ = 65, kSwitchX = kCardX + kCardW - 30 - kSwitchW;
+
+constexpr const char* kOn = "images/boton_deslizante_izquierda_azul.png";
+constexpr const char* kOff = "images/boton_deslizante_derecha_gris.png";
+constexpr const char* kRight = "images/boton_deslizante_derecha_azul.png";
+
+rt::TextDesc blockTitle(const std::string& text, float y) {
+  return rt::TextDesc{text, rt::kSystemBoldFont, 26, kInnerX, y, palette::kPrimaryDark};
+}
+rt::TextDesc descLine(const std::string& text, float y) {
+  return rt::TextDesc{text, rt::kSystemFont, 21, kInnerX, y, palette::kTextMuted};
 }
 
-void SettingsScreen::borrarescenaprincipal() { grupo_.remove(); }
+}  // namespace
+
+SettingsScreen::SettingsScreen(Context& ctx) : ctx_(ctx), calibracion_(ctx) {}
+
+void SettingsScreen::escenaprincipal() {
+  // Built anew: nothing of an earlier build stays.
+  borrarescenaprincipal();
+  Datos& d = ctx_.datos;
+  ctx_.g.ventana = "ajustes";
+  d.tipo_ajuste = ajustes::pestanaMostrada(d.tipo_ajuste, d.tipo_de_dispostivo);
+
+  rt::Scene& scene = ctx_.rt.scene;
+  grupo_ = scene.group(scene.root());
+  scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
+  if (d.idzelvo) dibujarEnviar();
+  if (d.zona)
+    textoCentrado(scene, grupo_,
+                  rt::TextDesc{recortar(scene.metrics(), rt::kAppFont, 40, "Ajustes de " + *d.zona, 560), rt::kAppFont,
+                               40, 0, kTitleY, palette::kPrimaryDark},
+                  360);
+  ctx_.bar.escenaprincipal();
+  ctx_.store.SQLtoVariables();
+  dibujarPestanas();
+  comprobacion_ = ctx_.rt.timers.every(kBlockCheckMs, [this] { comprobarBloques(); });
+}
+
+void SettingsScreen::borrarescenaprincipal() {
+  comprobacion_.cancel();
+  calibracion_.stop();
+  nombre_.remove();
+  bloques_.remove();
+  grupo_.remove();
+}
+
+void SettingsScreen::dibujarEnviar() {
+  rt::Scene& scene = ctx_.rt.scene;
+  rt::Obj boton = scene.image(grupo_, "images/boton_vacio.png", kEnviarX, kEnviarY, kEnviarW, kEnviarH);
+  rt::Obj label = scene.text(grupo_, rt::TextDesc{"Enviar", rt::kAppFont, 30, 0, 0, palette::kOnPrimary});
+  // The artwork's face is its top 54 points.
+  label.pos(kEnviarX + (kEnviarW - label.width()) / 2, kEnviarY + (54 - label.height()) / 2);
+  if (ctx_.datos.tipo_de_dispostivo == "CONSU") {
+    boton.onTouch([this](const rt::TouchEvent& e) { return ctx_.consumption.envio_consumo_mensual(e); });
+  } else {
+    boton.onTouch([this](const rt::TouchEvent& e) {
+      if (aceptarToque(ctx_.g, e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
+      return true;
+    });
+  }
+}
+
+void SettingsScreen::dibujarPestanas() {
+  rt::Scene& scene = ctx_.rt.scene;
+  const auto tabs = ajustes::pestanas(ctx_.datos.tipo_de_dispostivo);
+  scene.image(grupo_, "images/3botones.png", kTabsX, kTabsY, kTabsW, kTabsH);
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const float x = kTabsX + float(i) * kTabW;
+    const bool selected = ctx_.datos.tipo_ajuste == tabs[i].value;
+    if (selected)
+      scene.roundedRect(grupo_, x + 7, kTabsY + 6, kTabW - 14, kTabsH - 15, 17).fill(palette::kPrimary).alpha(0.22f);
+    rt::Obj label = textoCentrado(scene, grupo_,
+                                  rt::TextDesc{tabs[i].label, selected ? rt::kSystemBoldFont : rt::kSystemFont, 27, 0,
+                                               0, selected ? palette::kPrimary : palette::kPrimaryDark},
+                                  x + kTabW / 2);
+    label.pos(label.x(), kTabsY + (kTabsH - 4 - label.height()) / 2);
+    // The whole third takes the touch, the text included.
+    scene.rect(grupo_, x, kTabsY, kTabW, kTabsH)
+        .noFill()
+        .onTouch([this, value = std::string(tabs[i].value)](const rt::TouchEvent& e) {
+          if (!aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+          ctx_.datos.tipo_ajuste = value;
+          borrarescenaprincipal();
+          escenaprincipal();
+          return true;
+        });
+  }
+}
+
+bool SettingsScreen::valoresListos() const {
+  const Datos& d = ctx_.datos;
+  if (ctx_.g.ventana != "ajustes" || !d.user || !d.tempsel) return false;
+  return d.tipo_de_dispostivo != "ZELVO" || (d.histe && d.diferencial);
+}
+
+void SettingsScreen::comprobarBloques() {
+  if (!valoresListos()) return;
+  comprobacion_.cancel();
+  dibujarBloques();
+}
+
+void SettingsScreen::dibujarBloques() {
+  const Datos& d = ctx_.datos;
+  bloques_.remove();
+  bloques_ = ctx_.rt.scene.group(grupo_);
+  const std::string& tab = d.tipo_ajuste;
+  const bool termostato = d.tipo_de_dispostivo == "ZELVO";
+  float y = kFirstBlock;
+  if (tab == "temperatura") {
+    y = stepper(Stepped::histe, " Histeresis: ", y);
+    y = stepper(Stepped::tempmin, " Temperatura Minima Antihielo: ", y);
+    y = stepper(Stepped::diferencial, " Diferencial de Temperatura:  ", y);
+    calorFrio(y);
+  } else if (tab == "grafico") {
+    y = selector(Chosen::color1, "Seleccion Color 1", {"Color del texto  ", "principal que se ", "mostrara en Zelvo"},
+                 y);
+    y = selector(Chosen::color2, "Seleccion Color 2", {"Color del texto  ", "secundario que ", "mostrara en Zelvo"}, y);
+    y = selector(Chosen::color3, "Seleccion Color 3", {"Color de los", "Bloques que se ", "mostrara en Zelvo"}, y);
+    y = selector(Chosen::color4, "Seleccion Color 4", {"Color de las lineas", "que se mostrara ", "en Zelvo"}, y);
+    selector(Chosen::fondo, "Seleccionar Tema", {"Tema que se ", "mostrara en la", "pantalla del Zelvo"}, y);
+  } else if (tab == "otros" && termostato) {
+    y = interruptor(ctx_.datos.atenuar,
+                    " Modo Noche:  ", {"Evitamos que encienda la pantalla ", "mediante cambios de luz o avisos"}, y,
+                    kButtonDelayMs, &SettingsScreen::enviarAtenuacion);
+    y = interruptor(ctx_.datos.botonbloqueo, "  Bloqueo Botones  ",
+                    {"Bloqueamos los Botones de Zelvo ", "evitamos uso no permitido"}, y, kButtonDelayMs,
+                    &SettingsScreen::enviarBloqueo);
+    y = interruptor(ctx_.datos.activar_notificacion, "  Notificaciones  ",
+                    {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
+                    &SettingsScreen::cambiarNotificaciones);
+    activacion(y);
+  } else if (tab == "persiana") {
+    interruptor(ctx_.datos.activar_notificacion, "  Notificaciones  ",
+                {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
+                &SettingsScreen::cambiarNotificaciones);
+  } else if (tab == "medidor") {
+    stepper(Stepped::consumo, " Consumo Mensual Objetivo: ", y);
+  } else if (tab == "calibrar") {
+    if (d.tipo_de_dispostivo == "PERSI") calibracion_.start(CalibrationSequence::persiana());
+    if (d.tipo_de_dispostivo == "CONSU") calibracion_.start(CalibrationSequence::medidor());
+  }
+}
+
+float SettingsScreen::tarjeta(float top, float h) {
+  ctx_.rt.scene.roundedRect(bloques_, kCardX, top, kCardW, h, 24)
+      .fill(palette::kPanel)
+      .stroke(palette::kPanelBorder, 2);
+  return top + h + kGap;
+}
+
+std::optional<double> SettingsScreen::leer(Stepped field) const {
+  const Datos& d = ctx_.datos;
+  switch (field) {
+    case Stepped::histe:
+      return parseNumber(d.histe);
+    case Stepped::tempmin:
+      return parseNumber(d.tempmin);
+    case Stepped::diferencial:
+      return parseNumber(d.diferencial);
+    case Stepped::consumo:
+      return d.tempsel;
+  }
+  return std::nullopt;
+}
+
+void SettingsScreen::escribir(Stepped field, double v) {
+  Datos& d = ctx_.datos;
+  // Kept in the number form they are shown and sent in, so repeated steps of a
+  // tenth never pile up binary remainders.
+  switch (field) {
+    case Stepped::histe:
+      d.histe = numberText(v);
+      break;
+    case Stepped::tempmin:
+      d.tempmin = numberText(v);
+      break;
+    case Stepped::diferencial:
+      d.diferencial = numberText(v);
+      break;
+    case Stepped::consumo:
+      d.tempsel = *parseNumber(numberText(v));
+      break;
+  }
+}
+
+float SettingsScreen::stepper(Stepped field, const std::string& title, float top) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float next = tarjeta(top, kStepperH);
+  tituloEntreLineas(scene, bloques_, rt::TextDesc{title, rt::kSystemBoldFont, 26, 0, top + 16, palette::kPrimaryDark},
+                    360, kInnerX, kCardX + kCardW - 30, palette::kLine);
+  const float imageY = top + 60, imageW = 200, imageH = 90;
+  const float leftX = kCardX + 14, rightX = kCardX + kCardW - 14 - imageW;
+  scene.image(bloques_, "images/botones--.png", leftX, imageY, imageW, imageH);
+  scene.image(bloques_, "images/botones++.png", rightX, imageY, imageW, imageH);
+
+  const bool consumo = field == Stepped::consumo;
+  const float valueY = top + 70;
+  rt::Obj valor = scene.text(bloques_, rt::TextDesc{"", rt::kAppFont, 60, 0, valueY, palette::kPrimary});
+  rt::Obj unidad;
+  if (consumo) unidad = scene.text(bloques_, rt::TextDesc{"KW", rt::kAppFont, 30, 0, valueY + 30, palette::kTextMuted});
+  auto mostrar = [this, field, valor, unidad]() mutable {
+    valor.text(ajustes::valorMostrado(field, leer(field)));
+    const float unitW = unidad ? unidad.width() + 8 : 0;
+    const float left = 360 - (valor.width() + unitW) / 2;
+    valor.pos(left, valor.y());
+    unidad.pos(left + valor.width() + 8, unidad.y());
+  };
+  mostrar();
+
+  // Left to right: "menosmin", "menos" over the left pair; "mas", "masmin" over the right.
+  struct Zone {
+    float x, w;
+    Step step;
+  };
+  const Zone zones[] = {{leftX, 90, Step::menosmin},
+                        {leftX + 90, imageW - 90, Step::menos},
+                        {rightX, 110, Step::mas},
+                        {rightX + 110, imageW - 110, Step::masmin}};
+  for (const Zone& z : zones) {
+    rt::Obj zone = scene.rect(bloques_, z.x, imageY, z.w, imageH);
+    zone.noFill().onTouch([this, field, step = z.step, zone, mostrar](const rt::TouchEvent& e) mutable {
+      if (!dentro(zone, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+      escribir(field, ajustes::paso(field, leer(field).value_or(0), step));
+      mostrar();
+      return true;
+    });
+  }
+  return next;
+}
+
+Text& SettingsScreen::campo(Chosen field) {
+  Datos& d = ctx_.datos;
+  switch (field) {
+    case Chosen::color1:
+      return d.color1;
+    case Chosen::color2:
+      return d.color2;
+    case Chosen::color3:
+      return d.color3;
+    case Chosen::color4:
+      return d.color4;
+    case Chosen::fondo:
+      break;
+  }
+  return d.fondo;
+}
+
+float SettingsScreen::selector(Chosen field, const std::string& title, const std::array<std::string, 3>& lines,
+                               float top) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float next = tarjeta(top, kSelectorH);
+  scene.text(bloques_, blockTitle(title, top + 16));
+  for (size_t i = 0; i < lines.size(); ++i) scene.text(bloques_, descLine(lines[i], top + 54 + float(i) * 26));
+
+  const bool tema = field == Chosen::fondo;
+  const float arrowY = top + (kSelectorH - 70) / 2, centre = 520;
+  const float swatchW = tema ? 140 : 100, swatchH = tema ? 91 : 70;
+  const float swatchY = top + (kSelectorH - swatchH) / 2;
+  // A value without a swatch (missing, out of range) shows none.
+  rt::Obj swatch = scene.image(bloques_, "", centre - swatchW / 2, swatchY, swatchW, swatchH);
+  auto mostrar = [this, field, swatch]() mutable {
+    const std::string file = ajustes::muestra(field, parseNumber(campo(field)));
+    swatch.image(file).visible(!file.empty());
+  };
+  mostrar();
+  const float gapX = tema ? 8 : 14;
+  for (auto [file, arrow, x] : {std::tuple{"images/boton_atras.png", Arrow::menos, centre - swatchW / 2 - gapX - 70},
+                                std::tuple{"images/boton_delante.png", Arrow::mas, centre + swatchW / 2 + gapX}}) {
+    rt::Obj img = scene.image(bloques_, file, x, arrowY, 70, 70);
+    img.onTouch([this, field, arrow, img, mostrar](const rt::TouchEvent& e) mutable {
+      if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+      Text& f = campo(field);
+      f = numberText(ajustes::elegir(field, parseNumber(f).value_or(0), arrow));
+      mostrar();
+      return true;
+    });
+  }
+  return next;
+}
+
+float SettingsScreen::interruptor(Text& field, const std::string& title, const std::array<std::string, 2>& lines,
+                                  float top, int64_t delayMs, void (SettingsScreen::*action)()) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float next = tarjeta(top, kSwitchH);
+  scene.text(bloques_, blockTitle(title, top + 18));
+  scene.text(bloques_, descLine(lines[0], top + 58));
+  scene.text(bloques_, descLine(lines[1], top + 84));
+  if (field != "SI" && field != "NO") return next;
+  rt::Obj img = scene.image(bloques_, field == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW,
+                            kSwitchH_);
+  img.onTouch([this, &field, img, delayMs, action](const rt::TouchEvent& e) mutable {
+    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, delayMs)) return true;
+    field = field == "SI" ? "NO" : "SI";
+    img.image(field == "SI" ? kOn : kOff);
+    (this->*action)();
+    return true;
+  });
+  return next;
+}
+
+void SettingsScreen::enviarAtenuacion() { ctx_.commands.enviarmodoatenuacion(); }
+
+void SettingsScreen::enviarBloqueo() { ctx_.commands.enviarmodobloqueo(); }
+
+void SettingsScreen::cambiarNotificaciones() {
+  Datos& d = ctx_.datos;
+  ctx_.rt.prefs.set("app", "notify_enc", d.activar_notificacion.value_or("NO"));
+  d.activar_notificacion = ctx_.rt.prefs.get("app", "notify_enc");
+  const bool on = d.activar_notificacion == "SI";
+  for (const std::string& id : ctx_.g.idzelvo_notificacion) {
+    if (on)
+      ctx_.rt.push.subscribe(id);
+    else
+      ctx_.rt.push.unsubscribe(id);
+  }
+  ctx_.log.info_con(std::string("Notificaciones ") + (on ? "activadas" : "desactivadas") + " para " +
+                        std::to_string(ctx_.g.idzelvo_notificacion.size()) + " dispositivos",
+                    3);
+}
+
+float SettingsScreen::calorFrio(float top) {
+  rt::Scene& scene = ctx_.rt.scene;
+  Datos& d = ctx_.datos;
+  const float next = tarjeta(top, kCalorFrioH);
+  tituloEntreLineas(
+      scene, bloques_,
+      rt::TextDesc{" Modo Calefaccion / Refrigeracion  ", rt::kSystemBoldFont, 26, 0, top + 16, palette::kPrimaryDark},
+      360, kInnerX, kCardX + kCardW - 30, palette::kLine);
+  const float switchX = 360 - kSwitchW / 2, switchY = top + 66;
+  rt::Obj izquierda = scene.group(bloques_), derecha = scene.group(bloques_);
+  {
+    rt::TextDesc t{" Modo ", rt::kSystemFont, 24, 0, switchY, palette::kTextMuted};
+    textoDerecha(scene, izquierda, t, switchX - 18);
+    t.text = " Calefaccion ";
+    t.y = switchY + 30;
+    t.color = palette::kRising;
+    t.font = rt::kSystemBoldFont;
+    textoDerecha(scene, izquierda, t, switchX - 18);
+    rt::TextDesc r{" Modo ", rt::kSystemFont, 24, switchX + kSwitchW + 18, switchY, palette::kTextMuted};
+    scene.text(derecha, r);
+    r.text = " Refrigeracion ";
+    r.y = switchY + 30;
+    r.color = palette::kFalling;
+    r.font = rt::kSystemBoldFont;
+    scene.text(derecha, r);
+  }
+  if (d.calref != "C" && d.calref != "R") return next;
+  rt::Obj img = scene.image(bloques_, kOn, switchX, switchY, kSwitchW, kSwitchH_);
+  auto mostrar = [this, img, izquierda, derecha]() mutable {
+    const bool calor = ctx_.datos.calref == "C";
+    img.image(calor ? kOn : kRight);
+    izquierda.alpha(calor ? 1 : 0.35f);
+    derecha.alpha(calor ? 0.35f : 1);
+  };
+  mostrar();
+  img.onTouch([this, img, mostrar](const rt::TouchEvent& e) mutable {
+    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+    ctx_.datos.calref = ctx_.datos.calref == "C" ? "R" : "C";
+    mostrar();
+    ctx_.commands.enviamosdatoshistemqtt();
+    return true;
+  });
+  return next;
+}
+
+float SettingsScreen::activacion(float top) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float next = tarjeta(top, kActivationH);
+  scene.text(bloques_, blockTitle(" Activacion Nuevos Dispositivos:  ", top + 18));
+  scene.text(bloques_, descLine("Iniciamos la activacion automatica ", top + 58));
+  scene.text(bloques_, descLine("de nuevos dispositivos. ", top + 84));
+  const float rowY = top + 136;
+  scene.text(bloques_, rt::TextDesc{"Nombre: ", rt::kAppFont, 28, kInnerX, rowY + 6, palette::kText});
+  rt::FieldDesc f;
+  f.x = kInnerX + 124;
+  f.y = rowY;
+  f.w = 300;
+  f.h = 45;
+  f.font = rt::kAppFont;
+  f.fontSize = 29;
+  nombre_ = ctx_.rt.fields.create(f);
+
+  ctx_.datos.boton_act = "NO";
+  rt::Obj img = scene.image(bloques_, kOff, kSwitchX, rowY - 10, kSwitchW, kSwitchH_);
+  img.onTouch([this, img](const rt::TouchEvent& e) mutable {
+    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+    Datos& d = ctx_.datos;
+    const std::string name = nombre_.text();
+    if (d.boton_act == "NO" && !name.empty()) {
+      d.boton_act = "SI";
+      img.image(kOn);
+      ctx_.rt.fields.dismissKeyboard();
+      ctx_.commands.activa_dispositivo(name);
+    } else {
+      ctx_.notices.aviso(infoNotice(
+          "Introduzca el Nombre",
+          {" Debe introducir el nombre o ", " zona del nuevo dispositivo ", "que se va a activar ", " ", " "}));
+    }
+    return true;
+  });
+  return next;
+}
 
 }  // namespace zelvo

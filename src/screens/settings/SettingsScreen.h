@@ -1,8 +1,22 @@
 #pragma once
-// The settings screen (`funcionesajustes`): for now its background, title and the
-// bottom bar.
+// The settings screen (`funcionesajustes`, `ventana` "ajustes"): the selected
+// device's settings in three tabs per device type. It does not poll: a check every
+// 300 ms waits until the values the device screens' polling left in `datos` are
+// there, then draws the tab's blocks once. Steppers and selectors only change the
+// shared fields, which "Enviar" sends; switches act at once. The calibration tab
+// runs its guided sequence while it is shown.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Datos.h"
 #include "core/Screen.h"
 #include "runtime/Scene.h"
+#include "runtime/TextFields.h"
+#include "runtime/Timers.h"
+#include "screens/settings/CalibrationSequence.h"
+#include "screens/settings/SettingsRules.h"
 
 namespace zelvo {
 
@@ -14,9 +28,42 @@ class SettingsScreen : public Screen {
   void escenaprincipal() override;
   void borrarescenaprincipal() override;
 
+  // The block check has succeeded and the tab's blocks are drawn.
+  bool bloquesDibujados() const { return bool(bloques_); }
+  const CalibrationSequence& calibracion() const { return calibracion_; }
+
+  static constexpr int64_t kBlockCheckMs = 300;
+
  private:
+  void dibujarEnviar();
+  void dibujarPestanas();
+  void comprobarBloques();
+  bool valoresListos() const;
+  void dibujarBloques();
+
+  // Each draws one block from `top` and returns where the next one may start.
+  float tarjeta(float top, float h);
+  float stepper(ajustes::Stepped field, const std::string& title, float top);
+  float selector(ajustes::Chosen field, const std::string& title, const std::array<std::string, 3>& lines, float top);
+  float interruptor(Text& field, const std::string& title, const std::array<std::string, 2>& lines, float top,
+                    int64_t delayMs, void (SettingsScreen::*action)());
+  float calorFrio(float top);
+  float activacion(float top);
+
+  void cambiarNotificaciones();
+  void enviarAtenuacion();
+  void enviarBloqueo();
+
+  std::optional<double> leer(ajustes::Stepped field) const;
+  void escribir(ajustes::Stepped field, double value);
+  Text& campo(ajustes::Chosen field);
+
   Context& ctx_;
   rt::Obj grupo_;
+  rt::Obj bloques_;  // inside grupo_; absent until the block check succeeds
+  rt::Timer comprobacion_;
+  CalibrationSequence calibracion_;
+  rt::TextField nombre_;  // the activation block's name
 };
 
 }  // namespace zelvo

@@ -1,0 +1,34 @@
+#pragma once
+// The rules of the settings screen's steppers and selectors: how each touch zone
+// moves a value, with its clamps, rounding and wraps, and how the value is shown.
+// Pure functions of their arguments; a missing value steps from 0 and shows blank.
+#include <optional>
+#include <string>
+
+namespace zelvo::ajustes {
+
+// The four zones of a stepper, left to right.
+enum class Step { menosmin, menos, mas, masmin };
+
+// The stepped values: `histe`, `tempmin`, `diferencial`, and the meter's monthly
+// target `tempsel` in kW.
+enum class Stepped { histe, tempmin, diferencial, consumo };
+
+double paso(Stepped field, double value, Step step);
+
+// The value as the block shows it ("0.3º", "19.95º", "300"); "" for a missing one.
+// The meter's "KW" is drawn beside it.
+std::string valorMostrado(Stepped field, std::optional<double> value);
+
+// The two arrows of a selector.
+enum class Arrow { menos, mas };
+
+// The chosen values: display colours 1 to 4 (1 to 10) and the theme (1 to 4).
+enum class Chosen { color1, color2, color3, color4, fondo };
+
+double elegir(Chosen field, double value, Arrow arrow);
+
+// "images/color<n>.png" or "images/tema<n>.png"; "" when the value has no swatch.
+std::string muestra(Chosen field, std::optional<double> value);
+
+}  // namespace zelvo::ajustes

@@ -1,0 +1,538 @@
+// The settings screen on scripted status replies and the virtual clock: the frame
+// and tabs per device type, the block check, what every block sends, the
+// notification topics, the calibration sequences and the tear-down.
+#include <gtest/gtest.h>
+
+#include "core/Notices.h"
+#include "screens/device/DeviceScreenFixture.h"
+#include "screens/settings/SettingsScreen.h"
+#include "shell/BottomBar.h"
+
+namespace zelvo::test {
+namespace {
+
+constexpr const char* kStepDown = "images/botones--.png";
+constexpr const char* kStepUp = "images/botones++.png";
+constexpr const char* kOn = "images/boton_deslizante_izquierda_azul.png";
+constexpr const char* kOff = "images/boton_deslizante_derecha_gris.png";
+constexpr const char* kRight = "images/boton_deslizante_derecha_azul.png";
+
+struct SettingsTest : DeviceScreenTest {
+  // As the first run leaves it.
+  SettingsTest() { d().activar_notificacion = "NO"; }
+  SettingsScreen& ajustes() { return *t.app->funcionesajustes; }
+
+  // A device screen with its data, then "Ajustes" from the bar and one block check.
+  void desdeTermostato(const Termostato& r = Termostato()) {
+    t.app->funcionesbotonesinferiores->limpiarprevia();
+    termostatos({r});
+    abrirTermostato();
+    abrirAjustes();
+  }
+  void desdePersiana() {
+    t.app->funcionesbotonesinferiores->limpiarprevia();
+    persis({Corto()});
+    abrirPersiana();
+    abrirAjustes();
+  }
+  void desdeMedidor(const std::string& objetivo = "300") {
+    Corto m;
+    m.id = "M1";
+    m.zona = "Casa";
+    m.valor = "850";
+    m.objetivo = objetivo;
+    m.tipo = "CONSU";
+    t.app->funcionesbotonesinferiores->limpiarprevia();
+    medidores({m});
+    abrirMedidor();
+    abrirAjustes();
+  }
+  // What the device screen sent is forgotten.
+  void abrirAjustes() {
+    ASSERT_TRUE(t.tapText("Ajustes"));
+    t.advance(SettingsScreen::kBlockCheckMs + 50);
+    t.http().clearRequests();
+  }
+  // Closes the information notice on screen.
+  void cerrarAviso() {
+    ASSERT_TRUE(tocar(" Pulse para cerrar"));
+    t.advance(250);
+  }
+
+  // The `n`-th image drawn from `file` (from 1).
+  std::optional<rt::DrawCommand> imagen(const std::string& file, int n = 1) const {
+    for (const auto& c : t.trt.scene->drawList())
+      if (c.kind == rt::DrawKind::Image && c.image == file && --n == 0) return c;
+    return std::nullopt;
+  }
+  // Taps the `n`-th image from `file` at `fx` of its width, then lets 150 ms pass.
+  void tocarImagen(const std::string& file, int n = 1, float fx = 0.5f) {
+    const auto c = imagen(file, n);
+    ASSERT_TRUE(c) << file << " " << n;
+    t.tap(c->x + c->w * fx, c->y + c->h / 2);
+    t.advance(150);
+  }
+  // A stepper zone of the `n`-th stepper on the tab.
+  void menosmin(int n = 1) { tocarImagen(kStepDown, n, 0.2f); }
+  void menos(int n = 1) { tocarImagen(kStepDown, n, 0.75f); }
+  void mas(int n = 1) { tocarImagen(kStepUp, n, 0.25f); }
+  void masmin(int n = 1) { tocarImagen(kStepUp, n, 0.8f); }
+  // The `n`-th slide switch on the tab, whatever it shows.
+  void interruptor(int n) {
+    int seen = 0;
+    for (const auto& c : t.trt.scene->drawList())
+      if (c.kind == rt::DrawKind::Image && (c.image == kOn || c.image == kOff || c.image == kRight) && ++seen == n) {
+        t.tap(c.x + c.w / 2, c.y + c.h / 2);
+        t.advance(200);
+        return;
+      }
+    ADD_FAILURE() << "no switch " << n;
+  }
+  std::string switchImage(int n) const {
+    int seen = 0;
+    for (const auto& c : t.trt.scene->drawList())
+      if (c.kind == rt::DrawKind::Image && (c.image == kOn || c.image == kOff || c.image == kRight) && ++seen == n)
+        return c.image;
+    return "";
+  }
+  bool pestana(const std::string& label) {
+    const bool ok = tocar(label);
+    t.advance(SettingsScreen::kBlockCheckMs + 50);
+    return ok;
+  }
+  // The tab drawn over the highlight: its label in bold.
+  std::string pestanaResaltada() const {
+    for (const auto& c : t.trt.scene->drawList())
+      if (c.kind == rt::DrawKind::Text && c.font == rt::kSystemBoldFont && c.y > 180 && c.y < 238) return c.text;
+    return "";
+  }
+  std::vector<std::string> palabras() {
+    std::vector<std::string> out;
+    for (const auto& r : registrosEnviados())
+      if (r.find(',') == std::string::npos) out.push_back(r);
+    return out;
+  }
+};
+
+TEST_F(SettingsTest, TabsByDeviceTypeOpenOnTheFirstAndStayAcrossRebuilds) {
+  desdeTermostato();
+  EXPECT_EQ(g().ventana, "ajustes");
+  EXPECT_TRUE(muestra("Ajustes de Salon"));
+  EXPECT_EQ(d().tipo_ajuste, "temperatura");
+  EXPECT_EQ(pestanaResaltada(), "Temperatura");
+  for (const char* label :
+       {"Temperatura", "Diseño", "Otros", "Enviar", " Histeresis: ", " Temperatura Minima Antihielo: ",
+        " Diferencial de Temperatura:  ", " Modo Calefaccion / Refrigeracion  "})
+    EXPECT_TRUE(muestra(label)) << label;
+
+  ASSERT_TRUE(pestana("Diseño"));
+  EXPECT_EQ(d().tipo_ajuste, "grafico");
+  EXPECT_EQ(pestanaResaltada(), "Diseño");
+  EXPECT_TRUE(muestra("Seleccion Color 4"));
+  EXPECT_FALSE(muestra(" Histeresis: "));
+  // Away and back: the tab stays; a device screen opens the next visit on the first.
+  ASSERT_TRUE(t.tapText("Viviendas"));
+  t.advance(200);
+  abrirAjustes();
+  EXPECT_EQ(pestanaResaltada(), "Diseño");
+  ASSERT_TRUE(t.tapText("Principal"));
+  t.advance(600);
+  abrirAjustes();
+  EXPECT_EQ(pestanaResaltada(), "Temperatura");
+}
+
+TEST_F(SettingsTest, BlindsAndMeterTabs) {
+  desdePersiana();
+  EXPECT_EQ(pestanaResaltada(), "Persiana");
+  EXPECT_TRUE(muestra("  Notificaciones  "));
+  EXPECT_TRUE(muestra("Calibrar"));
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_FALSE(muestra("  Notificaciones  "));
+  EXPECT_EQ(switchImage(1), "") << "no block on the blinds' Otros";
+
+  desdeMedidor();
+  EXPECT_EQ(d().tipo_ajuste, "medidor");
+  EXPECT_EQ(pestanaResaltada(), "Consumos");
+  EXPECT_TRUE(muestra(" Consumo Mensual Objetivo: "));
+  EXPECT_TRUE(muestra("300"));
+  EXPECT_TRUE(muestra("KW"));
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_FALSE(muestra(" Consumo Mensual Objetivo: "));
+  EXPECT_FALSE(imagen(kStepUp));
+}
+
+TEST_F(SettingsTest, BlockCheckWaitsForTheValuesOfItsType) {
+  termostatos({Termostato()});
+  abrirTermostato();
+  d().histe.reset();
+  ASSERT_TRUE(t.tapText("Ajustes"));
+  t.advance(300 * 5);
+  EXPECT_FALSE(ajustes().bloquesDibujados());
+  EXPECT_FALSE(muestra(" Histeresis: "));
+  EXPECT_TRUE(muestra("Enviar")) << "the frame, the tabs and Enviar meanwhile";
+  EXPECT_TRUE(muestra("Temperatura"));
+  d().histe = "0.5";
+  t.advance(300);
+  EXPECT_TRUE(ajustes().bloquesDibujados());
+  EXPECT_TRUE(muestra("0.5º"));
+
+  // A blinds controller needs no thermostat field, only the user and a target.
+  t.app->funcionesbotonesinferiores->limpiarprevia();
+  persis({Corto()});
+  abrirPersiana();
+  d().histe.reset();
+  d().diferencial.reset();
+  d().tempsel.reset();
+  ASSERT_TRUE(t.tapText("Ajustes"));
+  t.advance(900);
+  EXPECT_FALSE(ajustes().bloquesDibujados());
+  d().tempsel = 40;
+  t.advance(300);
+  EXPECT_TRUE(ajustes().bloquesDibujados());
+}
+
+TEST_F(SettingsTest, NoSelectedDeviceNoEnviarNoTitleNoBlocks) {
+  ajustes().escenaprincipal();
+  t.advance(3000);
+  EXPECT_FALSE(muestra("Enviar"));
+  EXPECT_FALSE(t.hasText("Ajustes de"));
+  EXPECT_FALSE(ajustes().bloquesDibujados());
+  EXPECT_EQ(t.trt.timers->size(), 1u) << "the block check keeps running";
+}
+
+TEST_F(SettingsTest, SteppersShowAndEnviarSendsTheThermostatRecord) {
+  Termostato r;
+  r.histe = "0.1";
+  r.tempmin = "19.95";
+  r.diferencial = "-4.5";
+  desdeTermostato(r);
+  masmin(1);
+  masmin(1);
+  EXPECT_TRUE(muestra("0.3º"));
+  EXPECT_EQ(d().histe, "0.3");
+  masmin(2);
+  EXPECT_TRUE(muestra("20º"));
+  menos(3);
+  EXPECT_TRUE(muestra("-5º"));
+  EXPECT_TRUE(registrosEnviados().empty()) << "steppers only change the shared state";
+
+  t.http().reply(kPublish, "#");
+  ASSERT_TRUE(tocar("Enviar"));
+  t.advance(50);
+  ASSERT_EQ(t.requests(kPublish).size(), 1u);
+  EXPECT_EQ(t.requests(kPublish)[0],
+            "https://service.test/zelvo/php/publiestado_up.php/?user=ana&pass=secreta&topic=T1%2Festado"
+            "&men=%2CSI%2C%2C0.3%2C20%2C%2C%2C-5%2C1%2C2%2C3%2C4%2C2%2CC%2C%2C");
+  EXPECT_TRUE(muestra("Datos Enviados"));
+}
+
+TEST_F(SettingsTest, MissingValueShowsBlankAndStepsFromNought) {
+  desdeTermostato();
+  d().tempmin.reset();
+  ASSERT_TRUE(pestana("Diseño"));
+  ASSERT_TRUE(pestana("Temperatura"));
+  EXPECT_TRUE(muestra("0.5º"));
+  EXPECT_FALSE(t.hasText("nan"));
+  mas(2);
+  EXPECT_EQ(d().tempmin, "1");
+  EXPECT_TRUE(muestra("1º"));
+}
+
+TEST_F(SettingsTest, SelectorsWrapAndShowTheirSwatch) {
+  Termostato r;
+  r.c3 = "2";
+  r.fondo = "1";
+  r.c1 = "10";
+  desdeTermostato(r);
+  ASSERT_TRUE(pestana("Diseño"));
+  EXPECT_TRUE(imagen("images/color10.png"));
+  tocarImagen("images/boton_atras.png", 3);
+  EXPECT_EQ(d().color3, "10");
+  EXPECT_EQ(imagenes("images/color10.png"), 2u);
+  tocarImagen("images/boton_atras.png", 5);
+  EXPECT_EQ(d().fondo, "4");
+  EXPECT_TRUE(imagen("images/tema4.png"));
+  EXPECT_FALSE(imagen("images/tema1.png"));
+  tocarImagen("images/boton_delante.png", 1);
+  EXPECT_EQ(d().color1, "1");
+  EXPECT_TRUE(registrosEnviados().empty());
+}
+
+TEST_F(SettingsTest, HeatingCoolingSwitchSendsTheRecordAtOnce) {
+  desdeTermostato();
+  EXPECT_EQ(switchImage(1), kOn);
+  EXPECT_FLOAT_EQ(dibujoDe(" Refrigeracion ")->alpha, 0.35f);
+  EXPECT_FLOAT_EQ(dibujoDe(" Calefaccion ")->alpha, 1.0f);
+  masmin(1);  // an edit not yet sent travels with it
+  interruptor(1);
+  EXPECT_EQ(d().calref, "R");
+  EXPECT_EQ(switchImage(1), kRight);
+  EXPECT_FLOAT_EQ(dibujoDe(" Calefaccion ")->alpha, 0.35f);
+  EXPECT_FLOAT_EQ(dibujoDe(" Refrigeracion ")->alpha, 1.0f);
+  EXPECT_EQ(registrosEnviados(), std::vector<std::string>{",SI,,0.6,7,,,1,1,2,3,4,2,R,,"});
+}
+
+TEST_F(SettingsTest, NightModeAndLockActAtOnce) {
+  desdeTermostato();
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_EQ(switchImage(1), kOff);
+  interruptor(1);
+  EXPECT_EQ(d().atenuar, "SI");
+  EXPECT_EQ(switchImage(1), kOn);
+  EXPECT_TRUE(muestra("Cambio a Modo Noche"));
+  cerrarAviso();
+  interruptor(2);
+  EXPECT_EQ(d().botonbloqueo, "SI");
+  EXPECT_TRUE(muestra("Bloqueo de Botones"));
+  cerrarAviso();
+  interruptor(2);
+  EXPECT_TRUE(muestra("Desbloqueo Botones"));
+  EXPECT_EQ(registrosEnviados(), (std::vector<std::string>{",,,,,SI,,", ",,,,,,,,,,,,,,SI", ",,,,,,,,,,,,,,NO"}));
+  EXPECT_EQ(t.requests(kPublish)[1],
+            "https://service.test/zelvo/php/publiestado_up.php/?user=ana&pass=secreta&topic=T1%2Festado"
+            "&men=%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2C%2CSI");
+}
+
+TEST_F(SettingsTest, SwitchWithoutAYesNoValueIsNotDrawn) {
+  desdeTermostato();
+  d().atenuar = "x";
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_TRUE(muestra(" Modo Noche:  "));
+  EXPECT_EQ(switchImage(1), kOff) << "the first switch drawn is the lock's";
+  interruptor(1);
+  EXPECT_EQ(d().atenuar, "x");
+  EXPECT_EQ(d().botonbloqueo, "SI");
+}
+
+TEST_F(SettingsTest, NotificationsStoreThePreferenceAndFollowEveryDeviceOfTheHome) {
+  desdeTermostato();
+  g().idzelvo_notificacion = {"T1", "T2", "T3"};
+  t.trt.prefs.set("app", "notify_enc", "SI");
+  d().activar_notificacion = "SI";
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_EQ(switchImage(3), kOn);
+  interruptor(3);
+  EXPECT_EQ(t.trt.prefs.get("app", "notify_enc"), "NO");
+  EXPECT_EQ(d().activar_notificacion, "NO");
+  EXPECT_EQ(t.trt.push.unsubscribed, (std::vector<std::string>{"T1", "T2", "T3"}));
+  EXPECT_TRUE(t.trt.push.subscribed.empty());
+  EXPECT_EQ(switchImage(3), kOff);
+  EXPECT_TRUE(registrosEnviados().empty());
+
+  // On again; a touch ending 120 ms after it is ignored (150 ms, not 100).
+  const auto c = imagen(kOff, 3);
+  ASSERT_TRUE(c);
+  t.tap(c->x + 10, c->y + 10);
+  EXPECT_EQ(d().activar_notificacion, "SI");
+  EXPECT_EQ(t.trt.push.subscribed, (std::vector<std::string>{"T1", "T2", "T3"}));
+  t.advance(70);
+  t.tap(c->x + 10, c->y + 10);
+  EXPECT_EQ(d().activar_notificacion, "SI") << "a touch 120 ms after the last one";
+  t.advance(100);
+  t.tap(c->x + 10, c->y + 10);
+  EXPECT_EQ(d().activar_notificacion, "NO");
+  EXPECT_EQ(t.trt.push.unsubscribed.size(), 6u);
+}
+
+TEST_F(SettingsTest, BlindsNotificationsAndEnviarWithTheModeFlagOnly) {
+  desdePersiana();
+  g().idzelvo_notificacion = {"P1"};
+  d().activar_notificacion = "NO";
+  ASSERT_TRUE(pestana("Persiana"));
+  interruptor(1);
+  EXPECT_EQ(t.trt.push.subscribed, std::vector<std::string>{"P1"});
+  EXPECT_EQ(t.trt.prefs.get("app", "notify_enc"), "SI");
+  // A thermostat's values left in the shared state stay off the blinds' record.
+  d().histe = "2";
+  ASSERT_TRUE(tocar("Enviar"));
+  EXPECT_EQ(registrosEnviados(), std::vector<std::string>{",SI,,,,,,,,,,,,,,"});
+  EXPECT_NE(t.requests(kPublish).back().find("topic=P1%2Festado"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ActivationNeedsANameAndStartsOnce) {
+  desdeTermostato();
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_EQ(d().boton_act, "NO");
+  ASSERT_EQ(t.trt.fields.size(), 1u);
+  interruptor(4);
+  EXPECT_TRUE(muestra("Introduzca el Nombre"));
+  EXPECT_TRUE(registrosEnviados().empty());
+  cerrarAviso();
+
+  t.trt.fields.setText(t.trt.fields.inReadingOrder()[0], "Baño & ñ");
+  t.http().reply(kPublish, "#");
+  interruptor(4);
+  EXPECT_EQ(d().boton_act, "SI");
+  EXPECT_EQ(switchImage(4), kOn);
+  ASSERT_EQ(t.requests(kPublish).size(), 1u);
+  EXPECT_EQ(t.requests(kPublish)[0],
+            "https://service.test/zelvo/php/publiestado_up.php/?user=ana&pass=secreta&topic=T1%2Festado"
+            "&men=A%2CBa%C3%B1o%20%26%20%C3%B1%2C%2C%2C%2C%2C%2C");
+  EXPECT_TRUE(muestra("Activacion Automatica"));
+  cerrarAviso();
+  // Started: it cannot be turned off in this drawing, and it asks for the name.
+  interruptor(4);
+  EXPECT_EQ(t.requests(kPublish).size(), 1u);
+  EXPECT_TRUE(muestra("Introduzca el Nombre"));
+  EXPECT_EQ(switchImage(4), kOn);
+  // Drawn again: off.
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_EQ(d().boton_act, "NO");
+  EXPECT_EQ(switchImage(4), kOff);
+}
+
+TEST_F(SettingsTest, MeterEnviarSendsTheMonthlyTarget) {
+  t.http().reply("cambiar_consumo_mensual.php", "#");
+  desdeMedidor("1975");
+  mas();
+  EXPECT_EQ(d().tempsel, 2000);
+  menos();
+  menosmin();
+  EXPECT_TRUE(muestra("1925"));
+  t.advance(600);
+  ASSERT_TRUE(tocar("Enviar"));
+  t.advance(50);
+  const auto sent = t.requests("cambiar_consumo_mensual.php");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(
+      sent[0],
+      "https://service.test/zelvo/php/cambiar_consumo_mensual.php/?idzelvo=M1&consumo=1925&user=ana&newpass=secreta");
+  EXPECT_TRUE(muestra(" mensual maximo a: 1925 Kw"));
+  EXPECT_TRUE(registrosEnviados().empty());
+}
+
+TEST_F(SettingsTest, BlindsCalibrationStepsOnTheClock) {
+  desdePersiana();
+  ASSERT_TRUE(pestana("Calibrar"));
+  // The tab was drawn by the block check 50 ms ago; its first check, 750 ms after
+  // the drawing, takes step 1.
+  t.advance(650);
+  EXPECT_TRUE(palabras().empty());
+  EXPECT_FALSE(t.hasText("Calibracion"));
+  t.advance(100);
+  EXPECT_EQ(palabras(), std::vector<std::string>{"cini"});
+  EXPECT_TRUE(muestra("Calibracion de Persiana"));
+  EXPECT_TRUE(muestra("La persiana emperazá a subir ... "));
+  // Unanswered, it waits.
+  t.advance(750 * 4);
+  EXPECT_EQ(palabras().size(), 1u);
+
+  const struct {
+    const char* word;
+    const char* title;
+    const char* line;
+  } steps[] = {{"cbaj", "Calibracion en marcha", "La persiana empezará a bajar ..."},
+               {"csub", "Calibracion en marcha ....", "La persiana empezará a subir ..."},
+               {"cfin", "Calibracion finalizada", "Proceso terminado"}};
+  std::vector<std::string> expected = {"cini"};
+  for (const auto& s : steps) {
+    ASSERT_TRUE(tocar(" OK")) << s.word;
+    EXPECT_EQ(d().respuesta, "SI");
+    t.advance(750);
+    EXPECT_FALSE(d().respuesta) << "the check clears the answer";
+    expected.push_back(s.word);
+    EXPECT_EQ(palabras(), expected);
+    EXPECT_TRUE(muestra(s.title)) << s.title;
+    EXPECT_TRUE(muestra(s.line)) << s.line;
+  }
+  EXPECT_TRUE(muestra(" Pulse para cerrar"));
+  EXPECT_FALSE(ajustes().calibracion().running());
+  t.advance(750 * 4);
+  EXPECT_EQ(palabras().size(), 4u);
+  EXPECT_EQ(t.requests(kPublish).back(),
+            "https://service.test/zelvo/php/publiestado_up.php/?user=ana&pass=secreta&topic=P1%2Festado&men=cfin");
+}
+
+TEST_F(SettingsTest, LeavingMidSequenceCancelsAndAVisitStartsAgain) {
+  desdePersiana();
+  ASSERT_TRUE(pestana("Calibrar"));
+  t.advance(750);
+  ASSERT_TRUE(tocar(" OK"));
+  t.advance(750);
+  ASSERT_EQ(palabras(), (std::vector<std::string>{"cini", "cbaj"}));
+  ASSERT_TRUE(pestana("Otros"));
+  EXPECT_FALSE(ajustes().calibracion().running());
+  EXPECT_FALSE(t.hasText("Calibracion")) << "its question goes with the tab";
+  t.advance(750 * 4);
+  EXPECT_EQ(palabras().size(), 2u);
+
+  ASSERT_TRUE(pestana("Calibrar"));
+  t.advance(750);
+  EXPECT_EQ(palabras(), (std::vector<std::string>{"cini", "cbaj", "cini"}));
+  EXPECT_TRUE(muestra("Calibracion de Persiana"));
+
+  // Leaving the screen by the bar cancels it too.
+  ASSERT_TRUE(t.tapText("Viviendas"));
+  t.advance(750 * 4);
+  EXPECT_EQ(palabras().size(), 3u);
+}
+
+TEST_F(SettingsTest, ReplacedCalibrationNoticeComesBackWithoutResending) {
+  desdePersiana();
+  ASSERT_TRUE(pestana("Calibrar"));
+  t.advance(750);
+  ASSERT_EQ(palabras().size(), 1u);
+  // Another notice (a push notification, a late reply) takes its place.
+  t.app->notices->aviso(NoticeDesc{.title = "Notificacion Recibida", .lines = {"La persiana", "", "", " ", " "}});
+  t.advance(750);
+  EXPECT_TRUE(muestra("Notificacion Recibida"));
+  EXPECT_FALSE(muestra("Calibracion de Persiana"));
+  ASSERT_TRUE(tocar(" Pulse para cerrar"));
+  t.advance(750);
+  EXPECT_TRUE(muestra("Calibracion de Persiana"));
+  EXPECT_EQ(palabras().size(), 1u);
+  ASSERT_TRUE(tocar(" OK"));
+  t.advance(750);
+  EXPECT_EQ(palabras(), (std::vector<std::string>{"cini", "cbaj"}));
+}
+
+TEST_F(SettingsTest, MeterCalibrationAsksThenSetsTheZero) {
+  desdeMedidor();
+  ASSERT_TRUE(pestana("Calibrar"));
+  t.advance(750);
+  EXPECT_TRUE(muestra("Calibracion de Consumo"));
+  EXPECT_TRUE(muestra("  Pulse OK, cuando crea que el  "));
+  EXPECT_TRUE(palabras().empty()) << "the first step sends nothing";
+  ASSERT_TRUE(tocar(" OK"));
+  t.advance(750);
+  EXPECT_EQ(palabras(), std::vector<std::string>{"c0"});
+  EXPECT_TRUE(muestra("Calibracion finalizada"));
+  EXPECT_FALSE(ajustes().calibracion().running());
+}
+
+TEST_F(SettingsTest, NothingPilesUpOverAHundredTabSwitches) {
+  desdeTermostato();
+  const char* tabs[] = {"Temperatura", "Diseño", "Otros"};
+  ASSERT_TRUE(pestana("Otros"));
+  const size_t objects = t.trt.scene->objectCount(), timers = t.trt.timers->size(), fields = t.trt.fields.size();
+  EXPECT_EQ(fields, 1u);
+  for (int i = 0; i < 99; ++i) ASSERT_TRUE(pestana(tabs[i % 3])) << i;
+  EXPECT_EQ(d().tipo_ajuste, "otros");
+  EXPECT_EQ(t.trt.scene->objectCount(), objects);
+  EXPECT_EQ(t.trt.timers->size(), timers);
+  EXPECT_EQ(t.trt.fields.size(), fields);
+
+  // The blinds' calibration tab, switched to and fro, leaves one check at most.
+  desdePersiana();
+  const size_t before = t.trt.timers->size();
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(pestana(i % 2 ? "Otros" : "Calibrar"));
+  EXPECT_EQ(t.trt.timers->size(), before);
+  ajustes().borrarescenaprincipal();
+  EXPECT_EQ(t.trt.fields.size(), 0u);
+  EXPECT_FALSE(ajustes().calibracion().running());
+}
+
+TEST_F(SettingsTest, TearDownRemovesTheNameFieldAndEveryCheck) {
+  desdeTermostato();
+  ASSERT_TRUE(pestana("Otros"));
+  ASSERT_EQ(t.trt.fields.size(), 1u);
+  const size_t timersBuilt = t.trt.timers->size();
+  ajustes().borrarescenaprincipal();
+  ajustes().borrarescenaprincipal();
+  EXPECT_EQ(t.trt.fields.size(), 0u);
+  EXPECT_FALSE(muestra(" Modo Noche:  "));
+  EXPECT_LE(t.trt.timers->size(), timersBuilt);
+}
+
+}  // namespace
+}  // namespace zelvo::test
