@@ -97,25 +97,34 @@ TEST(PublishRecords, SettingsRecordHasSixteenFieldsAndTheModeCode) {
   }
 }
 
+// GCC 12 takes the optional fields of a fresh Datos for uninitialised here (a known
+// false positive of -Wmaybe-uninitialized with std::optional<std::string>).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(PublishRecords, BlindsSettingsRecordCarriesOnlyTheModeFlag) {
   // A thermostat's settings left in the shared state never reach a blinds controller.
-  Datos d;
-  d.histe = "0.5";
-  d.tempmin = "7";
-  d.diferencial = "1";
-  d.color1 = "1";
-  d.fondo = "2";
-  d.calref = "C";
-  d.tipo_de_dispostivo = "PERSI";
-  for (auto [modo, record] : {std::pair{"MANUAL", ",SI,,,,,,,,,,,,,,"}, std::pair{"ZELVO", ",NO,,,,,,,,,,,,,,"},
-                              std::pair{"SEMI", ",,,,,,,,,,,,,,,"}}) {
-    d.modo = modo;
-    EXPECT_EQ(settingsRecord(d), record) << modo;
+  const struct {
+    const char* tipo;
+    const char* modo;
+    const char* record;
+  } cases[] = {{"PERSI", "MANUAL", ",SI,,,,,,,,,,,,,,"},
+               {"PERSI", "ZELVO", ",NO,,,,,,,,,,,,,,"},
+               {"PERSI", "SEMI", ",,,,,,,,,,,,,,,"},
+               {"ZELVO", "MANUAL", ",SI,,0.5,7,,,1,1,,,,2,C,,"}};
+  for (const auto& c : cases) {
+    Datos d;
+    d.histe.emplace("0.5");
+    d.tempmin.emplace("7");
+    d.diferencial.emplace("1");
+    d.color1.emplace("1");
+    d.fondo.emplace("2");
+    d.calref.emplace("C");
+    d.tipo_de_dispostivo = c.tipo;
+    d.modo = c.modo;
+    EXPECT_EQ(settingsRecord(d), c.record) << c.tipo << " " << c.modo;
   }
-  d.tipo_de_dispostivo = "ZELVO";
-  d.modo = "MANUAL";
-  EXPECT_EQ(settingsRecord(d), ",SI,,0.5,7,,,1,1,,,,2,C,,");
 }
+#pragma GCC diagnostic pop
 
 TEST(PublishRecords, UnknownModeBuildsNoRecord) {
   for (const char* mode : {"SEMI", "", "manual", "OF", "SI"})
