@@ -50,7 +50,7 @@ tap-text "Atras"
 wait-text "Primera Conexion" 3000
 tap-text "Ajustes"
 wait 800
-screenshot @OUT@/07-ajustes.png
+screenshot @OUT@/07-ajustes-medidor.png
 # The programming screen of the demo thermostat: back to it first ("Principal"
 # opens the device screen shown last, the thermostat since the homes screen).
 tap-text "Principal"
@@ -77,23 +77,23 @@ wait-text "Conectado a Internet" 10000
 wait-text "Termostato Conectado a Internet" 10000
 tap-text "Ajustes"
 wait-text " Histeresis: " 3000
-screenshot @OUT@/10-ajustes-termostato.png
+screenshot @OUT@/11-ajustes-termostato.png
 tap-text "Diseño"
 wait-text "Seleccionar Tema" 3000
-screenshot @OUT@/11-ajustes-diseno.png
+screenshot @OUT@/12-ajustes-diseno.png
 tap-text "Otros"
 wait-text " Modo Noche:  " 3000
-screenshot @OUT@/12-ajustes-otros.png
+screenshot @OUT@/13-ajustes-otros.png
 tap-text "Principal"
 wait-text "Termostato Conectado a Internet" 10000
 swipe 100 1170 520 1170 12
 wait-text "Sistema Conectado a Internet" 10000
 tap-text "Ajustes"
 wait-text "  Notificaciones  " 3000
-screenshot @OUT@/13-ajustes-persiana.png
+screenshot @OUT@/14-ajustes-persiana.png
 tap-text "Calibrar"
 wait-text "Calibracion de Persiana" 3000
-screenshot @OUT@/14-ajustes-calibrar.png
+screenshot @OUT@/15-ajustes-calibrar.png
 tap-text " OK"
 wait-text "bajar" 3000
 tap-text " OK"
