@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
   cli.add_option("--admin-port", o.adminPort, "Port of the admin interface (0: a free port)");
   cli.add_option("--speed", o.speed, "How much faster device time runs")->check(CLI::PositiveNumber);
   cli.add_option("--demo-user", o.demoUser, "User name of the demo account");
+  cli.add_flag("--lenient", o.lenient, "Take requests that break their endpoint's exact form (for trying by hand)");
+  cli.add_option("--publish-delay-ms", o.publishDelayMs,
+                 "Time a device takes to act on a publish-state record (0: at once)")
+      ->check(CLI::Range(0, 600000));
+  cli.add_option("--idle-timeout", o.idleSeconds, "Seconds after which an idle connection is closed")
+      ->check(CLI::Range(1, 3600));
   // The environment keeps the password out of the process list.
   cli.add_option("--demo-password", o.demoPassword, "Password of the demo account")
       ->envname("ZELVO_SIM_DEMO_PASSWORD");

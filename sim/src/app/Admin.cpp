@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/NumberText.h"
+#include "text/PercentCodec.h"
 
 void Admin::install(Router& router) {
   router.add("/admin/account", [this](const Query& q) { return account(q); });
@@ -10,6 +11,10 @@ void Admin::install(Router& router) {
   router.add("/admin/device/report", [this](const Query& q) { return report(q); });
   router.add("/admin/device/setup", [this](const Query& q) { return setup(q); });
   router.add("/admin/devices", [this](const Query& q) { return devices(q); });
+  router.add("/admin/messages", [this](const Query& q) { return messages(q); });
+  router.add("/admin/device/publish", [this](const Query& q) { return lastPublish(q); });
+  router.add("/admin/device/wifi", [this](const Query& q) { return wifi(q); });
+  router.add("/admin/device/networks", [this](const Query& q) { return networks(q); });
   router.add("/admin/fault", [this](const Query& q) { return fault(q); });
   router.add("/admin/fault/clear", [this](const Query& q) {
     faults_.clear(q.value("path"));
@@ -76,6 +81,46 @@ Reply Admin::devices(const Query& q) {
   for (const Device* d : list)
     body += d->id + "," + d->type + "," + d->zone + "," + (d->reporting ? "1" : "0") + ",";
   return Reply::text(body);
+}
+
+Reply Admin::messages(const Query& q) {
+  std::lock_guard lock(world_.mutex);
+  std::string body = "#";
+  for (const Message& m : world_.store.messagesOf(q.value("id")))
+    body += std::to_string(m.id) + "," + m.device + "," + (m.shown ? "1" : "0") + "," + m.answer + ",";
+  return Reply::text(body);
+}
+
+Reply Admin::lastPublish(const Query& q) {
+  std::lock_guard lock(world_.mutex);
+  const auto it = world_.devices.find(q.value("id"));
+  if (it == world_.devices.end() || it->second.lastPublishSeq == 0) return Reply::refused();
+  return Reply::text("#" + it->second.lastPublishState + "," + it->second.lastPublish);
+}
+
+Reply Admin::wifi(const Query& q) {
+  const std::string id = q.value("id");
+  std::lock_guard lock(world_.mutex);
+  std::string body = "#";
+  for (const auto& [setupId, d] : world_.setupDevices)
+    if (d.wifiSent && (id.empty() || id == setupId))
+      body += setupId + "," + PercentCodec::encode(d.wifi) + "," + PercentCodec::encode(d.wifiPassword) + ",";
+  return Reply::text(body);
+}
+
+Reply Admin::networks(const Query& q) {
+  const std::string id = q.value("id");
+  std::vector<std::string> names;
+  for (const auto& [key, value] : q.pairs())
+    if (key == "name") names.push_back(value);
+  std::lock_guard lock(world_.mutex);
+  bool any = false;
+  for (auto& [setupId, d] : world_.setupDevices) {
+    if (!id.empty() && id != setupId) continue;
+    d.networks = names;
+    any = true;
+  }
+  return Reply::text(any ? "#" : "&");
 }
 
 Reply Admin::fault(const Query& q) {

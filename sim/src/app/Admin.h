@@ -6,9 +6,23 @@
 //   /admin/device/setup?type=&id=          put a device in set-up mode on a new
 //                                          access point -> "#127.0.0.1:<port>,<id>"
 //   /admin/devices?user=                   "#" then "id,type,zone,reporting," per device
-//   /admin/fault?path=&kind=&ms=&count=    inject a fault (delay|drop|amp|garbage|hang)
+//   /admin/messages?id=                    a device's messages (all when no id): "#" then
+//                                          "message id,device,shown 0|1,answer," each,
+//                                          the answer "SI", "NO" or empty
+//   /admin/device/publish?id=              the last publish-state record sent to the
+//                                          device: "#" state "," record, the state
+//                                          pending|taken|refused
+//   /admin/device/wifi?id=                 the home network each set-up device (or the
+//                                          one named) was sent: "#" then "id,name,password,"
+//                                          each, name and password percent-encoded
+//   /admin/device/networks?id=&name=...    the network list of a set-up device (every one
+//                                          when no id): one name per "name" key, in order;
+//                                          none for an empty list
+//   /admin/fault?path=&kind=&ms=&count=    inject a fault (delay|drop|amp|pct|garbage|
+//                                          noextra|hang)
 //   /admin/fault/clear?path=               clear one path's fault, or all
-// Replies "#..." on success, "&" on a refused request.
+// Replies "#..." on success, "&" on a refused request. The admin server
+// listens on loopback only and its replies are never logged.
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +46,10 @@ private:
   Reply report(const Query& q);
   Reply setup(const Query& q);
   Reply devices(const Query& q);
+  Reply messages(const Query& q);
+  Reply lastPublish(const Query& q);
+  Reply wifi(const Query& q);
+  Reply networks(const Query& q);
   Reply fault(const Query& q);
 
   World& world_;

@@ -15,4 +15,11 @@ struct SimOptions {
   std::string pushUrl;  // empty: no push alerts
   std::string pushUser = "service";
   std::string pushPassword;
+  // Lenient: take requests that break their endpoint's form, as a person
+  // trying things by hand may send them.
+  bool lenient = false;
+  // How long a device takes to act on a publish-state record; 0 for at once.
+  int publishDelayMs = 3000;
+  // A connection idle this long is closed.
+  int idleSeconds = 5;
 };

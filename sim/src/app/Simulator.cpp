@@ -21,7 +21,23 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Connections each server serves at once, a thread each.
+constexpr std::size_t kServiceConnections = 512;
+constexpr std::size_t kGraphConnections = 64;
+constexpr std::size_t kAdminConnections = 16;
+constexpr std::size_t kAccessPointConnections = 16;
+}  // namespace
+
 Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
+
+FrontServer::Setup Simulator::serverSetup(std::size_t connections, bool strict) const {
+  FrontServer::Setup s;
+  s.maxConnections = connections;
+  s.strict = strict;
+  s.idleSeconds = options_.idleSeconds;
+  return s;
+}
 
 Simulator::~Simulator() { stop(); }
 
@@ -44,21 +60,23 @@ std::optional<std::string> Simulator::start() {
   if (!options_.seed.empty() && options_.seed != "demo") return "unknown seed " + options_.seed;
   certificate_ = Certificate::loadOrCreate(dir.string(), error);
   if (!certificate_) return error;
-  log_ = std::make_unique<RequestLog>((dir / "requests.log").string());
+  log_ = std::make_unique<RequestLog>((dir / "requests.log").string(), (dir / "refused.log").string());
 
-  service_ = std::make_unique<FrontServer>("service", *log_, &faults_,
-                                           FrontServer::Setup{64, certificate_->cert(), certificate_->key()});
-  graph_ = std::make_unique<FrontServer>("graph", *log_, &faults_, FrontServer::Setup{16});
-  admin_ = std::make_unique<FrontServer>("admin", *log_, nullptr, FrontServer::Setup{8});
+  const bool strict = !options_.lenient;
+  service_ = std::make_unique<FrontServer>(
+      "service", *log_, &faults_,
+      FrontServer::Setup{kServiceConnections, certificate_->cert(), certificate_->key(), strict, options_.idleSeconds});
+  graph_ = std::make_unique<FrontServer>("graph", *log_, &faults_, serverSetup(kGraphConnections, strict));
+  admin_ = std::make_unique<FrontServer>("admin", *log_, nullptr, serverSetup(kAdminConnections, false));
 
   accounts_ = std::make_unique<Accounts>(*world_);
   status_ = std::make_unique<StatusReplies>(*world_);
-  publishing_ = std::make_unique<Publishing>(*world_);
+  publishing_ = std::make_unique<Publishing>(*world_, std::chrono::milliseconds(options_.publishDelayMs));
   messages_ = std::make_unique<Messages>(*world_);
   programmes_ = std::make_unique<Programmes>(*world_);
   consumption_ = std::make_unique<Consumption>(*world_);
-  statistics_ = std::make_unique<Statistics>(*world_);
-  graphPages_ = std::make_unique<GraphPages>(*world_);
+  statistics_ = std::make_unique<Statistics>(*world_, strict);
+  graphPages_ = std::make_unique<GraphPages>(*world_, strict);
   adminPages_ = std::make_unique<Admin>(
       *world_, faults_, [this](const std::string& type, const std::string& id) { return openSetup(type, id, 0); });
   accounts_->install(service_->router());
@@ -134,7 +152,8 @@ std::optional<int> Simulator::openSetup(const std::string& type, const std::stri
     world_->setupDevices.erase(d.id);
   }
   auto page = std::make_unique<AccessPoint>(*world_, d.id);
-  auto server = std::make_unique<FrontServer>("ap:" + d.id, *log_, &faults_, FrontServer::Setup{8});
+  auto server =
+      std::make_unique<FrontServer>("ap:" + d.id, *log_, &faults_, serverSetup(kAccessPointConnections, !options_.lenient));
   page->install(server->router());
   {
     // Registered before the port opens, so its first request finds it.

@@ -55,6 +55,7 @@ private:
   // when id names one, else a new device of the type.
   std::optional<int> openSetup(const std::string& type, const std::string& id, int port);
   bool writeEndpoints();
+  FrontServer::Setup serverSetup(std::size_t connections, bool strict) const;
 
   struct AccessPointServer {
     std::unique_ptr<AccessPoint> page;

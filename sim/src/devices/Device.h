@@ -49,6 +49,13 @@ struct Device {
   std::time_t lastSample = 0;
   double energySinceSample = 0;  // Wh drawn since the last recorded sample
 
+  // The last publish-state record sent to the device's topic, as received,
+  // and what became of it: "pending" until the device takes it, "taken", or
+  // "refused" by the device. Kept in memory only.
+  std::string lastPublish;
+  std::string lastPublishState;
+  long lastPublishSeq = 0;
+
   bool isThermostat() const { return type == kThermostat; }
   bool isBlinds() const { return type == kBlinds; }
   bool isMeter() const { return type == kMeter; }

@@ -1,8 +1,9 @@
 #pragma once
 // The devices' own clock: a thread that, a few times a second, advances
 // every device, lets each reporting device report every few seconds and
-// record a sample every minute, and brings in devices whose automatic
-// activation is due.
+// record a sample every minute, lets devices take the publish-state records
+// whose delay has run out, and brings in devices whose automatic activation
+// is due.
 #include <condition_variable>
 #include <functional>
 #include <mutex>

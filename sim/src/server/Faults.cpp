@@ -6,7 +6,9 @@ std::optional<Fault::Kind> Fault::kindFromText(const std::string& text) {
   if (text == "delay") return Kind::Delay;
   if (text == "drop") return Kind::Drop;
   if (text == "amp") return Kind::Amp;
+  if (text == "pct") return Kind::Percent;
   if (text == "garbage") return Kind::Garbage;
+  if (text == "noextra") return Kind::NoExtra;
   if (text == "hang") return Kind::Hang;
   return std::nullopt;
 }

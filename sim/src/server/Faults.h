@@ -1,8 +1,9 @@
 #pragma once
 // Faults injected per path for tests: a delay before the normal reply, a
-// dropped connection, an "&" reply, a garbage reply, or a reply that never
-// comes (until the fault is cleared, its time runs out or the simulator
-// stops). A fault acts on its next `count` requests, or on all of them when
+// dropped connection, an "&" or a "%" reply, a garbage reply, the normal
+// reply without its last character (a thermostat status that ends at its
+// last ","), or a reply that never comes (until the fault is cleared, its
+// time runs out or the simulator stops). A fault acts on its next `count` requests, or on all of them when
 // no count is given. The path "*" matches every path.
 #include <condition_variable>
 #include <map>
@@ -11,7 +12,7 @@
 #include <string>
 
 struct Fault {
-  enum class Kind { Delay, Drop, Amp, Garbage, Hang };
+  enum class Kind { Delay, Drop, Amp, Percent, Garbage, NoExtra, Hang };
   Kind kind = Kind::Delay;
   long ms = 0;
   long remaining = -1;  // requests left; -1 for no limit

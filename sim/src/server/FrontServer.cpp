@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "server/ConnectionDrop.h"
+#include "server/ElasticPool.h"
 #include "text/Query.h"
 
 namespace {
@@ -11,22 +12,24 @@ constexpr std::size_t kKeepAliveRequests = 100000;
 }  // namespace
 
 FrontServer::FrontServer(std::string name, RequestLog& log, Faults* faults, Setup setup)
-    : name_(std::move(name)), log_(log), faults_(faults) {
+    : name_(std::move(name)), log_(log), faults_(faults), strict_(setup.strict) {
   if (setup.cert && setup.key) server_ = std::make_unique<httplib::SSLServer>(setup.cert, setup.key);
   else server_ = std::make_unique<httplib::Server>();
-  // Every open keep-alive connection holds a worker while it idles, and so
-  // does a hanging fault: the pool is sized for many of both.
-  const std::size_t workers = std::max<std::size_t>(setup.workers, 2);
-  server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  const std::size_t cap = std::max<std::size_t>(setup.maxConnections, 2);
+  server_->new_task_queue = [cap] { return new ElasticPool(cap); };
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(kKeepAliveRequests);
-  server_->set_keep_alive_timeout(5);
-  server_->set_read_timeout(10);
+  // The read time-out also bounds the TLS handshake of a connection that
+  // sends nothing.
+  const int idle = std::max(setup.idleSeconds, 1);
+  server_->set_keep_alive_timeout(idle);
+  server_->set_read_timeout(idle);
+  server_->set_write_timeout(idle);
   server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
   server_->set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
     log_.write(name_, req.target, "error");
     res.status = 500;
-    res.set_content("&", "text/plain; charset=utf-8");
+    res.set_content("Server error\n", "text/plain; charset=utf-8");
   });
 }
 
@@ -57,7 +60,45 @@ void FrontServer::stop() {
   }
 }
 
+const Router::Route* FrontServer::route(const std::string& target, Reply& refusal) {
+  const auto mark = target.find('?');
+  // Strict: the path exactly as the endpoint writes it, not decoded.
+  const Router::Route* found =
+      strict_ ? router_.find(target.substr(0, mark), true) : router_.find(Query::parse(target).path(), false);
+  if (!found) {
+    // A path that differs from an endpoint's only by its trailing "/" is
+    // that endpoint's, misspelt.
+    refusal = strict_ && router_.find(target.substr(0, mark), false)
+                  ? Reply::malformed("the path differs from its endpoint's by a trailing \"/\"")
+                  : Reply::notFound();
+    return nullptr;
+  }
+  if (!found->forms.empty()) {
+    const std::string_view query = mark == std::string::npos ? std::string_view{} : std::string_view(target).substr(mark);
+    if (auto why = checkAgainst(found->forms, query)) {
+      if (strict_) {
+        refusal = Reply::malformed(*why);
+        return nullptr;
+      }
+      log_.write(name_, target, "lenient, taken although " + *why);
+    }
+  }
+  return found;
+}
+
 void FrontServer::handle(const httplib::Request& req, httplib::Response& res) {
+  auto send = [&res](Reply reply) {
+    res.status = reply.status;
+    res.set_content(std::move(reply.body), reply.contentType);
+  };
+  // A request that breaks its form is refused before any fault acts on it.
+  Reply refusal;
+  const Router::Route* found = route(req.target, refusal);
+  if (!found) {
+    log_.refused(name_, req.target, refusal.refusal);
+    send(std::move(refusal));
+    return;
+  }
   const Query q = Query::parse(req.target);
   const auto fault = faults_ ? faults_->take(q.path()) : std::nullopt;
   log_.write(name_, req.target, fault ? "fault" : "");
@@ -67,11 +108,20 @@ void FrontServer::handle(const httplib::Request& req, httplib::Response& res) {
         faults_->wait(fault->ms);
         break;
       case Fault::Kind::Amp:
-        res.set_content("&", "text/plain; charset=utf-8");
+        send(Reply::text("&"));
+        return;
+      case Fault::Kind::Percent:
+        send(Reply::text("%"));
         return;
       case Fault::Kind::Garbage:
         res.set_content("<br /><b>Warning</b>: mysqli_connect(): ~~~", "text/html");
         return;
+      case Fault::Kind::NoExtra: {
+        Reply reply = found->endpoint(q);
+        if (!reply.body.empty()) reply.body.pop_back();
+        send(std::move(reply));
+        return;
+      }
       case Fault::Kind::Hang:
         faults_->wait(fault->ms);
         ConnectionDrop::drop(req);
@@ -81,13 +131,7 @@ void FrontServer::handle(const httplib::Request& req, httplib::Response& res) {
         return;
     }
   }
-  const Router::Endpoint* endpoint = router_.find(q.path());
-  if (!endpoint) {
-    res.status = 404;
-    res.set_content("&", "text/plain; charset=utf-8");
-    return;
-  }
-  Reply reply = (*endpoint)(q);
-  res.status = reply.status;
-  res.set_content(std::move(reply.body), reply.contentType);
+  Reply reply = found->endpoint(q);
+  if (!reply.refusal.empty()) log_.refused(name_, req.target, reply.refusal, true);
+  send(std::move(reply));
 }

@@ -1,9 +1,11 @@
 #pragma once
 // One loopback server (the HTTPS service, the graph pages, the admin
-// interface or a device's access point): it logs every request, applies the
-// injected faults, and dispatches by exact path to its router. It listens on
-// a thread of its own; its handlers run on a pool large enough that a
-// hanging request does not hold the others up.
+// interface or a device's access point): it logs every request, refuses a
+// request that breaks its endpoint's form when strict, applies the injected
+// faults, and dispatches by path to its router. It listens on a thread of its
+// own; each connection runs on a thread of a pool that grows as connections
+// come (up to `maxConnections` at once), and a connection idle for
+// `idleSeconds` (no request begun, or none after the last reply) is closed.
 #include <httplib.h>
 
 #include <memory>
@@ -17,9 +19,11 @@
 class FrontServer {
 public:
   struct Setup {
-    std::size_t workers = 8;
+    std::size_t maxConnections = 16;
     X509* cert = nullptr;  // TLS when cert and key are given
     EVP_PKEY* key = nullptr;
+    bool strict = true;
+    int idleSeconds = 5;
   };
 
   FrontServer(std::string name, RequestLog& log, Faults* faults, Setup setup);
@@ -37,10 +41,14 @@ public:
 
 private:
   void handle(const httplib::Request& req, httplib::Response& res);
+  // The route of the target, or null with the refusal of a request that
+  // has no route or breaks its form.
+  const Router::Route* route(const std::string& target, Reply& refusal);
 
   std::string name_;
   RequestLog& log_;
   Faults* faults_ = nullptr;
+  bool strict_ = true;
   Router router_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

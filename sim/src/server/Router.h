@@ -1,20 +1,30 @@
 #pragma once
-// Exact-path dispatch for one server. A path is served as registered; the
-// same path with or without its trailing "/" is accepted as well.
+// Dispatch by path for one server. A route may carry the forms its query must
+// take (an access point's one path takes two); the front server checks them
+// when it is strict. A strict lookup takes the path exactly as registered; a
+// lenient one also takes it with or without its trailing "/".
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/Reply.h"
+#include "server/WireForm.h"
 #include "text/Query.h"
 
 class Router {
 public:
   using Endpoint = std::function<Reply(const Query&)>;
+  struct Route {
+    std::vector<WireForm> forms;  // none: any query
+    Endpoint endpoint;
+  };
 
   void add(const std::string& path, Endpoint endpoint);
-  const Endpoint* find(const std::string& path) const;
+  void add(const std::string& path, WireForm form, Endpoint endpoint);
+  void add(const std::string& path, std::vector<WireForm> forms, Endpoint endpoint);
+  const Route* find(const std::string& path, bool exact) const;
 
 private:
-  std::unordered_map<std::string, Endpoint> routes_;
+  std::unordered_map<std::string, Route> routes_;
 };

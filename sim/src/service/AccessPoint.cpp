@@ -1,7 +1,13 @@
 #include "service/AccessPoint.h"
 
+#include "server/ValueRules.h"
+
 void AccessPoint::install(Router& router) {
-  router.add("/", [this](const Query& q) { return page(q); });
+  using ValueRules::oneOf;
+  router.add("/",
+             {WireForm("?", {{"accion", oneOf({"redes"})}}),
+              WireForm("?", {{"accion", oneOf({"config"})}, {"user"}, {"newpass"}, {"zona"}, {"wificasa"}, {"newpasscasa"}})},
+             [this](const Query& q) { return page(q); });
 }
 
 Reply AccessPoint::page(const Query& q) {
@@ -59,6 +65,8 @@ Reply AccessPoint::answer(const Query& q) {
     d.configured = true;
     flag = 'n';
   }
+  d.wifiSent = true;
   d.wifi = q.value("wificasa");
+  d.wifiPassword = q.value("newpasscasa");
   return Reply::text("#" + d.id + "," + d.user + "," + d.password + "," + d.zone + "," + flag + ",");
 }

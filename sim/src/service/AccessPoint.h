@@ -4,9 +4,10 @@
 // "/?accion=config&user=&newpass=&zona=&wificasa=&newpasscasa=" gives it an
 // account, a zone and the home network. A new device takes them and answers
 // "#id,user,password,zone,n,"; one already configured keeps its account and
-// zone and answers the same with "i". The home network password is not kept.
-// Once configured, the device joins its account on the service (it shows in the
-// account's device types and status replies) when the service knows the account.
+// zone and answers the same with "i". Either way it keeps the home network's
+// name and password it was sent last. Once configured, the device joins its
+// account on the service (it shows in the account's device types and status
+// replies) when the service knows the account.
 #include <string>
 
 #include "server/Router.h"

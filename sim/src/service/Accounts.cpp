@@ -2,13 +2,19 @@
 
 #include <openssl/crypto.h>
 
+#include "server/ValueRules.h"
 #include "service/Login.h"
 
 void Accounts::install(Router& router) {
-  router.add("/zelvo/php/comprobar_user_desde_app_hash.php", [this](const Query& q) { return check(q); });
-  router.add("/zelvo/php/tipos_de_dispositivos_de_usuario.php/", [this](const Query& q) { return types(q); });
-  router.add("/zelvo/borrar_zelvo_de_db.php/", [this](const Query& q) { return remove(q); });
-  router.add("/zelvo/php/insertar_desde_app_hash.php", [this](const Query& q) { return registerDevice(q); });
+  using namespace ValueRules;
+  const WireForm login("?&", {{"user"}, {"newpass"}});
+  router.add("/zelvo/php/comprobar_user_desde_app_hash.php", login, [this](const Query& q) { return check(q); });
+  router.add("/zelvo/php/tipos_de_dispositivos_de_usuario.php/", login, [this](const Query& q) { return types(q); });
+  router.add("/zelvo/borrar_zelvo_de_db.php/", WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}}),
+             [this](const Query& q) { return remove(q); });
+  router.add("/zelvo/php/insertar_desde_app_hash.php",
+             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}, {"zona"}, {"tipo", oneOf({"ZELVO"})}}),
+             [this](const Query& q) { return registerDevice(q); });
 }
 
 Reply Accounts::check(const Query& q) { return Reply::text(loginOk(world_, q) ? "#" : "&"); }

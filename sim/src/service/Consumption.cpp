@@ -1,12 +1,19 @@
 #include "service/Consumption.h"
 
+#include "server/ValueRules.h"
 #include "service/Login.h"
 #include "service/SampleRange.h"
 #include "text/NumberText.h"
 
 void Consumption::install(Router& router) {
-  router.add("/zelvo/php/calcular_consumo.php/", [this](const Query& q) { return accumulated(q); });
-  router.add("/zelvo/php/cambiar_consumo_mensual.php/", [this](const Query& q) { return setMonthlyTarget(q); });
+  using namespace ValueRules;
+  router.add("/zelvo/php/calcular_consumo.php/",
+             WireForm("?", {{"idzelvo", nonEmpty()}, {"inicio", monthStart()}, {"fin", minuteStampWithSeconds()},
+                            {"user"}, {"newpass"}}),
+             [this](const Query& q) { return accumulated(q); });
+  router.add("/zelvo/php/cambiar_consumo_mensual.php/",
+             WireForm("?", {{"idzelvo", nonEmpty()}, {"consumo", shortestNumber()}, {"user"}, {"newpass"}}),
+             [this](const Query& q) { return setMonthlyTarget(q); });
 }
 
 Reply Consumption::accumulated(const Query& q) {

@@ -1,16 +1,20 @@
 #pragma once
 // The graph pages served over plain HTTP: one path per device type, an SVG
 // of the device's samples over "inicio".."fin", sized by "ancho"/"alto".
+// Leniently a missing or unreadable size falls back to 648 x 490 and sizes
+// are held within 100..4000.
 #include "server/Router.h"
 #include "world/World.h"
 
 class GraphPages {
 public:
-  explicit GraphPages(World& world) : world_(world) {}
+  // Strict: a path serves only its own device type, at the size asked.
+  GraphPages(World& world, bool strict) : world_(world), strict_(strict) {}
   void install(Router& router);
 
-  Reply page(const Query& q);
+  Reply page(const Query& q, const char* type);
 
 private:
   World& world_;
+  bool strict_;
 };

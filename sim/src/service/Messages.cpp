@@ -1,12 +1,20 @@
 #include "service/Messages.h"
 
+#include "server/ValueRules.h"
 #include "service/Login.h"
 #include "text/NumberText.h"
 
 void Messages::install(Router& router) {
-  router.add("/zelvo/mensajes/mensajespendientes_hash.php/", [this](const Query& q) { return pending(q); });
-  router.add("/zelvo/mensajes/mensaje_mostrado.php/", [this](const Query& q) { return shown(q); });
-  router.add("/zelvo/mensajes/respuestamensaje.php/", [this](const Query& q) { return answer(q); });
+  using namespace ValueRules;
+  router.add("/zelvo/mensajes/mensajespendientes_hash.php/",
+             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}}), [this](const Query& q) { return pending(q); });
+  router.add("/zelvo/mensajes/mensaje_mostrado.php/",
+             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}, {"id", digits()}}),
+             [this](const Query& q) { return shown(q); });
+  router.add("/zelvo/mensajes/respuestamensaje.php/",
+             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}, {"id", digits()},
+                             {"respuesta", oneOf({"SI", "NO"})}}),
+             [this](const Query& q) { return answer(q); });
 }
 
 Reply Messages::pending(const Query& q) {

@@ -1,5 +1,6 @@
 #include "service/Programmes.h"
 
+#include "server/ValueRules.h"
 #include "service/Login.h"
 #include "text/NumberText.h"
 
@@ -21,13 +22,27 @@ std::optional<int> dayIndex(const std::string& text) {
 }  // namespace
 
 void Programmes::install(Router& router) {
-  router.add("/zelvo/obtenerdatosprogramacion_hash.php/", [this](const Query& q) { return read(q); });
-  router.add("/zelvo/obtenerrangosdetemperatura_hash.php/", [this](const Query& q) { return readProfiles(q); });
-  router.add("/zelvo/anadir_dia_programacion15_a_db_hash.php/", [this](const Query& q) { return writeDay(q); });
+  using namespace ValueRules;
+  const WireForm::Key user{"user"}, newpass{"newpass"}, idzelvo{"idzelvo", nonEmpty()};
+  const WireForm::Key modo{"modo", oneOf({"C", "R"})};
+  const auto writtenDay = oneOf({"0", "1", "2", "3", "4", "5", "6"});
+  router.add("/zelvo/obtenerdatosprogramacion_hash.php/",
+             WireForm("?&", {user, newpass, idzelvo, {"dia", oneOf({"1", "2", "3", "4", "5", "6", "7"})}, modo}),
+             [this](const Query& q) { return read(q); });
+  router.add("/zelvo/obtenerrangosdetemperatura_hash.php/", WireForm("?&", {user, newpass, idzelvo}),
+             [this](const Query& q) { return readProfiles(q); });
+  router.add("/zelvo/anadir_dia_programacion15_a_db_hash.php/",
+             WireForm("?&", {user, newpass, idzelvo, {"dia", writtenDay}, {"programacion_dia", daySlots()}, modo}),
+             [this](const Query& q) { return writeDay(q); });
   router.add("/zelvo/cambiar_perfil_temperatura_programacion15_hash.php/",
+             WireForm("?&", {user, newpass, idzelvo, {"idperfil", oneOf({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})},
+                             {"temp", shortestNumber()}}),
              [this](const Query& q) { return writeProfile(q); });
-  router.add("/zelvo/copiarprogramaciondias15min.php/", [this](const Query& q) { return copyDay(q); });
-  router.add("/zelvo/limpiarprogramacion15min.php/", [this](const Query& q) { return clear(q); });
+  router.add("/zelvo/copiarprogramaciondias15min.php/",
+             WireForm("?&", {user, newpass, idzelvo, {"dia1", writtenDay}, {"dia2", writtenDay}, modo}),
+             [this](const Query& q) { return copyDay(q); });
+  router.add("/zelvo/limpiarprogramacion15min.php/", WireForm("?&", {user, newpass, idzelvo}),
+             [this](const Query& q) { return clear(q); });
 }
 
 Programme* Programmes::own(const Query& q) {

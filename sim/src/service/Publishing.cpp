@@ -1,6 +1,7 @@
 #include "service/Publishing.h"
 
 #include "devices/PublishRecord.h"
+#include "server/ValueRules.h"
 #include "service/Login.h"
 
 namespace {
@@ -9,7 +10,10 @@ constexpr double kActivationDeviceSeconds = 3;
 }  // namespace
 
 void Publishing::install(Router& router) {
-  router.add("/zelvo/php/publiestado_up.php/", [this](const Query& q) { return publish(q); });
+  using namespace ValueRules;
+  router.add("/zelvo/php/publiestado_up.php/",
+             WireForm("?", {{"user"}, {"pass"}, {"topic", stateTopic()}, {"men", publishRecord()}}),
+             [this](const Query& q) { return publish(q); });
 }
 
 Reply Publishing::publish(const Query& q) {
@@ -18,19 +22,32 @@ Reply Publishing::publish(const Query& q) {
   if (topic.size() <= kTopicEnd.size() || topic.compare(topic.size() - kTopicEnd.size(), kTopicEnd.size(), kTopicEnd))
     return Reply::refused();
   const std::string id = topic.substr(0, topic.size() - kTopicEnd.size());
-  const auto record = PublishRecord::parse(q.value("men"));
-  if (!record) return Reply::refused();
+  const std::string men = q.value("men");
+  const auto record = PublishRecord::parse(men);
 
   std::lock_guard lock(world_.mutex);
   Device* d = world_.ownedDevice(q.value("user"), id);
   if (!d) return Reply::refused();
+  d->lastPublish = men;
+  d->lastPublishSeq = ++world_.publishSeq;
+  d->lastPublishState = "refused";
+  if (!record) return Reply::refused();
   if (record->kind() == PublishRecord::Kind::Activation) {
     // A new device of the same kind shows up a little later.
     const auto delay = static_cast<std::time_t>(kActivationDeviceSeconds / world_.clock.speed() + 0.999);
     world_.activations.push_back({d->owner, d->type, cleanZone(record->zone()), world_.clock.realNow() + delay});
+    d->lastPublishState = "taken";
     return Reply::text("#");
   }
-  if (!record->applyTo(*d)) return Reply::refused();
-  world_.settleAndReport(*d);
+  Device probe = world_.afterPending(*d);
+  if (!record->applyTo(probe)) return Reply::refused();
+  if (delay_.count() <= 0) {
+    record->applyTo(*d);
+    d->lastPublishState = "taken";
+    world_.settleAndReport(*d);
+  } else {
+    d->lastPublishState = "pending";
+    world_.pendingPublishes.push_back({id, *record, d->lastPublishSeq, std::chrono::steady_clock::now() + delay_});
+  }
   return Reply::text("#");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "server/ValueRules.h"
 #include "service/Login.h"
 #include "text/LocalTime.h"
 #include "text/NumberText.h"
@@ -13,10 +14,14 @@ constexpr long kMaxGapSeconds = 15 * 60;
 }  // namespace
 
 void Statistics::install(Router& router) {
-  for (const char* path : {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/",
-                           "/zelvo/estadisticas/datos_estadisticas_persi.php/",
-                           "/zelvo/estadisticas/datos_estadisticas_consu.php/"})
-    router.add(path, [this](const Query& q) { return summary(q); });
+  using namespace ValueRules;
+  const WireForm form("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}, {"inicio", rangeStamp()}, {"fin", rangeStamp()}});
+  const std::pair<const char*, const char*> paths[] = {
+      {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/", kThermostat},
+      {"/zelvo/estadisticas/datos_estadisticas_persi.php/", kBlinds},
+      {"/zelvo/estadisticas/datos_estadisticas_consu.php/", kMeter}};
+  for (const auto& [path, type] : paths)
+    router.add(path, form, [this, type = type](const Query& q) { return summary(q, type); });
 }
 
 std::string Statistics::durationText(long seconds) {
@@ -74,7 +79,7 @@ std::array<std::string, 16> Statistics::fields(const std::string& type, std::spa
           NumberText::format(minPower, 0)};
 }
 
-Reply Statistics::summary(const Query& q) {
+Reply Statistics::summary(const Query& q, const char* type) {
   if (!loginOk(world_, q)) return Reply::refused();
   auto range = SampleRange::fromQuery(q, true);
   if (!range) return Reply::refused();
@@ -82,6 +87,7 @@ Reply Statistics::summary(const Query& q) {
   range = range->until(world_.clock.realNow());
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
   if (!d) return Reply::refused();
+  if (strict_ && d->type != type) return Reply::malformed("the device is not of this path's type " + std::string(type));
   const auto samples = range->of(world_.samples[d->id]);
   if (samples.empty()) return Reply::refused();
   std::string body = "#" + d->id + ",";

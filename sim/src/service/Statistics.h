@@ -4,7 +4,8 @@
 // text on when it was, minimum and its text, mean, then for a thermostat the
 // times switched on and off, the time on and off as text and in seconds,
 // then a subtitle, the highest and lowest target and the highest and lowest
-// draw. "&" when refused or when no sample falls in the range.
+// draw. "&" when refused or when no sample falls in the range. Each of the
+// three paths belongs to one device type.
 #include <array>
 #include <span>
 #include <string>
@@ -16,10 +17,11 @@
 
 class Statistics {
 public:
-  explicit Statistics(World& world) : world_(world) {}
+  // Strict: a path serves only its own device type.
+  Statistics(World& world, bool strict) : world_(world), strict_(strict) {}
   void install(Router& router);
 
-  Reply summary(const Query& q);
+  Reply summary(const Query& q, const char* type);
 
   // The sixteen fields for samples of a device type (not empty).
   static std::array<std::string, 16> fields(const std::string& type, std::span<const Sample> samples,
@@ -28,4 +30,5 @@ public:
 
 private:
   World& world_;
+  bool strict_;
 };

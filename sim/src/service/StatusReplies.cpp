@@ -3,9 +3,10 @@
 #include "service/Login.h"
 
 void StatusReplies::install(Router& router) {
-  router.add("/zelvo/php/datos_to_app_zelvohiste.php", [this](const Query& q) { return reply(q, kThermostat); });
-  router.add("/zelvo/php/datos_to_app_persi.php", [this](const Query& q) { return reply(q, kBlinds); });
-  router.add("/zelvo/php/datos_to_app_medidor.php", [this](const Query& q) { return reply(q, kMeter); });
+  const WireForm login("?&", {{"user"}, {"newpass"}});
+  router.add("/zelvo/php/datos_to_app_zelvohiste.php", login, [this](const Query& q) { return reply(q, kThermostat); });
+  router.add("/zelvo/php/datos_to_app_persi.php", login, [this](const Query& q) { return reply(q, kBlinds); });
+  router.add("/zelvo/php/datos_to_app_medidor.php", login, [this](const Query& q) { return reply(q, kMeter); });
 }
 
 Reply StatusReplies::reply(const Query& q, const char* type) {

@@ -273,10 +273,21 @@ void Store::markShown(long id) {
 }
 
 void Store::setAnswer(long id, const std::string& answer) {
-  SQLite::Statement q(*db_, "UPDATE messages SET shown = 1, answer = ? WHERE id = ?");
+  SQLite::Statement q(*db_, "UPDATE messages SET answer = ? WHERE id = ?");
   q.bind(1, answer);
   q.bind(2, static_cast<int64_t>(id));
   q.exec();
+}
+
+std::vector<Message> Store::messagesOf(const std::string& device) {
+  SQLite::Statement q(*db_,
+                      "SELECT id, device, title, text, shown, answer FROM messages "
+                      "WHERE ? = '' OR device = ? ORDER BY id");
+  q.bind(1, device);
+  q.bind(2, device);
+  std::vector<Message> out;
+  while (q.executeStep()) out.push_back(readMessage(q));
+  return out;
 }
 
 std::map<std::string, std::vector<Sample>> Store::loadSamples() {

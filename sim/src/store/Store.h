@@ -47,7 +47,10 @@ public:
   std::optional<Message> pendingMessage(const std::string& device);
   std::optional<Message> message(long id);
   void markShown(long id);
+  // Keeps the answer; whether the message was shown stays as it was.
   void setAnswer(long id, const std::string& answer);
+  // Every message of the device (all devices when empty), oldest first.
+  std::vector<Message> messagesOf(const std::string& device);
 
   std::map<std::string, std::vector<Sample>> loadSamples();
   void addSamples(const std::string& device, const std::vector<Sample>& samples);

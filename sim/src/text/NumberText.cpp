@@ -41,4 +41,26 @@ std::optional<long> parseInt(std::string_view text) {
   return v;
 }
 
+bool isShortestPlain(std::string_view text) {
+  std::string_view t = text;
+  if (!t.empty() && t.front() == '-') t.remove_prefix(1);
+  const auto point = t.find('.');
+  const std::string_view whole = t.substr(0, point);
+  if (whole.empty() || whole.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  if (whole.size() > 1 && whole.front() == '0') return false;
+  std::string_view fraction;
+  if (point != std::string_view::npos) {
+    fraction = t.substr(point + 1);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    if (fraction.back() == '0') return false;
+  }
+  // Significant digits run from the first non-zero digit to the last one.
+  std::string digits(whole);
+  digits += fraction;
+  const auto first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return text == "0";  // no "-0", no "0.0"
+  const auto last = digits.find_last_not_of('0');
+  return last - first + 1 <= 14;
+}
+
 }  // namespace NumberText

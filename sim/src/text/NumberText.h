@@ -14,5 +14,9 @@ double round(double value, int decimals);
 // The whole text must be a finite decimal number; no blanks, no hex.
 std::optional<double> parse(std::string_view text);
 std::optional<long> parseInt(std::string_view text);
+// True for a number written the way the app must write it: plain decimal
+// (no exponent, no "+", no leading zeros, no "-0"), at most 14 significant
+// digits, no trailing zeros after the point and no trailing point.
+bool isShortestPlain(std::string_view text);
 
 }  // namespace NumberText

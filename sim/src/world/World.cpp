@@ -120,6 +120,7 @@ Device& World::addDevice(const std::string& owner, const std::string& type, cons
 }
 
 void World::removeDevice(const std::string& id) {
+  std::erase_if(pendingPublishes, [&id](const PendingPublish& p) { return p.device == id; });
   devices.erase(id);
   programmes.erase(id);
   samples.erase(id);
@@ -130,6 +131,26 @@ void World::settleAndReport(Device& d) {
   DeviceModel::advance(d, programmeOf(d), clock.deviceNow(), 0);
   if (d.reporting || d.record.empty()) DeviceModel::report(d, clock.realNow());
   store.saveDevice(d);
+}
+
+Device World::afterPending(const Device& d) const {
+  Device next = d;
+  for (const PendingPublish& p : pendingPublishes)
+    if (p.device == d.id) p.record.applyTo(next);
+  return next;
+}
+
+void World::applyDuePublishes(std::chrono::steady_clock::time_point now) {
+  while (!pendingPublishes.empty() && pendingPublishes.front().due <= now) {
+    const PendingPublish p = std::move(pendingPublishes.front());
+    pendingPublishes.pop_front();
+    const auto it = devices.find(p.device);
+    if (it == devices.end()) continue;  // removed meanwhile
+    Device& d = it->second;
+    const bool taken = p.record.applyTo(d);
+    if (d.lastPublishSeq == p.seq) d.lastPublishState = taken ? "taken" : "refused";
+    settleAndReport(d);
+  }
 }
 
 std::string cleanZone(const std::string& zone) {

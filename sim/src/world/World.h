@@ -4,6 +4,8 @@
 // it all; every public member below `mutex` is read or written only with it
 // held, except `authenticate`, which takes it itself (the slow password hash
 // runs outside it).
+#include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,11 +15,20 @@
 #include <vector>
 
 #include "devices/Device.h"
+#include "devices/PublishRecord.h"
 #include "devices/Programme.h"
 #include "devices/Sample.h"
 #include "devices/SetupDevice.h"
 #include "devices/SimClock.h"
 #include "store/Store.h"
+
+// A record on its way to a device, which takes it at `due`.
+struct PendingPublish {
+  std::string device;
+  PublishRecord record;
+  long seq = 0;
+  std::chrono::steady_clock::time_point due;
+};
 
 struct Activation {
   std::string owner;
@@ -44,6 +55,8 @@ public:
   std::map<std::string, Programme> programmes;
   std::map<std::string, std::vector<Sample>> samples;
   std::vector<Activation> activations;
+  std::deque<PendingPublish> pendingPublishes;  // in the order received
+  long publishSeq = 0;
   std::map<std::string, SetupDevice> setupDevices;  // by device id
 
   // The account's devices of a type in creation order (all types when empty).
@@ -59,6 +72,11 @@ public:
   void removeDevice(const std::string& id);
   // Brings the device to now (no time step), reports it and saves it.
   void settleAndReport(Device& d);
+  // The device as it will be once it has taken every record still on its
+  // way to it.
+  Device afterPending(const Device& d) const;
+  // Lets each device take the records whose time has come, and report.
+  void applyDuePublishes(std::chrono::steady_clock::time_point now);
 
 private:
   std::string keyedDigest(const std::string& user, const std::string& password) const;
