@@ -10,7 +10,7 @@
 TEST_F(SimTest, SetUpAccessPointThenRegistrationAddsTheDevice) {
   const std::string ap = "http://" + sim.ap();
   EXPECT_EQ(sim.body(ap + "/?accion=redes"), "#MiCasa,MiCasa_5G,Vecino_2B,ZELVO,");
-  EXPECT_EQ(sim.body(ap + "/?accion=otra"), "&");
+  EXPECT_TRUE(malformed(sim.get(ap + "/?accion=otra")));
   // A proposed account the service does not know yet.
   const std::string config = ap + "/?accion=config&user=qwertyuiop&newpass=asdfghjkl%2B&zona=Cocina%20Sur&wificasa=MiCasa&newpasscasa=wifi%26pw";
   const auto first = splitFields(sim.body(config));
@@ -80,8 +80,12 @@ TEST_F(SimTest, AdminSetUpOpensAnotherAccessPointOfTheType) {
 TEST_F(SimTest, PlusAndPercentTwoBInPasswords) {
   EXPECT_EQ(admin("/admin/account?user=mas&password=a%2Bb%20%C3%B1"), "#");
   EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=mas&newpass=a%2Bb%20%C3%B1"), "#");
-  EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=mas&newpass=a+b%20%C3%B1"), "#");
   EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=mas&newpass=a%20b%20%C3%B1"), "&");
+}
+
+TEST_F(LenientSimTest, RawPlusIsAPlus) {
+  EXPECT_EQ(admin("/admin/account?user=mas&password=a%2Bb%20%C3%B1"), "#");
+  EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&user=mas&newpass=a+b%20%C3%B1"), "#");
 }
 
 TEST_F(SimTest, FaultsActPerPathAndClear) {
@@ -127,7 +131,9 @@ TEST_F(SimTest, FaultsActPerPathAndClear) {
 
 TEST_F(SimTest, StopEndsAHangingRequestAndExitsCleanly) {
   ASSERT_EQ(admin("/admin/fault?path=*&kind=hang"), "#");
-  auto hanging = std::async(std::launch::async, [&] { return sim.get(sim.service() + "/zelvo/x", 8000); });
+  auto hanging = std::async(std::launch::async, [&] {
+    return sim.get(sim.service() + "/zelvo/php/comprobar_user_desde_app_hash.php?&user=demo&newpass=demo", 8000);
+  });
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(sim.stop(), 0);
@@ -142,7 +148,7 @@ TEST(SimRestart, StateSurvivesAndSeedingAgainAddsNothing) {
   SimProcess first;
   first.keepDir();
   const std::string dir = first.dir();
-  ASSERT_TRUE(first.start());
+  ASSERT_TRUE(first.start({"--seed", "demo", "--publish-delay-ms", "0"}));
   const std::string login = "?&user=demo&newpass=demo";
   auto status = [](const SimProcess& s) { return s.body(s.service() + "/zelvo/php/datos_to_app_zelvohiste.php?&user=demo&newpass=demo"); };
   const std::string ca = readFile(first.endpoint("ca"));

@@ -1,5 +1,6 @@
 #pragma once
-// A demo-seeded simulator per test, with helpers for the demo account's
+// A demo-seeded simulator per test (strict, devices acting on a record at
+// once unless a fixture says otherwise), with helpers for the demo account's
 // requests and status records.
 #include <gtest/gtest.h>
 
@@ -15,10 +16,23 @@ using Record = std::vector<std::string>;
 class SimTest : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(sim.start(startArgs())) << "zelvo-sim did not start"; }
-  virtual std::vector<std::string> startArgs() const { return {"--seed", "demo"}; }
+  virtual std::vector<std::string> startArgs() const { return {"--seed", "demo", "--publish-delay-ms", "0"}; }
 
   std::string service(const std::string& pathAndQuery) const { return sim.body(sim.service() + pathAndQuery); }
   std::string admin(const std::string& pathAndQuery) const { return sim.body(sim.admin() + pathAndQuery); }
+  // Lines of DIR/refused.log so far.
+  std::vector<std::string> refusals() const {
+    std::vector<std::string> lines;
+    const std::string text = readFile(sim.dir() + "/refused.log");
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+  // A request refused for its form: 400 with a body that no marker opens.
+  static bool malformed(const HttpResult& r) {
+    return r.status == 400 && !r.body.empty() && r.body[0] != '#' && r.body[0] != '&' && r.body[0] != '%';
+  }
+  bool serviceMalformed(const std::string& pathAndQuery) const { return malformed(sim.get(sim.service() + pathAndQuery)); }
 
   // Records of a status reply: the thermostat's loses its "#" and its last
   // character, the others are read from the first character.
@@ -42,4 +56,12 @@ protected:
   }
 
   SimProcess sim;
+};
+
+// Takes requests that break their form, as a person trying by hand may send.
+class LenientSimTest : public SimTest {
+protected:
+  std::vector<std::string> startArgs() const override {
+    return {"--seed", "demo", "--publish-delay-ms", "0", "--lenient"};
+  }
 };

@@ -74,7 +74,7 @@ TEST_F(SimTest, RefusedAccountGetsAmpersandEverywhere) {
           "&inicio=202401010000&fin=203001010000",
       "/zelvo/php/publiestado_up.php/?user=demo&pass=wrong&topic=" + id + "%2Festado&men=%2CSI%2C25",
       "/zelvo/php/datos_to_app_zelvohiste.php?&user=nobody&newpass=demo",
-      "/zelvo/php/datos_to_app_zelvohiste.php?&user=demo",
+      "/zelvo/php/datos_to_app_zelvohiste.php?&user=demo&newpass=",
   };
   for (const auto& p : paths) EXPECT_EQ(service(p), "&") << p;
   EXPECT_EQ(thermostats()[0][3], thermostats()[0][3]);
@@ -114,8 +114,10 @@ TEST_F(SimTest, PublishRefusesBadTopicsRecordsAndOtherAccounts) {
   const std::string theirs = "/zelvo/php/publiestado_up.php/?user=vecina&pass=clave1&topic=" + id + "%2Festado&men=%2CSI%2C30";
   EXPECT_EQ(service(theirs), "&") << "another account's device";
   EXPECT_EQ(publish("ZV999999", "%2CSI%2C22"), "&") << "unknown device";
-  EXPECT_EQ(service("/zelvo/php/publiestado_up.php/?user=demo&pass=demo&topic=" + id + "&men=%2CSI%2C22"), "&");
-  EXPECT_EQ(publish(id, "%2CXX%2C22"), "&");
+  // A topic or a record of another form is not the device's to refuse.
+  EXPECT_TRUE(serviceMalformed("/zelvo/php/publiestado_up.php/?user=demo&pass=demo&topic=" + id + "&men=%2CSI%2C22"));
+  EXPECT_TRUE(malformed(sim.get(sim.service() + "/zelvo/php/publiestado_up.php/?user=demo&pass=demo&topic=" + id +
+                                "%2Festado&men=%2CXX%2C22")));
   EXPECT_EQ(publish(id, "%2C%2C%2C7"), "&") << "hysteresis out of range";
   EXPECT_EQ(publish(id, "c0"), "&") << "a thermostat takes no meter calibration";
   EXPECT_EQ(publish(id, "%2C%2C"), "#") << "the wake-up record";

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "server/ConnectionDrop.h"
 #include "server/ElasticPool.h"
+#include "server/Sockets.h"
 #include "text/Query.h"
 
 namespace {
 constexpr std::size_t kKeepAliveRequests = 100000;
+constexpr int kBacklog = 1024;
 }  // namespace
 
 FrontServer::FrontServer(std::string name, RequestLog& log, Faults* faults, Setup setup)
@@ -44,6 +45,7 @@ bool FrontServer::start(int port) {
     if (!server_->bind_to_port("127.0.0.1", port)) return false;
     port_ = port;
   }
+  Sockets::widenBacklog(port_, kBacklog);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!server_->is_running()) {
@@ -124,10 +126,10 @@ void FrontServer::handle(const httplib::Request& req, httplib::Response& res) {
       }
       case Fault::Kind::Hang:
         faults_->wait(fault->ms);
-        ConnectionDrop::drop(req);
+        Sockets::drop(req);
         return;
       case Fault::Kind::Drop:
-        ConnectionDrop::drop(req);
+        Sockets::drop(req);
         return;
     }
   }
