@@ -1,6 +1,8 @@
 # The demo home's three device screens, live against the simulated devices: a
 # mode and a target changed on the thermostat and confirmed by its reports, a
 # step on the blinds confirmed, the meter shown; a screenshot of each.
+# The demo message is shown and answered "NO", as the service then holds it:
+#e2e admin-expect /admin/messages ,1,NO,
 wait-text "Viviendas" 5000
 wait 500
 tap-text "Viviendas"

@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script: a fresh zelvo-sim seeded with the demo home, the
-# app headless and fast against it. Screenshots go to OUT/shots/NAME-*.png.
+# app headless against it. Screenshots go to OUT/shots/NAME-*.png.
 # Usage: run_case.sh SCRIPT ZELVO ZELVO_SIM OUT
+#
+# Lines of the script that the app reads as comments tell the run more:
+#   #e2e realtime               the app on its real clock and the devices taking a
+#                               record after the simulator's own delay; otherwise the
+#                               app runs on its fast virtual clock and devices take a
+#                               record at once
+#   #e2e admin-expect PATH TEXT after the run, the simulator's admin PATH must answer
+#                               with TEXT in its body (e.g. a message's answer)
+# Every run is also a check of the app's requests: it fails when the simulator
+# refused any of them for its form. ZELVO_E2E_BAD_REQUEST=1 sends one malformed
+# request beside the app, to show that such a run fails.
 set -euo pipefail
 script=$1 zelvo=$2 simbin=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,13 +22,36 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-e2e-$name.XXXXXX")
 shots=$out/shots
 mkdir -p "$shots"
 trap 'sim_stop; rm -rf "$work"' EXIT
+
+# GET on a plain-HTTP loopback server of the simulator (admin, access point); the body.
+http_get() {
+  local hostport=${1#http://} target=$2 reply
+  exec 3<>"/dev/tcp/${hostport%:*}/${hostport##*:}"
+  printf 'GET %s HTTP/1.0\r\nHost: %s\r\n\r\n' "$target" "${hostport%:*}" >&3
+  reply=$(cat <&3)
+  exec 3>&-
+  printf '%s' "${reply#*$'\r\n\r\n'}"
+}
+
+realtime=0
+if grep -qx '#e2e realtime' "$script"; then realtime=1; fi
+sim_args=(--seed demo)
+app_args=()
+if [ "$realtime" = 1 ]; then :; else
+  sim_args+=(--publish-delay-ms 0)
+  app_args+=(--fast)
+fi
+
 user=e2e-user
 # A marker password: the test fails if it ever shows up in the app's output.
 password="Mk-$RANDOM-$RANDOM-pw"
-ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$simbin" "$work/sim" --seed demo --demo-user "$user"
+ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$simbin" "$work/sim" "${sim_args[@]}" --demo-user "$user"
 fill_script "$script" "$work/case.zs" "$user" "$password" "$shots/$name"
+if [ "${ZELVO_E2E_BAD_REQUEST:-0}" = 1 ]; then
+  http_get "$(sim_endpoint ap)" "/?accion=nada" >/dev/null
+fi
 status=0
-"$zelvo" --headless --fast --data-dir "$work/app" --service-url "$(sim_endpoint service)" \
+"$zelvo" --headless "${app_args[@]}" --data-dir "$work/app" --service-url "$(sim_endpoint service)" \
   --graph-url "$(sim_endpoint graph)" --ca-file "$(sim_endpoint ca)" --ap-address "$(sim_endpoint ap)" \
   --script "$work/case.zs" >"$work/app.log" 2>&1 || status=$?
 if grep -qF -- "$password" "$work/app.log"; then
@@ -35,6 +69,18 @@ if grep -qF -- "$password" "$work/sim/requests.log" 2>/dev/null; then
   echo "FAIL: the password appears in the simulator's request log" >&2
   status=1
 fi
+if [ -s "$work/sim/refused.log" ]; then
+  echo "FAIL: zelvo-sim refused requests for their form:" >&2
+  cat "$work/sim/refused.log" >&2
+  status=1
+fi
+while read -r _ _ path text; do
+  body=$(http_get "$(sim_endpoint admin)" "$path")
+  if [[ "$body" != *"$text"* ]]; then
+    echo "FAIL: the simulator's $path answers '$body', without '$text'" >&2
+    status=1
+  fi
+done < <(grep '^#e2e admin-expect ' "$script" || true)
 if [ "$status" != 0 ]; then
   echo "--- app output (last 40 lines)" >&2
   tail -40 "$work/app.log" >&2

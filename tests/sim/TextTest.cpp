@@ -1,6 +1,9 @@
-// Decoding of queries, masking of the request log, number and stamp texts.
+// Decoding of queries, masking of the request log, number and stamp texts,
+// and the exact query forms and value rules of the endpoints.
 #include <gtest/gtest.h>
 
+#include "server/ValueRules.h"
+#include "server/WireForm.h"
 #include "text/LocalTime.h"
 #include "text/LogMask.h"
 #include "text/NumberText.h"
@@ -90,4 +93,76 @@ TEST(LocalTime, StampsAsTheAppSendsThem) {
   const auto monday = LocalTime::parseStamp("202412300830");  // a Monday, 08:30
   EXPECT_EQ(LocalTime::weekdayFromMonday(*monday), 0);
   EXPECT_EQ(LocalTime::quarterSlot(*monday), 34);
+}
+
+TEST(NumberText, ShortestPlainFormOnly) {
+  for (const char* good : {"0", "22", "21.5", "-1.5", "0.05", "18.3", "962.03125", "12345678901234", "1000000000000000"})
+    EXPECT_TRUE(NumberText::isShortestPlain(good)) << good;
+  for (const char* bad : {"", "22.0", "22.", ".5", "022", "-0", "0.0", "+1", "1e20", "1e+20", "18.300000000000001",
+                          "123456789012345", "1,5", " 1", "--1", "0x10"})
+    EXPECT_FALSE(NumberText::isShortestPlain(bad)) << bad;
+}
+
+TEST(WireForm, KeysInOrderEncodedExactly) {
+  const WireForm form("?&", {{"user"}, {"newpass"}, {"dia", ValueRules::oneOf({"1", "2"})}});
+  struct Case {
+    const char* query;
+    const char* reason;  // nullptr: taken
+  } cases[] = {
+      {"?&user=a&newpass=&dia=1", nullptr},
+      {"?&user=Sal%C3%B3n%20%2B&newpass=x&dia=2", nullptr},
+      {"", "open with"},
+      {"?user=a&newpass=b&dia=1", "open with"},
+      {"?&&user=a&newpass=b&dia=1", "expected key \"user\" at position 1"},
+      {"?&newpass=b&user=a&dia=1", "expected key \"user\" at position 1"},
+      {"?&user=a&dia=1&newpass=b", "expected key \"newpass\" at position 2"},
+      {"?&user=a&newpass=b", "\"dia\" is missing"},
+      {"?&user=a&newpass=b&dia=1&", "unexpected text"},
+      {"?&user=a&newpass=b&dia=1&x=2", "unexpected text"},
+      {"?&user&newpass=b&dia=1", "expected key \"user\""},
+      {"?&user=a&newpass=b&dia=3", "\"dia\" must be one of \"1\", \"2\""},
+      {"?&user=Sal\xC3\xB3n&newpass=b&dia=1", "\"user\" is not percent-encoded"},  // raw UTF-8
+      {"?&user=a+b&newpass=b&dia=1", "\"user\" is not percent-encoded"},
+      {"?&user=Sal%c3%b3n&newpass=b&dia=1", "\"user\" is not percent-encoded"},  // lower-case hex
+      {"?&user=%41&newpass=b&dia=1", "\"user\" is not percent-encoded"},         // an unreserved byte encoded
+      {"?&user=a%2&newpass=b&dia=1", "\"user\" is not percent-encoded"},
+      {"?&user=a=b&newpass=b&dia=1", "\"user\" is not percent-encoded"},
+  };
+  for (const Case& c : cases) {
+    const auto m = form.check(c.query);
+    if (!c.reason) {
+      EXPECT_FALSE(m) << c.query << ": " << m->reason;
+    } else {
+      ASSERT_TRUE(m) << c.query;
+      EXPECT_NE(m->reason.find(c.reason), std::string::npos) << c.query << ": " << m->reason;
+    }
+  }
+  // Of two forms, the one the query matches; else the one it came closest to.
+  const std::vector<WireForm> ap{WireForm("?", {{"accion", ValueRules::oneOf({"redes"})}}),
+                                 WireForm("?", {{"accion", ValueRules::oneOf({"config"})}, {"user"}})};
+  EXPECT_FALSE(checkAgainst(ap, "?accion=redes"));
+  EXPECT_FALSE(checkAgainst(ap, "?accion=config&user=u"));
+  EXPECT_NE(checkAgainst(ap, "?accion=config").value_or("").find("\"user\" is missing"), std::string::npos);
+}
+
+TEST(ValueRules, StampsAndRecords) {
+  struct Case {
+    WireForm::Rule rule;
+    std::vector<std::string> good, bad;
+  } cases[] = {
+      {ValueRules::monthStart(), {"20240300000000", "20241200000000"}, {"20240301000000", "202403000000", "20241300000000", "2024030000000x"}},
+      {ValueRules::minuteStampWithSeconds(), {"20240314090500", "20241231235900", "20240229000000"},
+       {"202403140905", "20240314090501", "20230229000000", "20240314240000", "20240300090500"}},
+      {ValueRules::rangeStamp(), {"202403140905", "20240314090500", "20240314000000"}, {"2024031409050", "20240314090559", "202403140960"}},
+      {ValueRules::stateTopic(), {"ZV1A2B3C/estado", "/estado"}, {"ZV1A2B3C", "estado", "ZV1/x/estado", "ZV1/estado/"}},
+      {ValueRules::publishRecord(),
+       {",,", ",SI,21.46", ",NO,", ",OF,7", ",,,,,SI,,", "A,Garaje,,,,,,", ",,,,,,,,,,,,,,NO", "cini", "c0",
+        ",NO,,0.5,7,,,-1.5,1,2,3,4,2,R,,", ",NO,,,,,,"},
+       {"", "cfoo", ",XX,", ",SI,22.0", ",SI,1e3", ",,,,,maybe", ",,,,,,x", ",,,,,,,,,,,,,Q", ",,,,,,,,,,,,,,,x",
+        ",,,,,,,,,,,,,,,,", "B,,", "A,Z,1"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& v : c.good) EXPECT_FALSE(c.rule(v)) << v << ": " << c.rule(v).value_or("");
+    for (const std::string& v : c.bad) EXPECT_TRUE(c.rule(v)) << v;
+  }
 }

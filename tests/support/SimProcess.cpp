@@ -8,11 +8,14 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "service/PercentEncode.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +61,9 @@ std::optional<std::string> SimProcess::start(const std::string& user, const std:
                                 "--demo-user",
                                 user,
                                 "--demo-password",
-                                password};
+                                password,
+                                "--publish-delay-ms",
+                                "0"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -118,8 +123,19 @@ std::optional<std::string> SimProcess::readEndpoints() {
   return std::nullopt;
 }
 
+std::vector<std::string> SimProcess::refusals() const {
+  std::vector<std::string> lines;
+  if (dir_.empty()) return lines;
+  std::istringstream in(readAll(fs::path(dir_) / "refused.log"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::optional<int> SimProcess::stop() {
   if (!running()) return std::nullopt;
+  std::string refused;
+  for (const std::string& line : refusals()) refused += line + "\n";
+  if (!refused.empty()) ADD_FAILURE() << "zelvo-sim refused requests for their form:\n" << refused;
   kill(pid_, SIGTERM);
   int status = 0;
   bool exited = false;
@@ -154,24 +170,38 @@ std::string SimProcess::endpoint(const std::string& key) const {
   return it == endpoints_.end() ? std::string() : it->second;
 }
 
+namespace {
+
+std::string withQuery(const std::string& path, const std::string& lead, const QueryValues& query) {
+  std::string target = path + lead;
+  for (size_t i = 0; i < query.size(); ++i) {
+    if (i > 0) target += '&';
+    target += query[i].first + "=" + percentEncode(query[i].second);
+  }
+  return target;
+}
+
+}  // namespace
+
 std::optional<std::string> SimProcess::admin(const std::string& path, const QueryValues& query) const {
-  return get(endpoint("admin"), path, query);
+  return get(endpoint("admin"), withQuery(path, "?", query));
 }
 
 std::optional<std::string> SimProcess::serviceGet(const std::string& path, const QueryValues& query) const {
-  return get(service(), path, query);
+  const bool plainLead = path == "/zelvo/php/publiestado_up.php/" || path == "/zelvo/php/calcular_consumo.php/" ||
+                         path == "/zelvo/php/cambiar_consumo_mensual.php/";
+  return get(service(), withQuery(path, plainLead ? "?" : "?&", query));
 }
 
-std::optional<std::string> SimProcess::get(const std::string& base, const std::string& path,
-                                           const QueryValues& query) const {
+std::optional<std::string> SimProcess::get(const std::string& base, const std::string& target) const {
   if (base.empty()) return std::nullopt;
   httplib::Client client(base);
   client.set_ca_cert_path(ca().c_str());
   client.enable_server_certificate_verification(true);
   client.set_connection_timeout(2, 0);
   client.set_read_timeout(5, 0);
-  httplib::Params params(query.begin(), query.end());
-  httplib::Result res = client.Get(path, params, httplib::Headers{});
+  client.set_url_encode(false);
+  httplib::Result res = client.Get(target.c_str());
   if (!res || res->status != 200) return std::nullopt;
   return res->body;
 }

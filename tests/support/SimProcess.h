@@ -1,9 +1,12 @@
 #pragma once
 // A zelvo-sim child process for tests on the real network: it serves the demo
 // home on free loopback ports from a fresh temporary state directory, and its
-// endpoints file (which names its pid) tells where. GET helpers reach its admin
+// endpoints file (which names its pid) tells where. It is strict, and its
+// devices take a publish-state record at once. GET helpers reach its admin
 // interface and, for checks made beside the app, the service itself with its CA.
-// stop() sends SIGTERM, reaps the child and removes the directory.
+// stop() sends SIGTERM, reaps the child, fails the running test when the
+// simulator refused any request for its form (every run is also a check of
+// the app's wire forms), and removes the directory.
 #include <map>
 #include <optional>
 #include <string>
@@ -43,11 +46,15 @@ class SimProcess {
 
   // GET on the admin interface: the body, or nothing when the request failed.
   std::optional<std::string> admin(const std::string& path, const QueryValues& query = {}) const;
-  // GET on the service over HTTPS, trusting the simulator's CA.
+  // GET on the service over HTTPS, trusting the simulator's CA, in the form the
+  // app writes: the query opens with "?" on the publish-state and consumption
+  // paths and with "?&" elsewhere, and every value is percent-encoded.
   std::optional<std::string> serviceGet(const std::string& path, const QueryValues& query) const;
+  // The lines of the simulator's refusal log so far.
+  std::vector<std::string> refusals() const;
 
  private:
-  std::optional<std::string> get(const std::string& base, const std::string& path, const QueryValues& query) const;
+  std::optional<std::string> get(const std::string& base, const std::string& target) const;
   std::optional<std::string> readEndpoints();
   void removeDir();
 

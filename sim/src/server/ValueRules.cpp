@@ -35,13 +35,6 @@ bool isCalibrationWord(const std::string& w) {
 
 namespace ValueRules {
 
-WireForm::Rule nonEmpty() {
-  return [](const std::string& v) -> std::optional<std::string> {
-    if (v.empty()) return "must not be empty";
-    return std::nullopt;
-  };
-}
-
 WireForm::Rule oneOf(std::initializer_list<const char*> values) {
   std::vector<std::string> allowed(values.begin(), values.end());
   return [allowed](const std::string& v) -> std::optional<std::string> {
@@ -120,7 +113,7 @@ WireForm::Rule rangeStamp() {
 WireForm::Rule stateTopic() {
   return [](const std::string& v) -> std::optional<std::string> {
     static const std::string kEnd = "/estado";
-    if (v.size() <= kEnd.size() || v.compare(v.size() - kEnd.size(), kEnd.size(), kEnd) != 0 ||
+    if (v.size() < kEnd.size() || v.compare(v.size() - kEnd.size(), kEnd.size(), kEnd) != 0 ||
         v.find('/') != v.size() - kEnd.size())
       return "must be a device id followed by \"/estado\"";
     return std::nullopt;

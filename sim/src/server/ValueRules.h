@@ -8,7 +8,6 @@
 
 namespace ValueRules {
 
-WireForm::Rule nonEmpty();
 WireForm::Rule oneOf(std::initializer_list<const char*> values);
 // Shortest plain decimal: 22, 21.5, -1.5, never 22.0, 1e+20 or 18.300000000000001.
 WireForm::Rule shortestNumber();
@@ -24,7 +23,9 @@ WireForm::Rule monthStart();
 WireForm::Rule minuteStampWithSeconds();
 // Statistics range ends: "YYYYMMDDhhmm", with or without "00" behind.
 WireForm::Rule rangeStamp();
-// The publish-state topic: a device id followed by "/estado".
+// The publish-state topic: a device id followed by "/estado". An empty id is
+// the form's all the same (the app sends it with no device selected); the
+// service then knows no such device.
 WireForm::Rule stateTopic();
 // The publish-state record: its positions and the values each may hold.
 WireForm::Rule publishRecord();

@@ -10,10 +10,10 @@ void Accounts::install(Router& router) {
   const WireForm login("?&", {{"user"}, {"newpass"}});
   router.add("/zelvo/php/comprobar_user_desde_app_hash.php", login, [this](const Query& q) { return check(q); });
   router.add("/zelvo/php/tipos_de_dispositivos_de_usuario.php/", login, [this](const Query& q) { return types(q); });
-  router.add("/zelvo/borrar_zelvo_de_db.php/", WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}}),
+  router.add("/zelvo/borrar_zelvo_de_db.php/", WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo"}}),
              [this](const Query& q) { return remove(q); });
   router.add("/zelvo/php/insertar_desde_app_hash.php",
-             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}, {"zona"}, {"tipo", oneOf({"ZELVO"})}}),
+             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"zona"}, {"tipo", oneOf({"ZELVO"})}}),
              [this](const Query& q) { return registerDevice(q); });
 }
 

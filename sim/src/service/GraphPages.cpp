@@ -22,7 +22,7 @@ Reply svg(int status, std::string body) { return Reply{status, std::move(body), 
 
 void GraphPages::install(Router& router) {
   using namespace ValueRules;
-  const WireForm form("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}, {"inicio", rangeStamp()},
+  const WireForm form("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"inicio", rangeStamp()},
                              {"fin", rangeStamp()}, {"ancho", pixelSize()}, {"alto", pixelSize()}});
   const std::pair<const char*, const char*> paths[] = {
       {"/grafica5/", kThermostat}, {"/grafica5/graficapersi.php", kBlinds}, {"/grafica5/graficaconsu.php", kMeter}};

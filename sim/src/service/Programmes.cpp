@@ -23,7 +23,7 @@ std::optional<int> dayIndex(const std::string& text) {
 
 void Programmes::install(Router& router) {
   using namespace ValueRules;
-  const WireForm::Key user{"user"}, newpass{"newpass"}, idzelvo{"idzelvo", nonEmpty()};
+  const WireForm::Key user{"user"}, newpass{"newpass"}, idzelvo{"idzelvo"};
   const WireForm::Key modo{"modo", oneOf({"C", "R"})};
   const auto writtenDay = oneOf({"0", "1", "2", "3", "4", "5", "6"});
   router.add("/zelvo/obtenerdatosprogramacion_hash.php/",

@@ -15,7 +15,7 @@ constexpr long kMaxGapSeconds = 15 * 60;
 
 void Statistics::install(Router& router) {
   using namespace ValueRules;
-  const WireForm form("?&", {{"user"}, {"newpass"}, {"idzelvo", nonEmpty()}, {"inicio", rangeStamp()}, {"fin", rangeStamp()}});
+  const WireForm form("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"inicio", rangeStamp()}, {"fin", rangeStamp()}});
   const std::pair<const char*, const char*> paths[] = {
       {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/", kThermostat},
       {"/zelvo/estadisticas/datos_estadisticas_persi.php/", kBlinds},
