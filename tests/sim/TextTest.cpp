@@ -67,6 +67,11 @@ TEST(NumberText, ShortestForm) {
   EXPECT_EQ(NumberText::format(18 + 0.1 + 0.1 + 0.1), "18.3");
   EXPECT_EQ(NumberText::format(-0.0), "0");
   EXPECT_EQ(NumberText::format(21.456, 2), "21.46");
+  EXPECT_EQ(NumberText::format(1e20), "100000000000000000000") << "never an exponent";
+  EXPECT_EQ(NumberText::format(-1.5e-7), "-0.00000015");
+  EXPECT_EQ(NumberText::format(123456789012345678.0), "123456789012350000");
+  for (const double v : {1e20, 1.5e-7, 22.0, 0.1 + 0.2, 962.03125})
+    EXPECT_TRUE(NumberText::isShortestPlain(NumberText::format(v))) << NumberText::format(v);
   EXPECT_EQ(NumberText::parse("23.5"), 23.5);
   EXPECT_FALSE(NumberText::parse(""));
   EXPECT_FALSE(NumberText::parse("1 "));

@@ -1,8 +1,10 @@
 #include "text/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace NumberText {
 
@@ -10,7 +12,24 @@ std::string format(double value) {
   if (value == 0 || !std::isfinite(value)) value = 0;  // no "-0"
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.14g", value);
-  return buf;
+  if (!std::strchr(buf, 'e')) return buf;
+  // Far from 1 the short form turns to an exponent: write the same 14
+  // significant digits out in plain decimals instead.
+  std::snprintf(buf, sizeof buf, "%.13e", std::fabs(value));
+  std::string digits;
+  for (const char* c = buf; *c && *c != 'e'; ++c)
+    if (*c != '.') digits.push_back(*c);
+  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  digits.erase(std::max<std::size_t>(digits.find_last_not_of('0') + 1, 1));
+  std::string out = value < 0 ? "-" : "";
+  if (exponent < 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else {
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) out += digits + std::string(whole - digits.size(), '0');
+    else out += digits.substr(0, whole) + "." + digits.substr(whole);
+  }
+  return out;
 }
 
 double round(double value, int decimals) {

@@ -1,6 +1,7 @@
 #pragma once
-// Numbers as the service writes and reads them: shortest form with at most
-// 14 significant digits, no trailing zeros or point (22, 21.5).
+// Numbers as the service writes and reads them: shortest plain decimal form
+// with at most 14 significant digits, no exponent, no trailing zeros or
+// point (22, 21.5, 100000000000000000000).
 #include <optional>
 #include <string>
 #include <string_view>
