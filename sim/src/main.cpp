@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
             << "ca      " << sim.caPath() << "\n"
             << "ap      " << sim.apAddress() << " (device " << sim.startupSetupId() << " in set-up mode)\n"
             << "admin   " << sim.adminUrl() << "\n"
-            << "log     " << sim.logPath() << "\n";
+            << "log     " << sim.logPath() << "\n"
+            << "mode    " << (o.lenient ? "lenient" : "strict: refused requests also go to refused.log")
+            << ", publish delay " << o.publishDelayMs << " ms\n";
   if (o.seed == "demo")
     std::cout << "user    " << o.demoUser << " (password: the --demo-password setting or ZELVO_SIM_DEMO_PASSWORD"
               << (sim.seededNow() ? "" : ", as when the home was first seeded") << ")\n";
