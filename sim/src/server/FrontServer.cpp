@@ -62,7 +62,7 @@ void FrontServer::stop() {
   }
 }
 
-const Router::Route* FrontServer::route(const std::string& target, Reply& refusal) {
+const Router::Route* FrontServer::route(const std::string& target, Reply& refusal, std::string& note) {
   const auto mark = target.find('?');
   // Strict: the path exactly as the endpoint writes it, not decoded.
   const Router::Route* found =
@@ -82,7 +82,7 @@ const Router::Route* FrontServer::route(const std::string& target, Reply& refusa
         refusal = Reply::malformed(*why);
         return nullptr;
       }
-      log_.write(name_, target, "lenient, taken although " + *why);
+      note = "lenient, taken although " + *why;
     }
   }
   return found;
@@ -95,7 +95,8 @@ void FrontServer::handle(const httplib::Request& req, httplib::Response& res) {
   };
   // A request that breaks its form is refused before any fault acts on it.
   Reply refusal;
-  const Router::Route* found = route(req.target, refusal);
+  std::string note;
+  const Router::Route* found = route(req.target, refusal, note);
   if (!found) {
     log_.refused(name_, req.target, refusal.refusal);
     send(std::move(refusal));
@@ -103,7 +104,8 @@ void FrontServer::handle(const httplib::Request& req, httplib::Response& res) {
   }
   const Query q = Query::parse(req.target);
   const auto fault = faults_ ? faults_->take(q.path()) : std::nullopt;
-  log_.write(name_, req.target, fault ? "fault" : "");
+  if (fault) note += note.empty() ? "fault" : ", fault";
+  log_.write(name_, req.target, note);
   if (fault) {
     switch (fault->kind) {
       case Fault::Kind::Delay:

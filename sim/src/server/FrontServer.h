@@ -42,8 +42,9 @@ public:
 private:
   void handle(const httplib::Request& req, httplib::Response& res);
   // The route of the target, or null with the refusal of a request that
-  // has no route or breaks its form.
-  const Router::Route* route(const std::string& target, Reply& refusal);
+  // has no route or breaks its form; `note` tells what a lenient server
+  // took although it broke the form.
+  const Router::Route* route(const std::string& target, Reply& refusal, std::string& note);
 
   std::string name_;
   RequestLog& log_;
