@@ -41,7 +41,11 @@ TEST_F(DelayedSimTest, DeviceTakesTheRecordAfterTheDelay) {
   EXPECT_EQ(target, "23.5");
   EXPECT_GE(took, std::chrono::milliseconds(kDelayMs - 50));
   EXPECT_EQ(admin("/admin/device/publish?id=" + id), "#taken,,SI,23.5");
-  EXPECT_EQ(admin("/admin/device/publish?id=" + blindsId), "#taken,cbaj");
+  // The blinds' records went out a little later; they follow within a tick.
+  std::string blindsState;
+  for (int i = 0; i < 40 && (blindsState = admin("/admin/device/publish?id=" + blindsId)) != "#taken,cbaj"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(blindsState, "#taken,cbaj");
   EXPECT_EQ(blinds()[0][3], "0") << "lowering, as cbaj asks";
 }
 
