@@ -172,7 +172,9 @@ TEST_F(SimTest, StatisticsCarrySixteenFields) {
   ASSERT_EQ(backward.size(), 17u);
   EXPECT_EQ(backward[12].rfind("Del " + LocalTime::longText(now - 86400).substr(0, 10) + " 00:00 al ", 0), 0u)
       << backward[12];
-  if (t.tm_hour != 23 || t.tm_min != 59) EXPECT_EQ(backward[12].find(" 23:59"), std::string::npos) << backward[12];
+  if (t.tm_hour != 23 || t.tm_min != 59) {
+    EXPECT_EQ(backward[12].find(" 23:59"), std::string::npos) << backward[12];
+  }
   EXPECT_EQ(service("/zelvo/estadisticas/datos_estadisticas_consu.php/?&user=demo&newpass=demo&idzelvo=" +
                     meters()[0][0] + "&inicio=209901010000&fin=209901020000"),
             "&")

@@ -17,6 +17,12 @@
 #include "runtime/backend/LoopbackServers.h"
 
 namespace rt {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerFactor = 4;
+#else
+constexpr long kSanitizerFactor = 1;
+#endif
+
 namespace {
 
 using namespace test;
@@ -269,8 +275,9 @@ TEST(CurlHttpWireTest, RepliesAreCutAtTheSizeBound) {
       EXPECT_NE(r.error.find("reply too large"), std::string::npos) << r.error;
     }
     EXPECT_LT(ms, 1000);
-    // The body, its copy in the result and libcurl's buffers: a few times the bound.
-    EXPECT_LT(peakGrowthKb, long(4 * limit / 1024) + 4096);
+    // The body, its copy in the result and libcurl's buffers: a few times the bound
+    // (AddressSanitizer's red zones and quarantine take as much again).
+    EXPECT_LT(peakGrowthKb, (long(4 * limit / 1024) + 4096) * kSanitizerFactor);
   }
   // Stopped at the bound rather than read to the end: what the server wrote
   // before its writes failed is the bound plus the sockets' buffers.
