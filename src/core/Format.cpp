@@ -12,9 +12,25 @@ namespace zelvo {
 std::string numberText(double v) {
   if (!std::isfinite(v)) return "0";
   if (v == 0) return "0";  // also for -0
+  // 14 significant digits, then written out in plain decimals: 1e20 is
+  // "100000000000000000000" and 0.00005 is "0.00005", never an exponent.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14g", v);
-  return buf;
+  std::snprintf(buf, sizeof buf, "%.13e", std::fabs(v));
+  std::string mantissa(buf, 1);
+  const char* p = buf + 2;  // past "d."
+  while (*p && *p != 'e') mantissa += *p++;
+  const int exponent = std::atoi(p + 1);
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  std::string out;
+  const int point = exponent + 1;  // digits before the decimal point
+  if (point <= 0) {
+    out = "0." + std::string(size_t(-point), '0') + mantissa;
+  } else if (size_t(point) >= mantissa.size()) {
+    out = mantissa + std::string(size_t(point) - mantissa.size(), '0');
+  } else {
+    out = mantissa.substr(0, size_t(point)) + "." + mantissa.substr(size_t(point));
+  }
+  return v < 0 ? "-" + out : out;
 }
 
 double roundHalfUp(double v, int decimals) {

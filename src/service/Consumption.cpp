@@ -48,7 +48,12 @@ void Consumption::consulta(const std::string& idzelvo, std::function<void(double
 bool Consumption::envio_consumo_mensual(const rt::TouchEvent& e) {
   Datos& d = core_.datos;
   if (e.phase != rt::Phase::Ended || e.time <= core_.g.pretime + kDebounceMs || !d.idzelvo) return true;
-  const std::string target = d.tempsel ? numberText(*d.tempsel) : "";
+  if (!d.tempsel) {
+    // No target read yet: an empty value would change nothing but fail on the service.
+    core_.log.info_con("envio_consumo_mensual: no hay objetivo que enviar", 3);
+    return true;
+  }
+  const std::string target = numberText(*d.tempsel);
   Request r = serviceRequest(core_, "/zelvo/php/cambiar_consumo_mensual.php/", "?");
   r.add("idzelvo", *d.idzelvo)
       .add("consumo", target)

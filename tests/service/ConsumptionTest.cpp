@@ -146,6 +146,14 @@ TEST_F(MonthlyTargetTest, SendsOncePerTouchAndTellsTheResult) {
   consumption().envio_consumo_mensual(touch());
   settle();
   EXPECT_TRUE(t.hasText("Fallo a la hora de cambiar "));
+
+  // No target read yet: nothing is sent.
+  t.advance(1000);
+  const size_t before = sent().size();
+  d().tempsel.reset();
+  consumption().envio_consumo_mensual(touch());
+  settle();
+  EXPECT_EQ(sent().size(), before);
 }
 
 TEST_F(MonthlyTargetTest, NothingWithoutADevice) {
