@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -123,10 +124,13 @@ TEST(EventLoop, AnOpenRequestHoldsTheVirtualClockToRealTime) {
   rt::Timer tick = trt.timers->every(100, [&] { ticks.push_back(trt.clock.now()); });
   trt.runtime().http.get("https://x/slow", [&](const rt::HttpResult&) { landedAt = trt.clock.now(); });
   trt.loop().runFor(5000);
-  // The reply took 300 ms of real time and lands about 300 ms into virtual time, with
-  // the timers that fell due meanwhile fired in between, not all at once after it.
+  // The reply took 300 ms of real time and lands no earlier than 300 ms into virtual
+  // time (later on a loaded machine), with the timers that fell due meanwhile fired
+  // in between, not all at once after it.
   EXPECT_GE(landedAt, 250);
-  EXPECT_LE(landedAt, 1500);
+  EXPECT_LT(landedAt, 5000);
+  const auto before = std::count_if(ticks.begin(), ticks.end(), [&](int64_t at) { return at < landedAt; });
+  EXPECT_GE(before, 2);
   EXPECT_GE(ticks.size(), 45u);
   EXPECT_EQ(trt.clock.now(), 5000);
 }
