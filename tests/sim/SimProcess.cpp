@@ -1,16 +1,11 @@
 #include "SimProcess.h"
 
-#include <curl/curl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include <curl/curl.h>
 
 namespace fs = std::filesystem;
 
@@ -23,10 +18,7 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
 
 }  // namespace
 
-SimProcess::SimProcess() {
-  std::string tmpl = (fs::temp_directory_path() / "zelvo-sim-test-XXXXXX").string();
-  dir_ = mkdtemp(tmpl.data()) ? tmpl : std::string{};
-}
+SimProcess::SimProcess() : dir_(zelvo::test::SimChild::makeTempDir("zelvo-sim-test")) {}
 
 SimProcess::SimProcess(std::string stateDir) : dir_(std::move(stateDir)), removeDir_(false) {}
 
@@ -38,67 +30,11 @@ SimProcess::~SimProcess() {
   }
 }
 
-bool SimProcess::start(const std::vector<std::string>& args) {
-  const fs::path endpointsPath = fs::path(dir_) / "endpoints";
-  std::error_code ec;
-  fs::remove(endpointsPath, ec);
-  std::vector<std::string> argv{ZELVO_SIM_BINARY, "--state-dir", dir_};
-  argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = fork();
-  if (pid_ == 0) {
-    const std::string out = (fs::path(dir_) / "stdout.txt").string();
-    if (FILE* f = std::freopen(out.c_str(), "a", stdout)) (void)f;
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    execv(raw[0], raw.data());
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return false;
-    }
-    if (fs::exists(endpointsPath)) {
-      std::ifstream in(endpointsPath);
-      // One "key value" pair a line; a value (a user name) may hold blanks.
-      std::string line;
-      endpoints_.clear();
-      while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) endpoints_[line.substr(0, space)] = line.substr(space + 1);
-      }
-      return endpoints_.count("service") && endpoints_.count("pid");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
+bool SimProcess::start(const std::vector<std::string>& args) { return !child_.start(ZELVO_SIM_BINARY, dir_, args); }
 
-int SimProcess::stop() {
-  if (pid_ <= 0) return -1;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (waitpid(pid_, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int SimProcess::stop() { return child_.stop().value_or(-1); }
 
-std::string SimProcess::endpoint(const std::string& key) const {
-  const auto it = endpoints_.find(key);
-  return it == endpoints_.end() ? std::string{} : it->second;
-}
+std::string SimProcess::endpoint(const std::string& key) const { return child_.endpoint(key); }
 
 HttpResult SimProcess::get(const std::string& url, long timeoutMs) const {
   HttpResult r;

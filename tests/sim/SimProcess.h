@@ -1,12 +1,14 @@
 #pragma once
-// A zelvo-sim child process on free loopback ports with its own temporary
-// state directory, its endpoints file read once it serves, and a small
-// libcurl client that verifies the service's certificate with the CA file.
-#include <sys/types.h>
-
+// A zelvo-sim child process (started by the tests' one SimChild) on its own
+// temporary state directory, and a small libcurl client that verifies the
+// service's certificate with the CA file.
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
+
+#include "support/SimChild.h"
 
 struct HttpResult {
   long status = 0;
@@ -17,7 +19,7 @@ struct HttpResult {
 };
 
 class SimProcess {
-public:
+ public:
   // Makes a fresh state directory.
   SimProcess();
   // Reuses a state directory (for restarts); it is not removed.
@@ -40,14 +42,13 @@ public:
   // GET with the CA file; timeoutMs 0 for the default of 10 s.
   HttpResult get(const std::string& url, long timeoutMs = 0) const;
   std::string body(const std::string& url) const { return get(url).body; }
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_.pid(); }
   void keepDir() { removeDir_ = false; }
 
-private:
+ private:
   std::string dir_;
   bool removeDir_ = true;
-  pid_t pid_ = -1;
-  std::map<std::string, std::string> endpoints_;
+  zelvo::test::SimChild child_;
 };
 
 // Splits "a,b,c," into {"a","b","c"}; text after the last comma is dropped.

@@ -1,19 +1,11 @@
 #include "support/SimProcess.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "service/PercentEncode.h"
 
@@ -22,10 +14,6 @@ namespace fs = std::filesystem;
 namespace zelvo::test {
 
 namespace {
-
-constexpr auto kStartWait = std::chrono::seconds(10);
-constexpr auto kStopWait = std::chrono::seconds(5);
-constexpr auto kStep = std::chrono::milliseconds(5);
 
 std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,87 +28,14 @@ SimProcess::~SimProcess() { stop(); }
 
 std::optional<std::string> SimProcess::start(const std::string& user, const std::string& password) {
   if (running()) return "already running";
-  std::string tmpl = (fs::temp_directory_path() / "zelvo-integration-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) return "cannot make a state directory";
-  dir_ = tmpl;
-
-  // Everything the child needs is made before fork: after it, only exec.
-  std::vector<std::string> args{ZELVO_SIM_BINARY,
-                                "--state-dir",
-                                dir_,
-                                "--seed",
-                                "demo",
-                                "--https-port",
-                                "0",
-                                "--graph-port",
-                                "0",
-                                "--ap-port",
-                                "0",
-                                "--admin-port",
-                                "0",
-                                "--demo-user",
-                                user,
-                                "--demo-password",
-                                password,
-                                "--publish-delay-ms",
-                                "0"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string logPath = (fs::path(dir_) / "sim.log").string();
-  const pid_t parent = getpid();
-
-  pid_ = fork();
-  if (pid_ < 0) {
-    removeDir();
-    return "cannot fork";
-  }
-  if (pid_ == 0) {
-    // The simulator goes with the test process, even when that one crashes.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(126);
-    const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (fd >= 0) {
-      dup2(fd, STDOUT_FILENO);
-      dup2(fd, STDERR_FILENO);
-      close(fd);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-
-  const auto deadline = std::chrono::steady_clock::now() + kStartWait;
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      std::string why = "zelvo-sim exited at start: " + readAll(logPath);
-      removeDir();
-      return why;
-    }
-    if (auto error = readEndpoints(); !error) return std::nullopt;
-    std::this_thread::sleep_for(kStep);
-  }
-  stop();
-  return "zelvo-sim did not write its endpoints in time";
-}
-
-std::optional<std::string> SimProcess::readEndpoints() {
-  // Written whole by a rename, the pid last; a file of an earlier run names
-  // another pid.
-  std::ifstream in(fs::path(dir_) / "endpoints");
-  if (!in) return "no endpoints file yet";
-  // One "key value" a line; the value may hold spaces (a user name).
-  std::map<std::string, std::string> read;
-  for (std::string line; std::getline(in, line);) {
-    const size_t space = line.find(' ');
-    if (space != std::string::npos) read[line.substr(0, space)] = line.substr(space + 1);
-  }
-  if (read["pid"] != std::to_string(pid_)) return "endpoints of another process";
-  for (const char* needed : {"service", "admin", "ca"})
-    if (read[needed].empty()) return std::string("endpoints without ") + needed;
-  endpoints_ = std::move(read);
-  return std::nullopt;
+  dir_ = SimChild::makeTempDir("zelvo-integration");
+  if (dir_.empty()) return "cannot make a state directory";
+  std::optional<std::string> error =
+      child_.start(ZELVO_SIM_BINARY, dir_,
+                   {"--seed", "demo", "--https-port", "0", "--graph-port", "0", "--ap-port", "0", "--admin-port", "0",
+                    "--demo-user", user, "--demo-password", password, "--publish-delay-ms", "0"});
+  if (error) removeDir();
+  return error;
 }
 
 std::vector<std::string> SimProcess::refusals() const {
@@ -136,26 +51,9 @@ std::optional<int> SimProcess::stop() {
   std::string refused;
   for (const std::string& line : refusals()) refused += line + "\n";
   if (!refused.empty()) ADD_FAILURE() << "zelvo-sim refused requests for their form:\n" << refused;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  bool exited = false;
-  const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited = true;
-      break;
-    }
-    std::this_thread::sleep_for(kStep);
-  }
-  if (!exited) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
-  }
-  pid_ = -1;
-  endpoints_.clear();
+  const std::optional<int> status = child_.stop();
   removeDir();
-  if (exited && WIFEXITED(status)) return WEXITSTATUS(status);
-  return std::nullopt;
+  return status;
 }
 
 void SimProcess::removeDir() {
@@ -163,11 +61,6 @@ void SimProcess::removeDir() {
   std::error_code ec;
   fs::remove_all(dir_, ec);
   dir_.clear();
-}
-
-std::string SimProcess::endpoint(const std::string& key) const {
-  const auto it = endpoints_.find(key);
-  return it == endpoints_.end() ? std::string() : it->second;
 }
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include <sys/types.h>
 
+#include "support/SimChild.h"
+
 namespace zelvo::test {
 
 // Query keys and values, percent-encoded when sent.
@@ -33,12 +35,12 @@ class SimProcess {
   // SIGTERM, then waits (SIGKILL after a few seconds). The exit status when it
   // exited by itself; harmless when not running.
   std::optional<int> stop();
-  bool running() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
+  bool running() const { return child_.running(); }
+  pid_t pid() const { return child_.pid(); }
 
   // A key of the endpoints file ("service", "graph", "ca", "ap", "admin", "user",
   // "pid"); empty when missing.
-  std::string endpoint(const std::string& key) const;
+  std::string endpoint(const std::string& key) const { return child_.endpoint(key); }
   std::string service() const { return endpoint("service"); }
   std::string graph() const { return endpoint("graph"); }
   std::string ca() const { return endpoint("ca"); }
@@ -55,12 +57,10 @@ class SimProcess {
 
  private:
   std::optional<std::string> get(const std::string& base, const std::string& target) const;
-  std::optional<std::string> readEndpoints();
   void removeDir();
 
   std::string dir_;
-  pid_t pid_ = -1;
-  std::map<std::string, std::string> endpoints_;
+  SimChild child_;
 };
 
 }  // namespace zelvo::test
