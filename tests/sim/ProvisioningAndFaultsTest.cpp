@@ -207,7 +207,7 @@ TEST(SimSecrets, NoPasswordInTheLogOrTheDatabase) {
   EXPECT_NE(log.find("pass=***&topic"), std::string::npos);
   EXPECT_NE(log.find("newpasscasa=***"), std::string::npos);
   EXPECT_NE(log.find("insertar_desde_app_hash.php"), std::string::npos);
-  std::string everything = log + readFile(sim.dir() + "/stdout.txt") + readFile(sim.dir() + "/endpoints");
+  std::string everything = log + readFile(sim.dir() + "/sim.log") + readFile(sim.dir() + "/endpoints");
   for (const auto& e : std::filesystem::directory_iterator(sim.dir()))
     if (e.path().filename().string().rfind("zelvo-sim.db", 0) == 0) everything += readFile(e.path().string());
   for (const std::string& secret : {demoPass, otherPass, wifiPass}) EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
