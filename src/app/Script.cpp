@@ -1,10 +1,10 @@
 #include "app/Script.h"
 
-#include "runtime/VisibleTexts.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+
+#include "runtime/VisibleTexts.h"
 
 namespace zelvo {
 
@@ -200,6 +200,10 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
       return false;
     }
     auto& fields = loop_.runtime().fields;
+    if (fields.hidden()) {
+      error = "the text fields are hidden while a notice shows";
+      return false;
+    }
     fields.focus(ids[size_t(n - 1)]);
     fields.setText(ids[size_t(n - 1)], w[2]);
     loop_.runFor(kMoveStepMs);

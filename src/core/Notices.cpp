@@ -77,10 +77,13 @@ void Notices::nuevoGrupo() {
   shown_ = 0;
 }
 
+void Notices::mostrarGrupo() { core_.rt.fields.setHidden(true); }
+
 void Notices::cerrar() {
   core_.datos.aviso_mostrado = "NO";
   faviso_.remove();
   shown_ = 0;
+  core_.rt.fields.setHidden(false);
 }
 
 void Notices::responder(uint64_t serial, const std::string& answer) {
@@ -94,6 +97,7 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
   core_.datos.respuesta.reset();
   core_.datos.aviso_mostrado = "SI";
   nuevoGrupo();
+  mostrarGrupo();
   const uint64_t serial = ++serial_;
   shown_ = serial;
 
@@ -152,6 +156,7 @@ void Notices::ventana_informacion(const rt::TouchEvent&) {
   // and leave `aviso_mostrado` at "SI" with nothing shown, pausing the device screens.
   if (file.empty()) return;
   nuevoGrupo();
+  mostrarGrupo();
   core_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
     if (e.phase == rt::Phase::Ended && e.time > core_.g.pretime + kCloseDelayMs) {
       cerrar();

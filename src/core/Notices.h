@@ -4,7 +4,9 @@
 // only its own box: touches beside it reach the screen below. Each notice has a
 // serial; an answer is kept with the serial of the notice it answers, so a wait acts
 // only on the answer to its own notice, and a wait whose notice was replaced (by
-// another notice, an overlay or the clean-up) stops without acting.
+// another notice, an overlay or the clean-up) stops without acting. The native text
+// fields, which the runtime draws above everything, are hidden while a notice or an
+// overlay shows and come back when it closes.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -64,6 +66,8 @@ class Notices {
   // Removes what `faviso` holds and makes the group anew; the notice on screen, if
   // any, is replaced.
   void nuevoGrupo();
+  // Hides the native fields while `faviso` shows something; cerrar() brings them back.
+  void mostrarGrupo();
   void responder(uint64_t serial, const std::string& answer);
   void cerrar();
 

@@ -52,8 +52,15 @@ void TextFields::setText(uint64_t id, const std::string& t) {
 }
 
 void TextFields::focus(uint64_t id) {
-  if (!fields_.count(id)) return;
+  if (hidden_ || !fields_.count(id)) return;
   focused_ = id;
+  dirty_ = true;
+}
+
+void TextFields::setHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  if (hidden) focused_ = 0;
   dirty_ = true;
 }
 
@@ -85,6 +92,7 @@ void TextFields::backspace() {
 }
 
 std::optional<uint64_t> TextFields::hitTest(float x, float y) const {
+  if (hidden_) return std::nullopt;
   for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
     const FieldDesc& f = it->second;
     if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) return it->first;
@@ -117,6 +125,7 @@ std::string maskedText(const std::string& utf8) {
 }
 
 void TextFields::appendDrawCommands(DrawList& out, bool caretOn) const {
+  if (hidden_) return;
   for (auto& [id, f] : fields_) {
     bool focused = id == focused_;
     DrawCommand box;

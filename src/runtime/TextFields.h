@@ -2,7 +2,9 @@
 // Native one-line text fields: plain, secure (shown masked) and numeric. They float
 // above the drawn scene, take the focus when touched, receive typed text while
 // focused, and are removed one by one by their owners. `TextField` is the owner's
-// handle; destroying it removes the field.
+// handle; destroying it removes the field. All fields can be hidden at once (while
+// something must show above them): hidden fields keep their texts but are neither
+// drawn nor touchable, and the keyboard goes.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -56,21 +58,29 @@ class TextFields {
   std::string text(uint64_t id) const;
   void setText(uint64_t id, const std::string& t);
   void focus(uint64_t id);
-  void dismissKeyboard() { focused_ = 0; dirty_ = true; }
+  void dismissKeyboard() {
+    focused_ = 0;
+    dirty_ = true;
+  }
   bool keyboardShown() const { return focused_ != 0; }
   std::optional<uint64_t> focused() const;
+
+  // Hides or shows every field, those created while hidden included.
+  void setHidden(bool hidden);
+  bool hidden() const { return hidden_; }
 
   // Typing into the focused field. Numeric fields take digits only.
   void type(const std::string& utf8);
   void backspace();
 
-  // The field under a canvas point, if any.
+  // The field under a canvas point, if any; none while hidden.
   std::optional<uint64_t> hitTest(float x, float y) const;
   // Fields in reading order: top to bottom, then left to right.
   std::vector<uint64_t> inReadingOrder() const;
   const FieldDesc* desc(uint64_t id) const;
 
-  // Boxes, texts (masked when secure) and the caret, drawn above the scene.
+  // Boxes, texts (masked when secure) and the caret, drawn above the scene; nothing
+  // while hidden.
   void appendDrawCommands(DrawList& out, bool caretOn) const;
   bool takeDirty();
   size_t size() const { return fields_.size(); }
@@ -80,6 +90,7 @@ class TextFields {
   uint64_t nextId_ = 1;
   uint64_t focused_ = 0;
   bool dirty_ = false;
+  bool hidden_ = false;
 };
 
 // The shown form of a secure field's text: one bullet per character.

@@ -10,8 +10,10 @@ bool covered(const DrawList& frame, size_t i) {
   const DrawCommand& t = frame[i];
   for (size_t j = i + 1; j < frame.size(); ++j) {
     const DrawCommand& c = frame[j];
-    const bool opaque =
-        c.alpha >= 0.99f && (c.kind == DrawKind::Image || (c.kind == DrawKind::Rect && c.hasFill && c.fill.a == 255));
+    // Rounded boxes count too: a native field's box covers what lies under its middle.
+    const bool opaque = c.alpha >= 0.99f &&
+                        (c.kind == DrawKind::Image || ((c.kind == DrawKind::Rect || c.kind == DrawKind::RoundedRect) &&
+                                                       c.hasFill && c.fill.a == 255));
     if (opaque && c.x <= t.x && c.y <= t.y && c.x + c.w >= t.x + t.w && c.y + c.h >= t.y + t.h) return true;
   }
   return false;

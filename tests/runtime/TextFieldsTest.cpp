@@ -63,4 +63,27 @@ TEST(TextFields, ReadingOrderAndRemovalByHandle) {
   EXPECT_EQ(fields.size(), 1u);
 }
 
+TEST(TextFields, HiddenFieldsAreNeitherDrawnNorTouchableAndKeepTheirTexts) {
+  rt::TextFields fields;
+  rt::TextField a = fields.create({.x = 0, .y = 0, .w = 100, .h = 50, .text = "uno"});
+  a.focus();
+  fields.setHidden(true);
+  EXPECT_FALSE(fields.keyboardShown());
+  rt::TextField b = fields.create({.x = 0, .y = 100, .w = 100, .h = 50, .text = "dos"});  // created while hidden
+  rt::DrawList list;
+  fields.appendDrawCommands(list, true);
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(fields.hitTest(10, 10));
+  b.focus();
+  fields.type("x");
+  EXPECT_FALSE(fields.keyboardShown());
+
+  fields.setHidden(false);
+  fields.appendDrawCommands(list, false);
+  EXPECT_EQ(list.size(), 4u);  // two boxes, two texts
+  EXPECT_EQ(fields.hitTest(10, 110), b.id());
+  EXPECT_EQ(a.text(), "uno");
+  EXPECT_EQ(b.text(), "dos");
+}
+
 }  // namespace

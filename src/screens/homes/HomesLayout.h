@@ -20,8 +20,6 @@ inline constexpr float kEtiquetaY[3] = {290, 400, 510};
 inline constexpr float kCampoY[3] = {324, 434, 544};
 inline constexpr float kEnviarY = 636, kEnviarW = 215, kEnviarH = 59;
 inline constexpr float kFinAnadir = 720;
-// Notices over the add form go below it: the native fields are drawn above them.
-inline constexpr float kAvisoBajoY = 730;
 
 // Choose section.
 inline constexpr float kActualX = 50, kActualY = 278, kActualW = 620;

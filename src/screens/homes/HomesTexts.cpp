@@ -1,7 +1,5 @@
 #include "screens/homes/HomesTexts.h"
 
-#include "screens/homes/HomesLayout.h"
-
 namespace zelvo::homes {
 
 std::string seccionValida(const std::optional<std::string>& stored) {
@@ -20,11 +18,8 @@ NoticeDesc aviso(std::string title, std::array<std::string, 5> lines, std::strin
 }  // namespace
 
 NoticeDesc contrasenaNoValida() {
-  NoticeDesc s = aviso("Contraseña No Valida", {"La contraseña introducida es ", "incorrecta. O el Usuario ya esta",
-                                                " registrado. Intentelo de ", "nuevo. ", ""});
-  // Shown over the add form: below its fields, which the runtime draws above everything.
-  s.y = layout::kAvisoBajoY;
-  return s;
+  return aviso("Contraseña No Valida", {"La contraseña introducida es ", "incorrecta. O el Usuario ya esta",
+                                        " registrado. Intentelo de ", "nuevo. ", ""});
 }
 
 NoticeDesc datosViviendaGuardada() {
@@ -33,11 +28,8 @@ NoticeDesc datosViviendaGuardada() {
 }
 
 NoticeDesc viviendaNoGuardada() {
-  NoticeDesc s =
-      aviso("Vivienda No Guardada", {" No se han podido guardar los ", " datos de la vivienda en ",
-                                     " el telefono. Compruebe el ", " espacio libre e intentelo ", " de nuevo. "});
-  s.y = layout::kAvisoBajoY;
-  return s;
+  return aviso("Vivienda No Guardada", {" No se han podido guardar los ", " datos de la vivienda en ",
+                                        " el telefono. Compruebe el ", " espacio libre e intentelo ", " de nuevo. "});
 }
 
 NoticeDesc preguntaBorrarVivienda() {

@@ -1,6 +1,9 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "screens/homes/HomesFixture.h"
+#include "screens/homes/HomesLayout.h"
 
 namespace zelvo::test {
 namespace {
@@ -90,20 +93,64 @@ TEST(HomesAddReplies, WhatEachReplyDoes) {
   }
 }
 
-TEST_F(HomesTest, RefusalNoticeSitsBelowTheFields) {
-  // The runtime draws native fields above everything, notices included.
-  h.addHome("Casa", "ana", "pw", "&");
-  ASSERT_TRUE(h.exact("Contraseña No Valida"));
-  float fieldsEnd = 0;
-  for (uint64_t id : h.fields()) fieldsEnd = std::max(fieldsEnd, t.trt.fields.desc(id)->y + t.trt.fields.desc(id)->h);
-  bool seen = false;
-  for (auto& c : t.trt.scene->drawList())
-    if (c.kind == rt::DrawKind::Image && c.image == "images/subfondoblanco.png") {
-      seen = true;
-      EXPECT_GE(c.y, fieldsEnd);
-      EXPECT_LE(c.y + c.h, 1160);  // above the bottom bar
-    }
-  EXPECT_TRUE(seen);
+TEST(HomesNoticesOverTheForm, NoNativeFieldCoversANoticeAndTheFormComesBackWhenItCloses) {
+  // The runtime draws native fields above everything: while a notice shows over
+  // the add form they must be neither drawn nor touchable.
+  struct Case {
+    std::string name;
+    std::function<void(HomesApp&)> open;  // ends with the notice `title` over the add form
+    std::string title, line;
+  };
+  const std::vector<Case> cases = {
+      {"refused account", [](HomesApp& h) { h.addHome("Casa", "ana", "pw", "&"); }, "Contraseña No Valida",
+       "incorrecta. O el Usuario ya esta"},
+      {"no home stored: Seleccion, then Añadir",
+       [](HomesApp& h) {
+         h.open("seleccion");
+         ASSERT_TRUE(h.exact("No hay Vivienda Asociada"));
+         h.tapExact("Añadir");
+         h.t.advance(300);
+         h.fill("Casa", "ana", "pw");
+       },
+       "No hay Vivienda Asociada", "dispositivo o Zelvo asociado "},
+      {"push notice over the form",
+       [](HomesApp& h) {
+         h.open("anadir");
+         h.fill("Casa", "ana", "pw");
+         h.t.trt.push.deliver(rt::PushEvent{"remote", "Alarma de temperatura en Salon"});
+       },
+       "Notificacion Recibida", "Alarma de"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HomesApp h;
+    TestApp& t = h.t;
+    c.open(h);
+    ASSERT_EQ(h.fields().size(), 3u) << "the add form is built";
+    ASSERT_TRUE(h.exact(" Añadir Nueva Vivienda ")) << t.allText();
+    // The whole notice reads, its lines included, and no field text or box is drawn.
+    EXPECT_TRUE(h.exact(c.title)) << t.allText();
+    EXPECT_TRUE(t.hasText(c.line)) << t.allText();
+    EXPECT_TRUE(t.hasText(" Pulse para cerrar")) << t.allText();
+    EXPECT_FALSE(h.drawnText("Casa")) << "a field's text is drawn over the notice";
+    for (auto& cmd : t.trt.loop().frame())
+      EXPECT_FALSE(cmd.kind == rt::DrawKind::RoundedRect && cmd.y == homes::layout::kCampoY[1])
+          << "a field's box is drawn";
+    // A touch where a field would be reaches no field and brings up no keyboard.
+    const float fx = homes::layout::kCampoX + 20, fy = homes::layout::kCampoY[1] + 20;
+    t.tap(fx, fy);
+    EXPECT_FALSE(t.trt.fields.keyboardShown());
+
+    // Closing the notice brings the fields back as they were.
+    t.advance(300);
+    h.tapExact(" Pulse para cerrar");
+    t.advance(300);
+    EXPECT_FALSE(h.exact(c.title));
+    EXPECT_EQ(h.fieldTexts(), (std::vector<std::string>{"Casa", "ana", "pw"}));
+    EXPECT_TRUE(h.drawnText("Casa"));
+    t.tap(fx, fy);
+    EXPECT_TRUE(t.trt.fields.keyboardShown());
+  }
 }
 
 TEST_F(HomesTest, AStoredUserNameKeepsItsRowAndTheNoticeStillShows) {

@@ -25,6 +25,8 @@ TEST_F(HomesTest, ThePasswordIsNeverDrawnLoggedOrWrittenToAFile) {
 
   t.http().reply(kCheckPath, "#");
   t.advance(300);
+  h.tapExact(" Pulse para cerrar");
+  t.advance(300);
   h.send();
   ASSERT_TRUE(h.exact("Datos Vivienda Guardada"));
   EXPECT_EQ(h.credential("ana"), kSecret);
