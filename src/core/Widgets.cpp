@@ -79,6 +79,12 @@ rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float
   return scene.text(parent, desc);
 }
 
+rt::Obj textoQueCabe(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize) {
+  desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
+  desc.text = recortar(scene.metrics(), desc.font.c_str(), desc.size, desc.text, maxWidth);
+  return scene.text(parent, desc);
+}
+
 void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title) {
   scene.image(parent, "images/color_fondo.png", 0, 0, 720, 1280);
   textoCentrado(scene, parent, rt::TextDesc{title, rt::kAppFont, 40, 0, 100, palette::kPrimaryDark}, 360);

@@ -47,6 +47,9 @@ float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, floa
 // The whole text, its size lowered (down to `minSize`) until it is no wider than `maxWidth`.
 rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize = 18);
 
+// As textoAjustado, then, if still too wide at `minSize`, cut and ended with "…".
+rt::Obj textoQueCabe(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize = 18);
+
 // A screen's full-canvas background and its title centred near the top.
 void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title);
 

@@ -19,11 +19,15 @@ struct DrawCommand {
   Color fill{255, 255, 255, 255};
   float strokeWidth = 0;  // 0: no outline
   Color stroke{0, 0, 0, 255};
-  float alpha = 1;       // effective alpha, parents included
-  std::string text;      // Text
-  std::string font;      // Text: font file name, or "system" / "system-bold"
-  float fontSize = 0;    // Text
-  std::string image;     // Image: asset path ("images/x.png") or a registered memory image
+  float alpha = 1;     // effective alpha, parents included
+  std::string text;    // Text
+  std::string font;    // Text: font file name, or "system" / "system-bold"
+  float fontSize = 0;  // Text
+  std::string image;   // Image: asset path ("images/x.png") or a registered memory image
+  // Set when the command reaches past the box of a clipping group above it: only
+  // the part inside the clip box (canvas points) is drawn.
+  bool clipped = false;
+  float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };
 
 using DrawList = std::vector<DrawCommand>;

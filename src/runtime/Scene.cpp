@@ -22,13 +22,14 @@ struct Scene::Node {
   float fontSize = 0;
   TouchListener listener;
   std::vector<std::unique_ptr<Node>> children;
+  std::optional<Box> clip;  // groups: in the group's own coordinates
 };
 
 // ---- Obj ----
 
 bool Obj::alive() const { return scene_ && scene_->find(handle_) != nullptr; }
 
-#define ZELVO_NODE_OR_RETURN(ret)              \
+#define ZELVO_NODE_OR_RETURN(ret)                            \
   Scene::Node* n = scene_ ? scene_->find(handle_) : nullptr; \
   if (!n) return ret;
 
@@ -76,6 +77,14 @@ Obj& Obj::stroke(Color c, float width) {
 Obj& Obj::alpha(float a) {
   ZELVO_NODE_OR_RETURN(*this);
   n->alpha = std::clamp(a, 0.0f, 1.0f);
+  scene_->dirty_ = true;
+  return *this;
+}
+
+Obj& Obj::clip(float x, float y, float w, float h) {
+  ZELVO_NODE_OR_RETURN(*this);
+  if (n->kind != NodeKind::Group) return *this;
+  n->clip = Scene::Box{x, y, w, h};
   scene_->dirty_ = true;
   return *this;
 }
@@ -144,14 +153,38 @@ Obj& Obj::toBack() {
   return *this;
 }
 
-float Obj::x() const { ZELVO_NODE_OR_RETURN(0.0f); return n->x; }
-float Obj::y() const { ZELVO_NODE_OR_RETURN(0.0f); return n->y; }
-float Obj::width() const { ZELVO_NODE_OR_RETURN(0.0f); return n->w; }
-float Obj::height() const { ZELVO_NODE_OR_RETURN(0.0f); return n->h; }
-float Obj::getAlpha() const { ZELVO_NODE_OR_RETURN(0.0f); return n->alpha; }
-bool Obj::isVisible() const { ZELVO_NODE_OR_RETURN(false); return n->visible; }
-std::string Obj::getText() const { ZELVO_NODE_OR_RETURN(std::string()); return n->text; }
-NodeKind Obj::kind() const { ZELVO_NODE_OR_RETURN(NodeKind::Group); return n->kind; }
+float Obj::x() const {
+  ZELVO_NODE_OR_RETURN(0.0f);
+  return n->x;
+}
+float Obj::y() const {
+  ZELVO_NODE_OR_RETURN(0.0f);
+  return n->y;
+}
+float Obj::width() const {
+  ZELVO_NODE_OR_RETURN(0.0f);
+  return n->w;
+}
+float Obj::height() const {
+  ZELVO_NODE_OR_RETURN(0.0f);
+  return n->h;
+}
+float Obj::getAlpha() const {
+  ZELVO_NODE_OR_RETURN(0.0f);
+  return n->alpha;
+}
+bool Obj::isVisible() const {
+  ZELVO_NODE_OR_RETURN(false);
+  return n->visible;
+}
+std::string Obj::getText() const {
+  ZELVO_NODE_OR_RETURN(std::string());
+  return n->text;
+}
+NodeKind Obj::kind() const {
+  ZELVO_NODE_OR_RETURN(NodeKind::Group);
+  return n->kind;
+}
 
 void Obj::remove() {
   if (scene_) scene_->remove(handle_);
@@ -300,15 +333,29 @@ size_t Scene::objectCount() const {
   return count;
 }
 
-void Scene::emit(const Node& n, float ox, float oy, float alpha, DrawList& out) const {
+void Scene::emit(const Node& n, float ox, float oy, float alpha, const std::optional<Box>& clip, DrawList& out) const {
   if (!n.visible) return;
   float a = alpha * n.alpha;
   float ax = ox + n.x, ay = oy + n.y;
   if (n.kind == NodeKind::Group) {
-    for (auto& c : n.children) emit(*c, ax, ay, a, out);
+    std::optional<Box> inner = clip;
+    if (n.clip) {
+      Box b{ax + n.clip->x, ay + n.clip->y, n.clip->w, n.clip->h};
+      if (clip) {
+        const float x0 = std::max(b.x, clip->x), y0 = std::max(b.y, clip->y);
+        const float x1 = std::min(b.x + b.w, clip->x + clip->w), y1 = std::min(b.y + b.h, clip->y + clip->h);
+        b = Box{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+      }
+      inner = b;
+    }
+    for (auto& c : n.children) emit(*c, ax, ay, a, inner, out);
     return;
   }
   if (a <= 0) return;
+  if (clip) {
+    // Wholly outside: not drawn; wholly inside: drawn as it is.
+    if (ax >= clip->x + clip->w || ay >= clip->y + clip->h || ax + n.w <= clip->x || ay + n.h <= clip->y) return;
+  }
   DrawCommand c;
   c.x = ax, c.y = ay, c.w = n.w, c.h = n.h;
   c.alpha = a;
@@ -318,9 +365,15 @@ void Scene::emit(const Node& n, float ox, float oy, float alpha, DrawList& out) 
   c.stroke = n.stroke;
   c.radius = n.radius;
   switch (n.kind) {
-    case NodeKind::Rect: c.kind = DrawKind::Rect; break;
-    case NodeKind::RoundedRect: c.kind = DrawKind::RoundedRect; break;
-    case NodeKind::Circle: c.kind = DrawKind::Circle; break;
+    case NodeKind::Rect:
+      c.kind = DrawKind::Rect;
+      break;
+    case NodeKind::RoundedRect:
+      c.kind = DrawKind::RoundedRect;
+      break;
+    case NodeKind::Circle:
+      c.kind = DrawKind::Circle;
+      break;
     case NodeKind::Image:
       c.kind = DrawKind::Image;
       c.image = n.image;
@@ -331,16 +384,21 @@ void Scene::emit(const Node& n, float ox, float oy, float alpha, DrawList& out) 
       c.font = n.font;
       c.fontSize = n.fontSize;
       break;
-    case NodeKind::Group: break;
+    case NodeKind::Group:
+      break;
   }
   if (!c.hasFill && c.strokeWidth <= 0 && c.kind != DrawKind::Image && c.kind != DrawKind::Text) return;
+  if (clip && (ax < clip->x || ay < clip->y || ax + n.w > clip->x + clip->w || ay + n.h > clip->y + clip->h)) {
+    c.clipped = true;
+    c.clipX = clip->x, c.clipY = clip->y, c.clipW = clip->w, c.clipH = clip->h;
+  }
   out.push_back(std::move(c));
 }
 
 DrawList Scene::drawList() const {
   DrawList out;
   out.reserve(256);
-  emit(*rootNode_, 0, 0, 1, out);
+  emit(*rootNode_, 0, 0, 1, std::nullopt, out);
   return out;
 }
 
@@ -358,6 +416,7 @@ void Scene::hits(Node& n, float ox, float oy, float x, float y, std::vector<Hand
   if (!n.visible) return;
   float ax = ox + n.x, ay = oy + n.y;
   if (n.kind == NodeKind::Group) {
+    if (n.clip && !contains(NodeKind::Rect, ax + n.clip->x, ay + n.clip->y, n.clip->w, n.clip->h, x, y)) return;
     bool inside = false;
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) hits(**it, ax, ay, x, y, out, inside);
     if (inside) {

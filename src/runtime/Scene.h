@@ -56,12 +56,15 @@ class Obj {
   Obj& stroke(Color c, float width);
   Obj& alpha(float a);
   Obj& visible(bool v);
-  Obj& text(const std::string& t);  // texts only; re-measures
-  Obj& textColor(Color c);          // texts only
+  Obj& text(const std::string& t);      // texts only; re-measures
+  Obj& textColor(Color c);              // texts only
   Obj& image(const std::string& file);  // images only
   Obj& onTouch(TouchListener listener);
   Obj& toFront();  // last child of its parent: drawn above its siblings
   Obj& toBack();   // first child of its parent: drawn beneath its siblings
+  // Groups only: what the group holds is drawn, and touched, only inside the box
+  // (x, y, w, h) in the group's own coordinates; its children may move under it.
+  Obj& clip(float x, float y, float w, float h);
 
   float x() const;
   float y() const;
@@ -122,7 +125,10 @@ class Scene {
   void remove(Handle h);
   void retire(Node* n);
   void measure(Node& n);
-  void emit(const Node& n, float ox, float oy, float alpha, DrawList& out) const;
+  struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+  void emit(const Node& n, float ox, float oy, float alpha, const std::optional<Box>& clip, DrawList& out) const;
   void hits(Node& n, float ox, float oy, float x, float y, std::vector<Handle>& out, bool& any) const;
 
   struct Slot {

@@ -55,6 +55,49 @@ TEST_F(SceneFixture, DrawListHasAbsolutePositionsAndMultipliedAlpha) {
   EXPECT_FLOAT_EQ(list[1].w, 0.55f * 20 * 4);
 }
 
+TEST_F(SceneFixture, AClippingGroupDrawsAndTakesTouchesOnlyInsideItsBox) {
+  // A list window at (0, 100) 200 × 100, with content that scrolls inside it.
+  rt::Obj window = scene.group(scene.root());
+  window.pos(0, 100).clip(0, 0, 200, 100);
+  rt::Obj content = scene.group(window);
+  content.pos(0, -30);
+  rt::Obj above = scene.rect(content, 0, 0, 200, 40);    // canvas y 70..110: partly shown
+  rt::Obj inside = scene.rect(content, 0, 50, 200, 40);  // 120..160: wholly shown
+  rt::Obj below = scene.rect(content, 0, 140, 200, 40);  // 210..250: not shown
+  above.onTouch(record("above", true));
+  inside.onTouch(record("inside", true));
+  below.onTouch(record("below", true));
+  rt::Obj outside = scene.rect(scene.root(), 0, 0, 200, 100);
+  outside.toBack().onTouch(record("outside", true));
+
+  rt::DrawList list = scene.drawList();
+  ASSERT_EQ(list.size(), 3u);  // outside, above, inside
+  EXPECT_FALSE(list[0].clipped);
+  EXPECT_TRUE(list[1].clipped);
+  EXPECT_FLOAT_EQ(list[1].clipY, 100);
+  EXPECT_FLOAT_EQ(list[1].clipH, 100);
+  EXPECT_FALSE(list[2].clipped);
+
+  // The part of "above" outside the window takes no touch: the object below it does.
+  scene.touch(rt::Phase::Began, 10, 80, 0);
+  scene.touch(rt::Phase::Ended, 10, 80, 10);
+  scene.touch(rt::Phase::Began, 10, 105, 20);
+  scene.touch(rt::Phase::Ended, 10, 105, 30);
+  scene.touch(rt::Phase::Began, 10, 215, 40);
+  scene.touch(rt::Phase::Ended, 10, 215, 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"outside:began", "outside:ended", "above:began", "above:ended"}));
+
+  // Nested clips meet: only their common part shows.
+  rt::Obj inner = scene.group(content);
+  inner.clip(0, 120, 200, 100);  // canvas 190..290, the window ends at 200
+  scene.rect(inner, 0, 110, 50, 50);
+  list = scene.drawList();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_TRUE(list[3].clipped);
+  EXPECT_FLOAT_EQ(list[3].clipY, 190);
+  EXPECT_FLOAT_EQ(list[3].clipH, 10);
+}
+
 TEST_F(SceneFixture, TopMostListenerFirstAndTrueStopsPropagation) {
   rt::Obj back = scene.rect(scene.root(), 0, 0, 100, 100);
   back.onTouch(record("back", false));
@@ -118,7 +161,7 @@ TEST_F(SceneFixture, GroupListenerHearsTouchesOnItsChildrenAfterThem) {
   child.onTouch(record("child", false));
   scene.rect(g, 10, 100, 50, 50);
   scene.touch(rt::Phase::Began, 20, 20, 0);
-  scene.touch(rt::Phase::Began, 20, 120, 0);  // a child without listener
+  scene.touch(rt::Phase::Began, 20, 120, 0);   // a child without listener
   scene.touch(rt::Phase::Began, 500, 500, 0);  // nothing
   EXPECT_EQ(log, (std::vector<std::string>{"child:began", "group:began", "group:began"}));
 }

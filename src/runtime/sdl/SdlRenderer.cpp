@@ -1,12 +1,12 @@
 #include "runtime/sdl/SdlRenderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include "runtime/desktop/BackendLog.h"
 #include "runtime/sdl/SdlFonts.h"
@@ -69,21 +69,39 @@ void SdlRenderer::reportOnce(const std::string& what) {
 }
 
 void SdlRenderer::draw(const DrawList& frame) {
+  bool clipping = false;
   for (const DrawCommand& c : frame) {
     if (c.alpha <= 0) continue;
+    if (c.clipped) {
+      const SDL_Rect box = pixelBox(c.clipX, c.clipY, c.clipW, c.clipH);
+      SDL_RenderSetClipRect(renderer_, &box);
+      clipping = true;
+    } else if (clipping) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      clipping = false;
+    }
     switch (c.kind) {
-      case DrawKind::Rect: drawRect(c); break;
+      case DrawKind::Rect:
+        drawRect(c);
+        break;
       case DrawKind::RoundedRect:
         if (c.radius > 0)
           drawRounded(c, c.radius);
         else
           drawRect(c);
         break;
-      case DrawKind::Circle: drawRounded(c, std::min(c.w, c.h) / 2); break;
-      case DrawKind::Image: drawImage(c); break;
-      case DrawKind::Text: drawText(c); break;
+      case DrawKind::Circle:
+        drawRounded(c, std::min(c.w, c.h) / 2);
+        break;
+      case DrawKind::Image:
+        drawImage(c);
+        break;
+      case DrawKind::Text:
+        drawText(c);
+        break;
     }
   }
+  if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::setDrawColor(Color c) {
@@ -103,7 +121,9 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
     setDrawColor(times(c.stroke, c.alpha));
     float in = std::floor(c.strokeWidth / 2), out = c.strokeWidth - in;
     float x0 = c.x - out, y0 = c.y - out, w = c.w + 2 * out, h = c.h + 2 * out, sw = c.strokeWidth;
-    SDL_FRect sides[4] = {{x0, y0, w, sw}, {x0, y0 + h - sw, w, sw}, {x0, y0 + sw, sw, h - 2 * sw},
+    SDL_FRect sides[4] = {{x0, y0, w, sw},
+                          {x0, y0 + h - sw, w, sw},
+                          {x0, y0 + sw, sw, h - 2 * sw},
                           {x0 + w - sw, y0 + sw, sw, h - 2 * sw}};
     SDL_RenderFillRectsF(renderer_, sides, h > 2 * sw ? 4 : 2);
   }

@@ -25,16 +25,14 @@ inline constexpr float kFinAnadir = 720;
 inline constexpr float kActualX = 50, kActualY = 278, kActualW = 620;
 inline constexpr float kTextoX = 66;
 inline constexpr float kBandaH = 50;
-inline constexpr float kFilaAlto = 84, kFilaMin = 44;
+// Home rows keep their height; more than fit above the bar scroll.
+inline constexpr float kFilaAlto = 84;
+inline constexpr float kLetraFilaMin = 20;  // a long row text shrinks to this, then is cut
 inline constexpr float kBorrarW = 130;
 inline constexpr float kListaFin = 1150;
 
 // Delete-all section.
 inline constexpr float kEliminarY = 300, kEliminarW = 260, kEliminarH = 64;
 inline constexpr float kFinEliminar = 400;
-
-// Height of each of `rows` rows from `top`: the full height while they fit above
-// the bar, then shared out, never below the minimum a finger needs.
-float altoFila(std::size_t rows, float top);
 
 }  // namespace zelvo::homes::layout

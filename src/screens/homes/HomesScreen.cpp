@@ -12,6 +12,7 @@
 #include "screens/homes/HomesLayout.h"
 #include "screens/homes/HomesTexts.h"
 #include "screens/homes/HomesWidgets.h"
+#include "screens/homes/ScrollingList.h"
 #include "service/Cloud.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
@@ -44,7 +45,7 @@ bool guardado(const Datos& d, const std::string& user) {
 
 }  // namespace
 
-HomesScreen::HomesScreen(Context& ctx) : ctx_(ctx) {}
+HomesScreen::HomesScreen(Context& ctx) : ctx_(ctx), lista_(ctx.rt.scene) {}
 
 void HomesScreen::quitarObjetos() {
   ++formulario_;
@@ -52,12 +53,14 @@ void HomesScreen::quitarObjetos() {
   campoVivienda_.remove();
   campoUsuario_.remove();
   campoContrasena_.remove();
+  lista_.remove();
   seccion_.remove();
   grupo_.remove();
 }
 
 void HomesScreen::borrarescenaprincipal() {
   quitarObjetos();
+  lista_.reset();
   // A question still waiting for its answer goes with the wait, or its answer
   // would act on nothing.
   if (pregunta_ != 0 && ctx_.notices.mostrado() == pregunta_) ctx_.notices.quitar();
@@ -66,7 +69,10 @@ void HomesScreen::borrarescenaprincipal() {
 }
 
 void HomesScreen::reconstruir() {
+  // The list stays scrolled where it was.
+  const float desplazado = lista_.offset();
   borrarescenaprincipal();
+  lista_.scrollTo(desplazado);
   escenaprincipal();
 }
 
@@ -261,12 +267,13 @@ bool HomesScreen::dibujarSeleccion() {
   const float maxW = kActualW - 2 * (kTextoX - kActualX);
   rt::Obj panel = scene.roundedRect(seccion_, kActualX, kActualY, kActualW, 100, 16);
   panel.fill(palette::kPrimarySoft);
-  rt::Obj actual = textoAjustado(scene, seccion_,
-                                 rt::TextDesc{" La Vivienda Actual es: " + *d.vivienda, rt::kAppFont, 28, kTextoX,
-                                              kActualY + 12, palette::kPrimaryDark},
-                                 maxW);
+  // Long names are shrunk, then cut, to stay inside the panel.
+  rt::Obj actual = textoQueCabe(scene, seccion_,
+                                rt::TextDesc{" La Vivienda Actual es: " + *d.vivienda, rt::kAppFont, 28, kTextoX,
+                                             kActualY + 12, palette::kPrimaryDark},
+                                maxW);
   const float lineaY = actual.y() + actual.height() + 10;
-  rt::Obj usuario = textoAjustado(
+  rt::Obj usuario = textoQueCabe(
       scene, seccion_, rt::TextDesc{" Usuario: " + *d.user, rt::kAppFont, 26, kTextoX, lineaY, palette::kText}, maxW);
   // On the user's line when both fit, else under it.
   rt::TextDesc contrasena{std::string("      Contraseña: ") + homes::kContrasenaOculta,
@@ -298,43 +305,51 @@ void HomesScreen::dibujarFilas(float top) {
   const size_t n = d.usuarios.size();
   if (n == 0) return;
   rt::Scene& scene = ctx_.rt.scene;
-  const float alto = altoFila(n, top);
-  scene.roundedRect(seccion_, kTarjetaX, top, kTarjetaW, alto * float(n), 18)
-      .fill(palette::kPanel)
-      .stroke(palette::kPanelBorder, 2);
-  const float botonH = std::min(52.0f, alto - 12);
-  const float letra = std::min(26.0f, botonH * 0.7f);
-  const float botonX = kTarjetaX + kTarjetaW - 16 - kBorrarW;
-  const float textoX = kTarjetaX + 20;
-  for (size_t i = 0; i < n; ++i) {
-    const float y = top + alto * float(i);
-    const std::string user = d.usuarios[i];
+  const float botonH = kFilaAlto - 32;
+  const float letra = 26;
+  const float botonX = kTarjetaW - 16 - kBorrarW;  // inside the row
+  const float textoX = 20;
+  homes::ScrollingListDesc lista{
+      .x = kTarjetaX, .top = top, .w = kTarjetaW, .bottom = kListaFin, .rowHeight = kFilaAlto, .rows = n};
+  lista.drawRow = [this, n, botonH, letra, botonX, textoX](rt::Obj row, size_t i) {
+    rt::Scene& scene = ctx_.rt.scene;
+    const Datos& d = ctx_.datos;
     const std::string vivienda = d.viviendas && i < d.viviendas->size() ? (*d.viviendas)[i] : std::string();
-    // The row takes the touches its "Borrar" (drawn above it) leaves.
-    scene.rect(seccion_, kTarjetaX, y, kTarjetaW, alto).noFill().onTouch([this, user](const rt::TouchEvent& e) {
-      return eleccionuser(e, user);
-    });
-    rt::Obj t = textoAjustado(
-        scene, seccion_, rt::TextDesc{homes::textoFila(vivienda, user), rt::kAppFont, letra, textoX, 0, palette::kText},
-        botonX - 16 - textoX);
-    t.pos(textoX, y + (alto - t.height()) / 2);
-    if (i + 1 < n) scene.rect(seccion_, kTarjetaX + 16, y + alto - 1, kTarjetaW - 32, 1).fill(palette::kLine);
-    homes::boton(scene, seccion_,
+    // Shrunk, then cut, so that it ends short of "Borrar".
+    rt::Obj t = textoQueCabe(
+        scene, row,
+        rt::TextDesc{homes::textoFila(vivienda, d.usuarios[i]), rt::kAppFont, letra, textoX, 0, palette::kText},
+        botonX - 16 - textoX, kLetraFilaMin);
+    t.pos(textoX, (kFilaAlto - t.height()) / 2);
+    if (i + 1 < n) scene.rect(row, 16, kFilaAlto - 1, kTarjetaW - 32, 1).fill(palette::kLine);
+    homes::boton(scene, row,
                  homes::BotonDesc{.x = botonX,
-                                  .y = y + (alto - botonH) / 2,
+                                  .y = (kFilaAlto - botonH) / 2,
                                   .w = kBorrarW,
                                   .h = botonH,
                                   .radius = 12,
                                   .label = "Borrar",
                                   .labelSize = letra,
                                   .fill = palette::kWarn,
-                                  .labelColor = palette::kOnPrimary})
-        .onTouch([this, user](const rt::TouchEvent& e) { return borrarusuariodb(e, user); });
-  }
+                                  .labelColor = palette::kOnPrimary});
+  };
+  lista.onRow = [this, botonH, botonX](size_t i, const rt::TouchEvent& e, float x, float y) {
+    if (i >= ctx_.datos.usuarios.size()) return;
+    const std::string user = ctx_.datos.usuarios[i];
+    const float botonY = (kFilaAlto - botonH) / 2;
+    if (x >= botonX && x < botonX + kBorrarW && y >= botonY && y < botonY + botonH)
+      borrarusuariodb(e, user);
+    else
+      eleccionuser(e, user);
+  };
+  scene.roundedRect(seccion_, kTarjetaX, top, kTarjetaW, std::min(kListaFin - top, kFilaAlto * float(n)), 18)
+      .fill(palette::kPanel)
+      .stroke(palette::kPanelBorder, 2);
+  lista_.draw(seccion_, std::move(lista));
 }
 
 bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user) {
-  if (e.phase != rt::Phase::Began || e.time <= ctx_.g.pretime + kElegirDelayMs) return true;
+  if (e.time <= ctx_.g.pretime + kElegirDelayMs) return true;
   ctx_.store.marcarActual(user);
   ctx_.g.pretime = e.time;
   ctx_.datos.usuarios.clear();
@@ -345,8 +360,7 @@ bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user)
 }
 
 bool HomesScreen::borrarusuariodb(const rt::TouchEvent& e, const std::string& user) {
-  // Only a touch's first event can ask, so a finger held down asks once.
-  if (e.phase != rt::Phase::Began || e.time <= ctx_.g.pretime + kBorrarDelayMs) return true;
+  if (e.time <= ctx_.g.pretime + kBorrarDelayMs) return true;
   ctx_.g.pretime = e.time;
   pregunta_ = ctx_.notices.aviso(homes::preguntaBorrarVivienda());
   // Replaces (and so cancels) the wait of an earlier question.

@@ -12,6 +12,7 @@
 #include "runtime/Scene.h"
 #include "runtime/TextFields.h"
 #include "runtime/Timers.h"
+#include "screens/homes/ScrollingList.h"
 
 namespace rt {
 struct HttpResult;
@@ -31,8 +32,10 @@ class HomesScreen : public Screen {
   // name already stored keeps its row (password and name). True when the user name
   // is stored afterwards; then the choose section and "Datos Vivienda Guardada".
   bool guardarusuario();
-  // Touch on the "Borrar" of `user`'s row: asks, then deletes that home. Always
-  // claims the touch, so the row below never chooses.
+  // The home list hears each touch once (at its start, or as the finger lifts when
+  // the list scrolls; a touch that scrolls reaches neither) and gives it to one of
+  // these, by where it began.
+  // Touch on the "Borrar" of `user`'s row: asks, then deletes that home.
   bool borrarusuariodb(const rt::TouchEvent& e, const std::string& user);
   // Touch on `user`'s row: makes it the current home and runs the start sequence.
   bool eleccionuser(const rt::TouchEvent& e, const std::string& user);
@@ -56,8 +59,9 @@ class HomesScreen : public Screen {
   void quitarObjetos();
 
   Context& ctx_;
-  rt::Obj grupo_;    // background, title, selector
-  rt::Obj seccion_;  // the section shown, inside grupo_
+  rt::Obj grupo_;               // background, title, selector
+  rt::Obj seccion_;             // the section shown, inside grupo_
+  homes::ScrollingList lista_;  // the home rows of the choose section
   rt::TextField campoVivienda_;
   rt::TextField campoUsuario_;
   rt::TextField campoContrasena_;

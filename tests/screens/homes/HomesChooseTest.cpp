@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/homes/HomesFixture.h"
+#include "screens/homes/HomesLayout.h"
 
 namespace zelvo::test {
 namespace {
@@ -58,19 +59,97 @@ TEST(HomesChooseEmpty, WithoutACurrentHomeTheNoticeShowsInstead) {
   EXPECT_EQ(h.t.trt.prefs.get("app", "ult_ventana"), "principal");
 }
 
-TEST_F(HomesChooseTest, ManyHomesStayAboveTheBarAndClearOfTheirButtons) {
-  for (int i = 0; i < 12; ++i) h.seed("user" + std::to_string(i), "pw", "Vivienda numero " + std::to_string(i));
-  h.open("seleccion");
-  ASSERT_EQ(h.count("Borrar"), 14);
-  for (int i = 0; i < 12; ++i) {
-    const std::string row = "Vivienda numero " + std::to_string(i) + "   user" + std::to_string(i);
-    SCOPED_TRACE(row);
-    auto text = h.exact(row);
-    auto borrar = h.borrarOf(row);
-    ASSERT_TRUE(text && borrar);
-    EXPECT_LT(text->x + text->w, borrar->x);
-    EXPECT_LE(borrar->y + borrar->h, 1160);
+// Sixteen homes, one of them with a name far too long for its row.
+struct HomesManyTest : HomesTest {
+  static constexpr const char* kLong = "Apartamento de la playa de Gandia con terraza grande";
+  void SetUp() override {
+    h.seed("ana", "pw-ana", kLong, "1");
+    for (int i = 1; i < 16; ++i) h.seed("user" + std::to_string(i), "pw", "Casa " + std::to_string(i));
+    h.open("seleccion");
   }
+  std::string row(int i) const {
+    return i == 0 ? std::string() : "Casa " + std::to_string(i) + "   user" + std::to_string(i);
+  }
+  // A finger from (360, y0) to (360, y1), a step every 16 ms.
+  void drag(float y0, float y1) {
+    t.press(360, y0);
+    for (int i = 1; i <= 10; ++i) t.move(360, y0 + (y1 - y0) * float(i) / 10);
+    t.release(360, y1);
+    t.advance(500);
+  }
+  // Every row text and "Borrar" in sight: above the bar, inside the card, text clear of its button.
+  void expectTidy() {
+    for (auto& v : t.texts()) {
+      const bool rowText = v.text.find("   user") != std::string::npos || v.text.find("   ana") != std::string::npos;
+      if (!rowText && v.text != "Borrar") continue;
+      SCOPED_TRACE(v.text);
+      EXPECT_LE(v.y + v.h, homes::layout::kListaFin);
+      EXPECT_LE(v.x + v.w, homes::layout::kTarjetaX + homes::layout::kTarjetaW);
+      if (rowText) {
+        auto borrar = h.borrarOf(v.text);
+        ASSERT_TRUE(borrar);
+        EXPECT_LT(v.x + v.w, borrar->x);
+      }
+    }
+  }
+};
+
+TEST_F(HomesManyTest, TheListScrollsUnderADragThatChoosesNothingAndLongNamesAreCut) {
+  ASSERT_TRUE(h.exact(row(1)));
+  EXPECT_FALSE(h.exact(row(15))) << "the last rows are out of sight, not under the bar";
+  expectTidy();
+  // The long name is cut, in its row and in the current home's panel, and kept whole in the store.
+  bool cutRow = false, cutPanel = false;
+  for (auto& v : t.texts()) {
+    cutRow |= v.text.rfind("Apartamento de la", 0) == 0 && v.text.size() > 3 && v.text.find("…") != std::string::npos;
+    cutPanel |= v.text.rfind(" La Vivienda Actual es: Apartamento", 0) == 0 && v.text.find("…") != std::string::npos;
+    if (v.y < homes::layout::kListaFin) EXPECT_LE(v.x + v.w, 700) << v.text;
+  }
+  EXPECT_TRUE(cutRow) << t.allText();
+  EXPECT_TRUE(cutPanel) << t.allText();
+
+  // Dragging up from a row scrolls the list and chooses nothing.
+  drag(1000, 500);
+  EXPECT_EQ(t.g().ventana, "usuarios");
+  EXPECT_EQ(t.datos().user, "ana");
+  EXPECT_FALSE(t.datos().aviso_mostrado == "SI");
+  drag(1000, 300);
+  ASSERT_TRUE(h.exact(row(15))) << t.allText();
+  EXPECT_FALSE(h.exact(row(1)));
+  expectTidy();
+
+  // A drag that begins on "Borrar" scrolls too and asks nothing.
+  auto borrar = h.borrarOf(row(12));
+  ASSERT_TRUE(borrar);
+  t.press(borrar->x + borrar->w / 2, borrar->y + borrar->h / 2);
+  for (int i = 1; i <= 10; ++i) t.move(borrar->x + borrar->w / 2, borrar->y + borrar->h / 2 + 30.0f * float(i));
+  t.release(borrar->x + borrar->w / 2, borrar->y + borrar->h / 2 + 300);
+  t.advance(500);
+  EXPECT_FALSE(h.exact("Borrar Vivienda"));
+  drag(1000, 300);
+
+  // "Borrar" of the last row, held with a shaking finger: one question, for that home.
+  borrar = h.borrarOf(row(15));
+  ASSERT_TRUE(borrar);
+  const float bx = borrar->x + borrar->w / 2, by = borrar->y + borrar->h / 2;
+  t.press(bx, by);
+  for (int i = 0; i < 20; ++i) t.move(bx + float(i % 3), by + float(i % 5));
+  t.advance(2000);
+  t.release(bx, by);
+  t.advance(200);
+  EXPECT_EQ(h.count("Borrar Vivienda"), 1);
+  h.answer("SI");
+  EXPECT_EQ(h.rows().size(), 15u);
+  for (auto& r : h.rows()) EXPECT_EQ(r.find("user15|"), std::string::npos) << r;
+  EXPECT_TRUE(h.exact("Datos Eliminados"));
+  h.tapExact(" Pulse para cerrar");
+  t.advance(500);
+
+  // The list stayed near the end; a tap on a row chooses that home.
+  ASSERT_TRUE(h.exact(row(14))) << t.allText();
+  ASSERT_TRUE(t.tapText(row(14)));
+  EXPECT_EQ(t.datos().user, "user14");
+  EXPECT_EQ(t.g().ventana, "principal");
 }
 
 TEST_F(HomesChooseTest, ChoosingAHomeRerunsTheStartSequenceOnTheThermostatScreen) {
