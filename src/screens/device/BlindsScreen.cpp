@@ -20,7 +20,6 @@ namespace zelvo {
 
 namespace {
 
-constexpr float kNameAbovePanel = 120, kLowestBlockTop = 205;
 constexpr float kBarX = 90, kBarW = 100, kBarH = 460, kBandH = 115;
 constexpr float kCardY = 616, kCardH = 96, kListBelow = 726, kListBottom = 1150;
 
@@ -68,7 +67,7 @@ void BlindsScreen::tick() {
   if (hayDatos()) conDatos();
 }
 
-float BlindsScreen::blockTop() const { return std::max(float(ctx_.g.altura_centro), kLowestBlockTop); }
+float BlindsScreen::blockTop() const { return alturaBloque(); }
 
 void BlindsScreen::dibujarBase() {
   block_ = blockTop();
@@ -98,7 +97,7 @@ void BlindsScreen::dibujarControles() {
 
 void BlindsScreen::redibujarEstado() {
   rt::Scene& scene = ctx_.rt.scene;
-  dibujarNombreYConexion(estado_, block_ - kNameAbovePanel);
+  dibujarNombreYConexion(estado_, block_ - kNameAboveBlock);
   if (const auto opening = parseNumber(ctx_.datos.temperatura)) {
     const int slats = laminas(*opening);
     for (int i = 0; i < slats; ++i)

@@ -1,5 +1,7 @@
 #include "screens/device/DeviceScreen.h"
 
+#include <algorithm>
+
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Widgets.h"
@@ -17,7 +19,8 @@ namespace {
 
 constexpr int64_t kLoadingCheckMs = 250;
 constexpr int64_t kDeferredRedrawMs = 50;
-constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 600;
+constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 560;
+constexpr float kHighestBlockTop = 166;
 constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
 constexpr float kDot = 12;
 
@@ -139,6 +142,8 @@ void DeviceScreen::redibujadoCompleto() {
   // The screen's groups were made after any notice on screen: keep it on top.
   ctx_.notices.alFrente();
 }
+
+float DeviceScreen::alturaBloque() const { return std::max(float(ctx_.g.altura_centro), kHighestBlockTop); }
 
 void DeviceScreen::dibujarNombreYConexion(rt::Obj& group, float top) {
   rt::Scene& scene = ctx_.rt.scene;

@@ -60,6 +60,11 @@ class DeviceScreen : public Screen {
   void conDatos();
   // The full redraw.
   void redibujadoCompleto();
+  // The central block's top: `altura_centro`, as high as 166. There the name, 120
+  // above the block, has its top at 46, under the position circles (19 to 43), and
+  // at most 560 wide it stays between the top buttons; higher, it would run into them.
+  float alturaBloque() const;
+  static constexpr float kNameAboveBlock = 120;
   // Name and connection line with the name's top at `top`, into `group` anew.
   void dibujarNombreYConexion(rt::Obj& group, float top);
   // The loading line (by `fallo_user`), drawn at the build until data is shown.

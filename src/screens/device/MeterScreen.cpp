@@ -18,7 +18,6 @@ namespace zelvo {
 
 namespace {
 
-constexpr float kNameAbovePanel = 120, kLowestPanelTop = 205;
 constexpr float kPanelMin = 560, kPanelMax = 700, kListGap = 14, kListBottom = 1150, kHeaderH = 50;
 constexpr float kDigitsStart = 320, kDigitsStep = 4, kDigitsMaxWidth = 510;
 const char* const kHeader = " Zona           Cons Instant   Cons Acumu   Cons Obj";
@@ -66,7 +65,7 @@ void MeterScreen::tick() {
   if (hayDatos()) conDatos();
 }
 
-float MeterScreen::panelTop() const { return std::max(float(ctx_.g.altura_centro), kLowestPanelTop); }
+float MeterScreen::panelTop() const { return alturaBloque(); }
 
 float MeterScreen::panelHeight() const {
   const int n = ctx_.g.zonas;
@@ -81,7 +80,7 @@ void MeterScreen::dibujarBase() {
 }
 
 void MeterScreen::redibujarEstado() {
-  dibujarNombreYConexion(estado_, panel_ - kNameAbovePanel);
+  dibujarNombreYConexion(estado_, panel_ - kNameAboveBlock);
   if (ctx_.datos.tempsel) dibujarMensual(panel_ + 24);
   dibujarInstantaneo(panel_ + 258, panel_ + alto_ - 16);
 }

@@ -21,8 +21,6 @@ namespace zelvo {
 namespace {
 
 constexpr float kPanelLeft = 20, kPanelWidth = 680;
-constexpr float kNameAbovePanel = 120;  // the name's top, above the panel
-constexpr float kLowestPanelTop = 205;  // keeps the name clear of the top buttons
 constexpr float kListGap = 14, kListBottom = 1150;
 
 struct Step {
@@ -123,7 +121,7 @@ void ThermostatScreen::sinDispositivos() {
   refrescarCarga();
 }
 
-float ThermostatScreen::panelTop() const { return std::max(float(ctx_.g.altura_centro), kLowestPanelTop); }
+float ThermostatScreen::panelTop() const { return alturaBloque(); }
 
 void ThermostatScreen::dibujarBase() {
   panel_ = panelTop();
@@ -153,7 +151,7 @@ void ThermostatScreen::dibujarControles() {
 void ThermostatScreen::redibujarEstado() {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
-  dibujarNombreYConexion(estado_, panel_ - kNameAbovePanel);
+  dibujarNombreYConexion(estado_, panel_ - kNameAboveBlock);
   const float right = 664, y = panel_ + 104;
   if (d.encendido == "1") {
     textoDerecha(scene, estado_, rt::TextDesc{"Encendido", rt::kSystemBoldFont, 28, 0, y, palette::kRising}, right);

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Notices.h"
 #include "runtime/sdl/Bitmap.h"
 #include "screens/device/DeviceScreenFixture.h"
-#include "core/Notices.h"
 #include "service/Cloud.h"
 #include "shell/BottomBar.h"
 #include "support/Golden.h"
@@ -131,6 +131,44 @@ TEST_F(DeviceScreenshotsTest, Meter) {
   // The table shows at the second tick; its rows' months at the third.
   t.advance(6500 * 3);
   shoot("medidor-tabla");
+}
+
+TEST_F(DeviceScreenshotsTest, ManyDevicesLiftTheCentralBlock) {
+  // The block at its highest (166): the name under the position dots, between the top buttons.
+  d().user = "ana";
+  d().pass = "pw";
+  std::vector<Termostato> ts;
+  for (int i = 0; i < 5; ++i) {
+    Termostato r = salon();
+    r.id = "T" + std::to_string(i);
+    r.zona = i == 0 ? "Dormitorio de invitados grande" : "Zona " + std::to_string(i);
+    ts.push_back(r);
+  }
+  termostatos(ts);
+  abrirTermostato();
+  shoot("termostato-5");
+  t.app->funcionesbotonesinferiores->limpiarprevia();
+  std::vector<Corto> ps;
+  for (int i = 0; i < 4; ++i)
+    ps.push_back(Corto{.id = "P" + std::to_string(i), .zona = "Ventana " + std::to_string(i)});
+  persis(ps);
+  d().pos_ventana = 2;
+  abrirPersiana();
+  shoot("persiana-4");
+  t.app->funcionesbotonesinferiores->limpiarprevia();
+  std::vector<Corto> ms;
+  for (int i = 0; i < 3; ++i)
+    ms.push_back(Corto{.id = "M" + std::to_string(i),
+                       .zona = "Medidor " + std::to_string(i),
+                       .valor = "812",
+                       .objetivo = "300",
+                       .tipo = "CONSU"});
+  t.http().reply("calcular_consumo.php", "#150");
+  medidores(ms);
+  d().pos_ventana = 3;
+  abrirMedidor();
+  t.advance(6500 * 3);
+  shoot("medidor-3");
 }
 
 TEST_F(DeviceScreenshotsTest, BlindsAt44AndANoticeMatchTheirGoldens) {
