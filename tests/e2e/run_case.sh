@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script: a fresh zelvo-sim seeded with the demo home, the
 # app headless against it. Screenshots go to OUT/shots/NAME-*.png.
+# A script may come with NAME.pre.sh (run before the app, to set the simulator
+# up through its admin interface) and NAME.post.sh (run after, to check what the
+# simulator saw); both are sourced here with the simulator's endpoints at hand.
 # Usage: run_case.sh SCRIPT ZELVO ZELVO_SIM OUT
 #
 # Lines of the script that the app reads as comments tell the run more:
@@ -51,9 +54,14 @@ if [ "${ZELVO_E2E_BAD_REQUEST:-0}" = 1 ]; then
   http_get "$(sim_endpoint ap)" "/?accion=nada" >/dev/null
 fi
 status=0
-"$zelvo" --headless "${app_args[@]}" --data-dir "$work/app" --service-url "$(sim_endpoint service)" \
-  --graph-url "$(sim_endpoint graph)" --ca-file "$(sim_endpoint ca)" --ap-address "$(sim_endpoint ap)" \
-  --script "$work/case.zs" >"$work/app.log" 2>&1 || status=$?
+hooks=$(dirname "$script")/$name
+# shellcheck source=/dev/null
+[ -f "$hooks.pre.sh" ] && { . "$hooks.pre.sh" || status=$?; }
+[ "$status" = 0 ] && { "$zelvo" --headless "${app_args[@]}" --data-dir "$work/app" \
+  --service-url "$(sim_endpoint service)" --graph-url "$(sim_endpoint graph)" --ca-file "$(sim_endpoint ca)" \
+  --ap-address "$(sim_endpoint ap)" --script "$work/case.zs" >"$work/app.log" 2>&1 || status=$?; }
+# shellcheck source=/dev/null
+[ "$status" = 0 ] && [ -f "$hooks.post.sh" ] && { . "$hooks.post.sh" || status=$?; }
 if grep -qF -- "$password" "$work/app.log"; then
   echo "FAIL: the password appears in the app's output" >&2
   status=1

@@ -7,9 +7,7 @@
 
 namespace {
 
-std::string stamp(std::time_t t, bool seconds) {
-  return LocalTime::minuteStamp(t) + (seconds ? "00" : "");
-}
+std::string stamp(std::time_t t, bool seconds) { return LocalTime::minuteStamp(t) + (seconds ? "00" : ""); }
 
 }  // namespace
 
@@ -45,7 +43,9 @@ TEST_F(SimTest, ProgrammeWritesCopiesAndClears) {
   std::string sunday(96, '0');
   for (int k = 32; k < 38; ++k) sunday[k] = '1';
   sunday[95] = '9';
-  EXPECT_EQ(service("/zelvo/anadir_dia_programacion15_a_db_hash.php/" + q + "&dia=6&programacion_dia=" + sunday + "&modo=R"), "#");
+  EXPECT_EQ(
+      service("/zelvo/anadir_dia_programacion15_a_db_hash.php/" + q + "&dia=6&programacion_dia=" + sunday + "&modo=R"),
+      "#");
   EXPECT_EQ(day(6, "R"), sunday);
   EXPECT_NE(day(6, "C"), sunday) << "each heating/cooling code has its own programme";
 
@@ -83,7 +83,8 @@ TEST_F(SimTest, MessageIsShownOnceAndItsAnswerKept) {
 
   const std::string added = admin("/admin/message?id=" + id + "&title=Aviso&text=%C2%BFSeguimos%3F");
   ASSERT_EQ(added.substr(0, 1), "#");
-  EXPECT_EQ(service("/zelvo/mensajes/mensajespendientes_hash.php/" + q), "#" + id + ",Aviso,¿Seguimos?," + added.substr(1) + ",");
+  EXPECT_EQ(service("/zelvo/mensajes/mensajespendientes_hash.php/" + q),
+            "#" + id + ",Aviso,¿Seguimos?," + added.substr(1) + ",");
   EXPECT_EQ(service("/zelvo/mensajes/respuestamensaje.php/" + q + "&id=" + added.substr(1) + "&respuesta=SI"), "#");
   EXPECT_EQ(service("/zelvo/mensajes/mensajespendientes_hash.php/" + q), "&");
 }
@@ -101,6 +102,15 @@ TEST_F(SimTest, DiscoveryListsTypesAndRemovalTakesADeviceAway) {
   EXPECT_EQ(service("/zelvo/php/datos_to_app_medidor.php?&user=demo&newpass=demo"), "&");
   EXPECT_EQ(service("/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&user=demo&newpass=demo"), "#ZELVO,PERSI,");
   EXPECT_EQ(service("/zelvo/borrar_zelvo_de_db.php/?&user=demo&newpass=demo&idzelvo=" + meter), "&");
+
+  // Types come in the order the account's first device of each was added.
+  EXPECT_EQ(admin("/admin/device/add?user=vacio&type=PERSI&zone=Patio").substr(0, 1), "#");
+  EXPECT_EQ(admin("/admin/device/add?user=vacio&type=ZELVO&zone=Salon").substr(0, 1), "#");
+  EXPECT_EQ(admin("/admin/device/add?user=vacio&type=PERSI&zone=Cocina").substr(0, 1), "#");
+  EXPECT_EQ(service("/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&user=vacio&newpass=p1"), "#PERSI,ZELVO,");
+  for (const char* bad : {"user=nadie&type=ZELVO&zone=A", "user=vacio&type=XX&zone=A",
+                          "user=vacio&type=ZELVO&zone=", "user=vacio&type=ZELVO&zone=a%2Cb"})
+    EXPECT_EQ(admin(std::string("/admin/device/add?") + bad), "&") << bad;
 }
 
 TEST_F(SimTest, ConsumptionOverTheMonthAndTheMonthlyTarget) {
@@ -121,7 +131,8 @@ TEST_F(SimTest, ConsumptionOverTheMonthAndTheMonthlyTarget) {
   EXPECT_GT(monthKwh, 0);
   EXPECT_LT(monthKwh, 7 * 40.0);
 
-  EXPECT_EQ(service("/zelvo/php/cambiar_consumo_mensual.php/?idzelvo=" + id + "&consumo=450&user=demo&newpass=demo"), "#");
+  EXPECT_EQ(service("/zelvo/php/cambiar_consumo_mensual.php/?idzelvo=" + id + "&consumo=450&user=demo&newpass=demo"),
+            "#");
   EXPECT_EQ(meters()[0][3], "450");
   EXPECT_EQ(service("/zelvo/php/cambiar_consumo_mensual.php/?idzelvo=" + thermostats()[0][0] +
                     "&consumo=450&user=demo&newpass=demo"),
@@ -138,8 +149,8 @@ TEST_F(SimTest, StatisticsCarrySixteenFields) {
                {"/zelvo/estadisticas/datos_estadisticas_consu.php/", meters()[0][0]}};
   for (const auto& c : cases) {
     for (const bool seconds : {false, true}) {
-      const std::string reply = service(c.path + "?&user=demo&newpass=demo&idzelvo=" + c.id + "&inicio=" +
-                                        stamp(now - 2 * 86400, seconds) + "&fin=" + stamp(now, seconds));
+      const std::string reply = service(c.path + "?&user=demo&newpass=demo&idzelvo=" + c.id +
+                                        "&inicio=" + stamp(now - 2 * 86400, seconds) + "&fin=" + stamp(now, seconds));
       const auto f = splitFields(reply);
       ASSERT_EQ(f.size(), 17u) << reply;
       EXPECT_EQ(f[0], "#" + c.id);
@@ -158,8 +169,9 @@ TEST_F(SimTest, StatisticsCarrySixteenFields) {
   std::tm yesterday = LocalTime::parts(now - 86400);
   char day[32];
   std::snprintf(day, sizeof day, "%04d%02d%02d", yesterday.tm_year + 1900, yesterday.tm_mon + 1, yesterday.tm_mday);
-  const std::string oneDay = service("/zelvo/estadisticas/datos_estadisticas_consu.php/?&user=demo&newpass=demo&idzelvo=" +
-                                     meters()[0][0] + "&inicio=" + day + "000000&fin=" + day + "000000");
+  const std::string oneDay =
+      service("/zelvo/estadisticas/datos_estadisticas_consu.php/?&user=demo&newpass=demo&idzelvo=" + meters()[0][0] +
+              "&inicio=" + day + "000000&fin=" + day + "000000");
   EXPECT_EQ(splitFields(oneDay).size(), 17u) << oneDay;
   // Picked the other way round, a range reads as the same days; an end today
   // stops at now, since nothing is recorded later.

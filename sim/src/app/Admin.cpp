@@ -15,6 +15,7 @@ void Admin::install(Router& router) {
   router.add("/admin/device/publish", [this](const Query& q) { return lastPublish(q); });
   router.add("/admin/device/wifi", [this](const Query& q) { return wifi(q); });
   router.add("/admin/device/networks", [this](const Query& q) { return networks(q); });
+  router.add("/admin/device/add", [this](const Query& q) { return addDevice(q); });
   router.add("/admin/fault", [this](const Query& q) { return fault(q); });
   router.add("/admin/fault/clear", [this](const Query& q) {
     faults_.clear(q.value("path"));
@@ -28,6 +29,15 @@ Reply Admin::account(const Query& q) {
   if (user.empty() || password.empty()) return Reply::refused();
   const bool ok = world_.createAccount(user, password) || world_.resetPassword(user, password);
   return Reply::text(ok ? "#" : "&");
+}
+
+Reply Admin::addDevice(const Query& q) {
+  const std::string user = q.value("user"), type = q.value("type"), zone = q.value("zone");
+  if (type != kThermostat && type != kBlinds && type != kMeter) return Reply::refused();
+  if (zone.empty() || zone.find(',') != std::string::npos) return Reply::refused();
+  std::lock_guard lock(world_.mutex);
+  if (!world_.store.accountHash(user)) return Reply::refused();
+  return Reply::text("#" + world_.addDevice(user, type, zone).id);
 }
 
 Reply Admin::message(const Query& q) {
@@ -78,8 +88,7 @@ Reply Admin::devices(const Query& q) {
     if (q.value("user").empty() || d.owner == q.value("user")) list.push_back(&d);
   std::sort(list.begin(), list.end(), [](const Device* a, const Device* b) { return a->seq < b->seq; });
   std::string body = "#";
-  for (const Device* d : list)
-    body += d->id + "," + d->type + "," + d->zone + "," + (d->reporting ? "1" : "0") + ",";
+  for (const Device* d : list) body += d->id + "," + d->type + "," + d->zone + "," + (d->reporting ? "1" : "0") + ",";
   return Reply::text(body);
 }
 

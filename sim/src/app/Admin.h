@@ -32,7 +32,7 @@
 #include "world/World.h"
 
 class Admin {
-public:
+ public:
   // Opens an access point for a device in set-up mode; returns its port.
   using OpenSetup = std::function<std::optional<int>(const std::string& type, const std::string& id)>;
 
@@ -40,8 +40,10 @@ public:
       : world_(world), faults_(faults), openSetup_(std::move(openSetup)) {}
   void install(Router& router);
 
-private:
+ private:
   Reply account(const Query& q);
+  // A device of `type` named `zone` for an existing account, reporting at once.
+  Reply addDevice(const Query& q);
   Reply message(const Query& q);
   Reply report(const Query& q);
   Reply setup(const Query& q);

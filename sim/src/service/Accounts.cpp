@@ -1,5 +1,7 @@
 #include "service/Accounts.h"
 
+#include <algorithm>
+
 #include <openssl/crypto.h>
 
 #include "server/ValueRules.h"
@@ -22,9 +24,14 @@ Reply Accounts::check(const Query& q) { return Reply::text(loginOk(world_, q) ? 
 Reply Accounts::types(const Query& q) {
   if (!loginOk(world_, q)) return Reply::refused();
   std::lock_guard lock(world_.mutex);
+  // Each type once, in the order the account's first device of it was added.
   std::string body = "#";
-  for (const char* type : {kThermostat, kBlinds, kMeter})
-    if (!world_.devicesOf(q.value("user"), type).empty()) body.append(type).push_back(',');
+  std::vector<std::string> seen;
+  for (const Device* d : world_.devicesOf(q.value("user"))) {
+    if (std::find(seen.begin(), seen.end(), d->type) != seen.end()) continue;
+    seen.push_back(d->type);
+    body += d->type + ",";
+  }
   return Reply::text(body);
 }
 
