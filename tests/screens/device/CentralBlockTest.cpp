@@ -74,8 +74,11 @@ TEST(CentralBlock, TheBlockFollowsAlturaCentroWhileTheNameStaysClearOfTheTopButt
     EXPECT_GE(name->x, 70);
     EXPECT_LE(name->x + name->w, 650);
     // Nothing of the screen runs under the bottom bar.
-    for (auto& v : s.t.texts())
-      if (v.text.rfind("Zona ", 0) == 0) EXPECT_LE(v.y + v.h, 1160) << v.text;
+    for (auto& v : s.t.texts()) {
+      if (v.text.rfind("Zona ", 0) == 0) {
+        EXPECT_LE(v.y + v.h, 1160) << v.text;
+      }
+    }
   }
 }
 

@@ -103,7 +103,9 @@ TEST_F(HomesManyTest, TheListScrollsUnderADragThatChoosesNothingAndLongNamesAreC
   for (auto& v : t.texts()) {
     cutRow |= v.text.rfind("Apartamento de la", 0) == 0 && v.text.size() > 3 && v.text.find("…") != std::string::npos;
     cutPanel |= v.text.rfind(" La Vivienda Actual es: Apartamento", 0) == 0 && v.text.find("…") != std::string::npos;
-    if (v.y < homes::layout::kListaFin) EXPECT_LE(v.x + v.w, 700) << v.text;
+    if (v.y < homes::layout::kListaFin) {
+      EXPECT_LE(v.x + v.w, 700) << v.text;
+    }
   }
   EXPECT_TRUE(cutRow) << t.allText();
   EXPECT_TRUE(cutPanel) << t.allText();
