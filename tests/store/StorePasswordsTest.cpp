@@ -111,6 +111,7 @@ class RefusingCredentials : public rt::Credentials {
   bool put(const std::string& key, const std::string& secret) override { return !refusing && inner.put(key, secret); }
   std::optional<std::string> get(const std::string& key) const override { return inner.get(key); }
   bool remove(const std::string& key) override { return !refusing && inner.remove(key); }
+  std::vector<std::string> keys() const override { return inner.keys(); }
   bool refusing = true;
   rt::MemoryCredentials inner;
 };
