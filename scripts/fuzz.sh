@@ -2,11 +2,15 @@
 # Builds the libFuzzer targets in a clang build (build-fuzz, -DZELVO_FUZZ=ON) and
 # runs each one briefly from its seed corpus. FUZZ_SECONDS sets the time per
 # target (default 20). New inputs go to build-fuzz/corpus, never to the seeds;
-# a crash leaves its input in build-fuzz/crashes and fails the script.
+# a crash leaves its input in build-fuzz/crashes and fails the script. Each input
+# has a time and a memory budget: one that takes longer than FUZZ_INPUT_SECONDS
+# (default 5) or makes the target grow past FUZZ_RSS_MB (default 1024) fails too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-20}
+input_seconds=${FUZZ_INPUT_SECONDS:-5}
+rss_mb=${FUZZ_RSS_MB:-1024}
 jobs=$(nproc)
 
 cmake -S "$root" -B "$dir" -G Ninja -DZELVO_FUZZ=ON -DZELVO_BENCH=OFF \
@@ -28,6 +32,7 @@ for target in "${targets[@]}"; do
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
   echo "== fuzz $name (${seconds}s)"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$target" -max_total_time="$seconds" \
+    -timeout="$input_seconds" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" \
     -dict="$root/fuzz/replies.dict" -artifact_prefix="$dir/crashes/$name-" -print_final_stats=1 \
     "$work" "${seeds[@]}" 2>"$dir/$name.log" || {
       tail -n 40 "$dir/$name.log" >&2

@@ -1,7 +1,9 @@
 #pragma once
 // The console log: `info_con` writes one line, the ms since start, ": " and the
 // message, when its level is above the threshold; `line` writes one always. Callers
-// never pass a password: request addresses go through their loggable form.
+// never pass a password: request addresses go through their loggable form. User,
+// home and zone names go into messages as they are; each line escapes its control
+// characters, so a name cannot end a line early or drive the terminal.
 #include <string>
 
 #include "runtime/Clock.h"

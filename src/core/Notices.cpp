@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Core.h"
+#include "core/Format.h"
 #include "core/Palette.h"
 #include "core/Widgets.h"
 
@@ -16,7 +17,8 @@ constexpr int64_t kCloseDelayMs = 200;
 constexpr float kLineTops[5] = {112, 147, 182, 217, 250};
 // Answers kept for waits that have not ticked yet; older ones are dropped.
 constexpr uint64_t kAnswersKept = 32;
-// Notice lines too wide for the box are drawn smaller, down to this size.
+// Notice lines too wide for the box are drawn smaller, down to this size, and cut
+// with "…" when they do not fit at it.
 constexpr float kSmallest = 20;
 
 // The help overlay of a screen, or "" when it has none.
@@ -34,38 +36,87 @@ float Notices::fitSize(const std::string& text, const char* font, float size, fl
   return tamanoQueCabe(core_.rt.scene.metrics(), font, size, kSmallest, text, width);
 }
 
+Notices::Flow Notices::wrap(const std::string& text, float size, float width, size_t maxLines) const {
+  // Each line grows word by word and is measured once per word it takes, so the
+  // cost is bounded by what `maxLines` lines hold, not by the text's length.
+  rt::TextMetrics& m = core_.rt.scene.metrics();
+  auto fits = [&](size_t from, size_t to) {
+    return m.measure(rt::kSystemFont, size, text.substr(from, to - from)).width <= width;
+  };
+  auto skipSpaces = [&](size_t p) { return std::min(text.find_first_not_of(' ', p), text.size()); };
+  Flow out;
+  size_t p = skipSpaces(0);
+  while (p < text.size() && out.lines.size() < maxLines) {
+    out.lastStart = p;
+    size_t end = p;
+    for (size_t q = p; q < text.size();) {
+      const size_t wordEnd = std::min(text.find(' ', q), text.size());
+      if (!fits(p, wordEnd)) break;
+      end = wordEnd;
+      q = skipSpaces(wordEnd);
+    }
+    if (end == p) {
+      // A word wider than the line: the longest piece of it that fits, at least
+      // one character.
+      const std::string word = text.substr(p, std::min(text.find(' ', p), text.size()) - p);
+      size_t lo = 1, hi = word.size();
+      while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (m.measure(rt::kSystemFont, size, utf8Cut(word, mid)).width <= width)
+          lo = mid;
+        else
+          hi = mid - 1;
+      }
+      end = p + std::max<size_t>(utf8Cut(word, lo).size(), std::min<size_t>(word.size(), 1));
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    out.lines.push_back(text.substr(p, end - p));
+    p = skipSpaces(end);
+  }
+  out.complete = p >= text.size();
+  return out;
+}
+
 std::vector<Notices::FittedLine> Notices::fitLines(const std::array<std::string, 5>& lines, float width) const {
   // A line too long even at the smallest size (a server message's text) flows on
-  // into the blank lines below it, broken between words.
+  // into the blank lines below it, broken between words, all of it in the largest
+  // size at which it fits them; what still does not fit ends in "…".
+  rt::TextMetrics& m = core_.rt.scene.metrics();
   std::vector<FittedLine> out;
   auto blank = [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; };
-  auto fits = [&](const std::string& t) {  // at the smallest size
-    return core_.rt.scene.metrics().measure(rt::kSystemFont, 20, t).width <= width;
+  auto oneLine = [&](const std::string& t) {
+    const float size = fitSize(t, rt::kSystemFont, 30, width);
+    return FittedLine{recortar(m, rt::kSystemFont, size, t, width), size};
   };
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string text = lines[i];
+    const std::string text = acotado(lines[i]);
     size_t room = 1;
     while (i + room < lines.size() && blank(lines[i + room])) ++room;
-    if (fits(text) || room == 1) {
-      out.push_back({text, fitSize(text, rt::kSystemFont, 30, width)});
+    if (room == 1 || m.measure(rt::kSystemFont, kSmallest, text).width <= width) {
+      out.push_back(oneLine(lines[i]));
       continue;
     }
-    // Greedy word wrap over `room` lines; the last one takes what is left.
-    std::vector<std::string> pieces;
-    std::string rest = text;
-    while (pieces.size() + 1 < room && !fits(rest)) {
-      size_t cut = rest.size();
-      while (cut > 0 && !fits(rest.substr(0, cut))) {
-        size_t space = rest.rfind(' ', cut - 1);
-        cut = space == std::string::npos ? 0 : space;
+    // The fit in `room` lines only gets easier as the size falls: halve the sizes.
+    float size = 30;
+    Flow flow = wrap(text, size, width, room);
+    if (!flow.complete) {
+      float lo = kSmallest, hi = size;  // `hi` does not fit; `lo` is tried next
+      flow = wrap(text, lo, width, room);
+      while (flow.complete && hi - lo > 1) {
+        const float mid = std::floor((lo + hi) / 2);
+        Flow f = wrap(text, mid, width, room);
+        if (f.complete) {
+          lo = mid;
+          flow = std::move(f);
+        } else {
+          hi = mid;
+        }
       }
-      if (cut == 0) break;  // one word longer than the line
-      pieces.push_back(rest.substr(0, cut));
-      rest = rest.substr(cut + 1);
+      size = lo;
+      if (!flow.complete) flow.lines.back() = recortar(m, rt::kSystemFont, size, text.substr(flow.lastStart), width);
     }
-    pieces.push_back(rest);
-    for (auto& p : pieces) out.push_back({p, fitSize(p, rt::kSystemFont, 30, width)});
-    for (size_t k = pieces.size(); k < room; ++k) out.push_back({lines[i + k], 30});
+    for (auto& p : flow.lines) out.push_back({p, size});
+    for (size_t k = flow.lines.size(); k < room; ++k) out.push_back({lines[i + k], 30});
     i += room - 1;
   }
   return out;
@@ -108,8 +159,9 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
   };
 
   rt::Obj box = scene.image(faviso_, "images/subfondoblanco.png", x, y, w, h);
-  centred(desc.title, rt::kSystemBoldFont, fitSize(desc.title, rt::kSystemBoldFont, 34, w - 40), x + w / 2 - 25, y + 42,
-          palette::kPrimaryDark);
+  const float titleSize = fitSize(desc.title, rt::kSystemBoldFont, 34, w - 40);
+  centred(recortar(scene.metrics(), rt::kSystemBoldFont, titleSize, desc.title, w - 40), rt::kSystemBoldFont, titleSize,
+          x + w / 2 - 25, y + 42, palette::kPrimaryDark);
   const auto lines = fitLines(desc.lines, w - 40);
   for (size_t i = 0; i < lines.size(); ++i)
     centred(lines[i].text, rt::kSystemFont, lines[i].size, x + w / 2 - 5, y + kLineTops[i], palette::kText);

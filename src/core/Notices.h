@@ -61,7 +61,14 @@ class Notices {
     std::string text;
     float size = 30;
   };
+  struct Flow {
+    std::vector<std::string> lines;
+    size_t lastStart = 0;   // where the last line begins in the text
+    bool complete = false;  // the lines hold the whole text
+  };
   float fitSize(const std::string& text, const char* font, float size, float width) const;
+  // `text` broken between words into at most `maxLines` lines of `width` at `size`.
+  Flow wrap(const std::string& text, float size, float width, size_t maxLines) const;
   std::vector<FittedLine> fitLines(const std::array<std::string, 5>& lines, float width) const;
   // Removes what `faviso` holds and makes the group anew; the notice on screen, if
   // any, is replaced.

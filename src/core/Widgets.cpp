@@ -48,19 +48,31 @@ rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& 
   return title;
 }
 
+std::string acotado(const std::string& text) {
+  if (text.size() <= kLongestDrawnText) return text;
+  return utf8Cut(text, kLongestDrawnText) + "…";
+}
+
 float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, float minSize, const std::string& text,
                     float maxWidth) {
-  while (size > minSize && metrics.measure(font, size, text).width > maxWidth) size -= 1;
+  const std::string bounded = acotado(text);
+  while (size > minSize && metrics.measure(font, size, bounded).width > maxWidth) size -= 1;
   return size;
 }
 
 std::string recortar(rt::TextMetrics& metrics, const char* font, float size, const std::string& text, float maxWidth) {
-  if (metrics.measure(font, size, text).width <= maxWidth) return text;
-  for (size_t keep = text.size(); keep > 0; --keep) {
-    std::string cut = utf8Cut(text, keep) + "…";
-    if (metrics.measure(font, size, cut).width <= maxWidth) return cut;
+  const std::string head = utf8Cut(text, kLongestDrawnText);
+  if (head.size() == text.size() && metrics.measure(font, size, text).width <= maxWidth) return text;
+  // The longest cut that fits: the width grows with the bytes kept, so halve.
+  size_t lo = 0, hi = head.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (metrics.measure(font, size, utf8Cut(head, mid) + "…").width <= maxWidth)
+      lo = mid;
+    else
+      hi = mid - 1;
   }
-  return "…";
+  return utf8Cut(head, lo) + "…";
 }
 
 bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs) {
@@ -76,6 +88,7 @@ bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
 
 rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize) {
   desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
+  desc.text = recortar(scene.metrics(), desc.font.c_str(), desc.size, desc.text, maxWidth);
   return scene.text(parent, desc);
 }
 

@@ -28,6 +28,8 @@ class Credentials {
   virtual bool put(const std::string& key, const std::string& secret) = 0;
   virtual std::optional<std::string> get(const std::string& key) const = 0;
   virtual bool remove(const std::string& key) = 0;
+  // Every key stored, so that the owner of the secrets can drop those it no longer has.
+  virtual std::vector<std::string> keys() const = 0;
 };
 
 enum class Orientation { Portrait, LandscapeLeft, LandscapeRight, PortraitUpsideDown, FaceUp, FaceDown };

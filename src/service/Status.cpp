@@ -12,7 +12,7 @@ void Status::datosestado() {
   if (!d.user || !d.pass || core_.g.ventana != "principal") return;
   Request r = serviceRequest(core_, "/zelvo/php/datos_to_app_zelvohiste.php", "?&");
   r.add("user", *d.user).addSecret("newpass", *d.pass);
-  sendRequest(core_, r, [this](const rt::HttpResult& res) { onThermostatReply(res); });
+  send(DeviceKind::Thermostat, r, &Status::onThermostatReply);
 }
 
 void Status::datosestado_persi() {
@@ -20,7 +20,7 @@ void Status::datosestado_persi() {
   if (!d.user || core_.g.ventana != "persi") return;
   Request r = serviceRequest(core_, "/zelvo/php/datos_to_app_persi.php", "?&");
   r.add("user", *d.user).addSecret("newpass", d.pass.value_or(""));
-  sendRequest(core_, r, [this](const rt::HttpResult& res) { onBlindsReply(res); });
+  send(DeviceKind::Blinds, r, &Status::onBlindsReply);
 }
 
 void Status::datosestado_medidor() {
@@ -28,7 +28,16 @@ void Status::datosestado_medidor() {
   if (!d.user || core_.g.ventana != "medidor") return;
   Request r = serviceRequest(core_, "/zelvo/php/datos_to_app_medidor.php", "?&");
   r.add("user", *d.user).addSecret("newpass", d.pass.value_or(""));
-  sendRequest(core_, r, [this](const rt::HttpResult& res) { onMeterReply(res); });
+  send(DeviceKind::Meter, r, &Status::onMeterReply);
+}
+
+void Status::send(DeviceKind kind, const Request& r, void (Status::*onReply)(const rt::HttpResult&)) {
+  if (open_[index(kind)]) return;
+  open_[index(kind)] = true;
+  sendRequest(core_, r, [this, kind, onReply](const rt::HttpResult& res) {
+    open_[index(kind)] = false;
+    (this->*onReply)(res);
+  });
 }
 
 void Status::report(DeviceKind kind, StatusEvent::What what, StatusOutcome outcome) {

@@ -3,11 +3,17 @@
 // shared state: select a device, count the devices, confirm pending changes. What
 // the user sees next (a notice, a question, another screen, a redraw) is the
 // listener's to decide: each reply is reported to it as a `StatusEvent`.
+//
+// At most one request of each type is open: a poll while the previous one has not
+// completed sends nothing, so a stalling service sees one request per screen
+// until the client's timeout ends it, not one per tick.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "runtime/Http.h"
+#include "service/Requests.h"
 #include "service/StatusReply.h"
 
 namespace zelvo {
@@ -36,15 +42,21 @@ class Status {
   void datosestado_medidor();
   // Set once by the composition root: the device screens act on the replies.
   void setListener(Listener listener) { listener_ = std::move(listener); }
+  // Whether a request of that type is still open.
+  bool abierta(DeviceKind kind) const { return open_[index(kind)]; }
 
  private:
   void onThermostatReply(const rt::HttpResult& res);
   void onBlindsReply(const rt::HttpResult& res);
   void onMeterReply(const rt::HttpResult& res);
   void report(DeviceKind kind, StatusEvent::What what, StatusOutcome outcome = {});
+  // Sends `r` unless a request of `kind` is open; `onReply` runs once it completes.
+  void send(DeviceKind kind, const Request& r, void (Status::*onReply)(const rt::HttpResult&));
+  static size_t index(DeviceKind kind) { return static_cast<size_t>(kind); }
 
   Core& core_;
   Listener listener_;
+  std::array<bool, 3> open_{};
 };
 
 }  // namespace zelvo

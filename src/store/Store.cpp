@@ -1,6 +1,7 @@
 #include "store/Store.h"
 
 #include <filesystem>
+#include <set>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -51,6 +52,9 @@ void Store::open() {
     return;
   }
   int movidas = migrar(kHomesTable) + migrar(kWifiTable);
+  const int huerfanas = quitarHuerfanas(kHomesTable) + quitarHuerfanas(kWifiTable);
+  if (huerfanas > 0)
+    core_.log.line("data.db: " + std::to_string(huerfanas) + " contraseñas sin vivienda ni red borradas del almacen");
   if (movidas == 0) return;
   core_.log.line("data.db: " + std::to_string(movidas) + " contraseñas pasadas al almacen seguro");
   try {
@@ -126,6 +130,24 @@ std::vector<std::string> Store::claves(const StoredTable& table) {
   while (q.executeStep())
     if (auto k = key(q.getColumn(0))) out.push_back(*k);
   return out;
+}
+
+int Store::quitarHuerfanas(const StoredTable& table) {
+  std::set<std::string> filas;
+  try {
+    for (auto& k : claves(table)) filas.insert(k);
+  } catch (const std::exception& e) {
+    // Without the table's keys nothing is known to be an orphan: all stay.
+    fallo(std::string("no se pudo leer ") + table.name, e);
+    return 0;
+  }
+  const std::string prefix = credentialKey(table, "");
+  int borradas = 0;
+  for (const std::string& ck : core_.rt.creds.keys()) {
+    if (ck.compare(0, prefix.size(), prefix) != 0 || filas.count(ck.substr(prefix.size()))) continue;
+    if (core_.rt.creds.remove(ck)) ++borradas;
+  }
+  return borradas;
 }
 
 void Store::borrarCredencial(const StoredTable& table, const std::string& k) {

@@ -27,8 +27,9 @@ class Store {
  public:
   explicit Store(Core& core);
   ~Store();
-  // Opens or creates data.db in the documents directory, with its tables, and
-  // moves every password still in clear to the credential store.
+  // Opens or creates data.db in the documents directory, with its tables, moves
+  // every password still in clear to the credential store and removes the stored
+  // passwords whose row is gone.
   void open();
   void Iniciotabladatos();
   void SQLtoVariables();
@@ -67,6 +68,9 @@ class Store {
   // The primary keys of every row of `table` (rows with a null key left out).
   std::vector<std::string> claves(const StoredTable& table);
   void borrarCredencial(const StoredTable& table, const std::string& key);
+  // Removes the stored credentials of `table` whose row is gone (a crash between
+  // deleting a row and its password leaves one); the number removed.
+  int quitarHuerfanas(const StoredTable& table);
   void fallo(const std::string& what, const std::exception& e);
 
   Core& core_;

@@ -45,6 +45,7 @@ TEST_F(StatusTest, EachCallSendsOnlyWhileItsScreenIsBuilt) {
     d().pass = c.pass;
     g().ventana = c.ventana;
     (status().*c.call)();
+    t.settle();  // the reply lands, so the next case's call is not held by this one
     if (c.expected.empty()) {
       EXPECT_TRUE(sent().empty());
     } else {

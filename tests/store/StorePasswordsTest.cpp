@@ -111,6 +111,7 @@ class RefusingCredentials : public rt::Credentials {
   bool put(const std::string& key, const std::string& secret) override { return !refusing && inner.put(key, secret); }
   std::optional<std::string> get(const std::string& key) const override { return inner.get(key); }
   bool remove(const std::string& key) override { return !refusing && inner.remove(key); }
+  std::vector<std::string> keys() const override { return inner.keys(); }
   bool refusing = true;
   rt::MemoryCredentials inner;
 };
@@ -186,6 +187,46 @@ TEST_F(StorePasswords, ARefusedPasswordLeavesNoRowAndSaysWhy) {
   EXPECT_NE(r.reason().find("almacen"), std::string::npos) << r.reason();
   EXPECT_TRUE(rows(db(), "SELECT user FROM datos_alfa").empty());
   EXPECT_TRUE(t.trt.creds.secrets.empty());
+}
+
+}  // namespace
+}  // namespace zelvo::test
+
+namespace zelvo::test {
+namespace {
+
+TEST(StoreOrphans, CredentialsWhoseRowIsGoneAreRemovedAtOpen) {
+  struct Case {
+    const char* what;
+    bool database;  // false: data.db is not a database and cannot be opened
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"rows read", true, {"datos_alfa/ana", "datos_alfa/o'neil", "datoswifi/MiRed", "otra/cosa"}},
+      {"data.db unreadable",
+       false,
+       {"datos_alfa/ana", "datos_alfa/borrada", "datos_alfa/o'neil", "datoswifi/MiRed", "datoswifi/vieja",
+        "otra/cosa"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    if (c.database) {
+      sqlite3Cli(dbPath(t.trt), std::string(kLegacySchema) +
+                                    "INSERT INTO datos_alfa VALUES ('ana','','1','casa'),('o''neil','','0','piso');"
+                                    "INSERT INTO datoswifi VALUES ('MiRed','');");
+    } else {
+      std::ofstream(dbPath(t.trt)) << std::string(4096, 'x');
+    }
+    // Left by crashes between deleting a row and its password; a key of another owner.
+    for (const char* k : {"datos_alfa/ana", "datos_alfa/o'neil", "datos_alfa/borrada", "datoswifi/MiRed",
+                          "datoswifi/vieja", "otra/cosa"})
+      t.trt.creds.secrets[k] = "pw";
+    t.app->store->open();
+    EXPECT_EQ(t.trt.creds.keys(), c.kept);
+    if (c.database) {
+      EXPECT_NE(t.console().find("2 contraseñas sin vivienda ni red borradas"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "runtime/ControlEscapes.h"
+
 namespace rt {
 
 void backendLog(const std::string& message) {
-  std::string line = "zelvo: " + message + "\n";
+  std::string line = "zelvo: " + escapeControls(message) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }

@@ -48,4 +48,10 @@ bool FileCredentials::remove(const std::string& key) {
   return true;
 }
 
+std::vector<std::string> FileCredentials::keys() const {
+  std::vector<std::string> out;
+  for (auto& [key, secret] : secrets_) out.push_back(key);
+  return out;
+}
+
 }  // namespace rt

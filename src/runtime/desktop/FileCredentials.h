@@ -17,6 +17,7 @@ class FileCredentials : public Credentials {
   bool put(const std::string& key, const std::string& secret) override;
   std::optional<std::string> get(const std::string& key) const override;
   bool remove(const std::string& key) override;
+  std::vector<std::string> keys() const override;
 
   const std::filesystem::path& path() const { return path_; }
 

@@ -2,6 +2,7 @@
 // A credential store in memory, for tests.
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "runtime/Platform.h"
 
@@ -21,6 +22,11 @@ class MemoryCredentials : public Credentials {
     return it->second;
   }
   bool remove(const std::string& key) override { return secrets.erase(key) > 0; }
+  std::vector<std::string> keys() const override {
+    std::vector<std::string> out;
+    for (auto& [key, secret] : secrets) out.push_back(key);
+    return out;
+  }
   std::map<std::string, std::string> secrets;
   bool refusePuts = false;                        // a store that is full or locked
   std::function<void(const std::string&)> onPut;  // sees each put before it lands

@@ -1,6 +1,7 @@
 #include "screens/device/DeviceList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -19,13 +20,14 @@ std::vector<Record> DeviceList::records() const {
   const auto& result = ctx_.g.result;
   const size_t length = desc_.recordLength;
   std::vector<Record> out;
-  for (size_t k = 0; length > 0 && (k + 1) * length <= result.size(); ++k)
+  for (size_t k = 0; k < kMaxRows && length > 0 && (k + 1) * length <= result.size(); ++k)
     out.emplace_back(result.begin() + long(k * length), result.begin() + long((k + 1) * length));
   return out;
 }
 
 void DeviceList::remove() {
   group_.remove();
+  shown_ = 0;
   highlights_.clear();
 }
 
@@ -41,8 +43,11 @@ void DeviceList::redraw() {
   remove();
   rt::Scene& scene = ctx_.rt.scene;
   group_ = scene.group(parent_);
-  const std::vector<Record> rows = records();
+  std::vector<Record> rows = records();
   const float rowsTop = top_ + desc_.header(group_, top_);
+  const auto fit = size_t(std::max(1.0f, std::floor((bottom_ - rowsTop) / kMinRow)));
+  if (rows.size() > fit) rows.resize(fit);
+  shown_ = rows.size();
   const float rowH = rows.empty() ? kMaxRow : std::clamp((bottom_ - rowsTop) / float(rows.size()), kMinRow, kMaxRow);
   const int open = dev_.mov_izquierda;
 

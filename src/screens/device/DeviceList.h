@@ -6,6 +6,9 @@
 // points left and shows "Eliminar"; any other touch on a row closes the open one.
 // "Eliminar" asks before the device is removed from the account. The screen gives
 // the header, what a row shows and what selecting does; the list does the rest.
+// A reply may list thousands of records: the list draws only the first rows, in
+// reply order, that fit between its top and bottom at the smallest row height,
+// and never more than kMaxRows.
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,11 +48,15 @@ class DeviceList {
   void draw(rt::Obj parent, float top, float bottom, bool touchable);
   void remove();
 
-  // The records of the last status reply.
+  // The records of the last status reply, the first kMaxRows of them.
   std::vector<Record> records() const;
+  // How many rows the last draw showed.
+  size_t shown() const { return shown_; }
 
   static constexpr float kLeft = 20, kWidth = 680, kOpenShift = 150, kOpenDistance = 100;
   static constexpr float kMinRow = 40, kMaxRow = 72;
+  // Rows of the smallest height that fit above the list's lowest bottom (1150).
+  static constexpr size_t kMaxRows = 28;
 
  private:
   void redraw();
@@ -64,6 +71,7 @@ class DeviceList {
   rt::Obj parent_;
   float top_ = 0, bottom_ = 0;
   bool touchable_ = false;
+  size_t shown_ = 0;
   std::vector<std::pair<std::string, rt::Obj>> highlights_;  // device id, its row's highlight
 };
 

@@ -156,12 +156,12 @@ void MeterScreen::dibujarLista() {
     tabla_.remove();
     return;
   }
-  // A row's month is asked for at each redraw until it is stored.
+  tabla_.draw(dev_.todo, panel_ + alto_ + kListGap, kListBottom, true);
+  // A drawn row's month is asked for at each redraw until it is stored.
   const auto records = tabla_.records();
-  for (size_t k = 0; k < records.size(); ++k)
+  for (size_t k = 0; k < tabla_.shown(); ++k)
     if (!ctx_.datos.consumo_acumulado_zona.count(int(k)))
       ctx_.consumption.consulta_consumo_acumulado_zonas(records[k][0], int(k));
-  tabla_.draw(dev_.todo, panel_ + alto_ + kListGap, kListBottom, true);
 }
 
 float MeterScreen::dibujarCabecera(rt::Obj group, float top) {

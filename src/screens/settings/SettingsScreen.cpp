@@ -299,7 +299,8 @@ float SettingsScreen::selector(Chosen field, const std::string& title, const std
   for (auto [file, arrow, x] : {std::tuple{"images/boton_atras.png", Arrow::menos, centre - swatchW / 2 - gapX - 70},
                                 std::tuple{"images/boton_delante.png", Arrow::mas, centre + swatchW / 2 + gapX}}) {
     rt::Obj img = scene.image(bloques_, file, x, arrowY, 70, 70);
-    img.onTouch([this, field, arrow, img, mostrar](const rt::TouchEvent& e) mutable {
+    // clang 14 cannot capture a structured binding: copied.
+    img.onTouch([this, field, arrow = arrow, img, mostrar](const rt::TouchEvent& e) mutable {
       if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
       Text& f = campo(field);
       f = numberText(ajustes::elegir(field, parseNumber(f).value_or(0), arrow));

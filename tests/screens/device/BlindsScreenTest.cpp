@@ -174,6 +174,7 @@ TEST_F(BlindsTest, ListSelectsAndAsksBorrarDispositivo) {
 }
 
 TEST_F(BlindsTest, KeepsAskingWithoutATickLimit) {
+  t.http().fail(kBlindsStatus);  // each poll ends, so each tick may ask again
   persianas().escenaprincipal();
   EXPECT_TRUE(muestra("  Cargando Vivienda....  ana"));
   t.advance(10000);

@@ -198,6 +198,7 @@ TEST_F(MeterTest, NoMeterInTheAccountOpensTheThermostatScreen) {
 }
 
 TEST_F(MeterTest, KeepsAskingWithoutATickLimit) {
+  t.http().fail(kMeterStatus);  // each poll ends, so each tick may ask again
   medidor().escenaprincipal();
   t.advance(10000);
   EXPECT_GT(enviadas(kMeterStatus), 40u);

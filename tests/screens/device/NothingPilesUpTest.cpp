@@ -1,5 +1,6 @@
 // A device screen left polling holds as many display objects after an hour as
-// after its first minute, and runs no pulse timer while nothing is pending.
+// after its first minute, and runs no pulse timer while nothing is pending; a
+// status request still open holds the next ticks' requests back.
 #include <gtest/gtest.h>
 
 #include "screens/device/DeviceScreenFixture.h"
@@ -44,6 +45,56 @@ TEST_F(NothingPilesUpTest, AnHourOfPollingOnEachScreen) {
     EXPECT_FALSE(dev().linea_carga_timer.active());
     c.screen->borrarescenaprincipal();
   }
+}
+
+TEST_F(NothingPilesUpTest, ATickSendsNoStatusRequestWhileTheLastIsOpen) {
+  // Everything hangs (the fixture's default): each screen sends one request in 20 s.
+  struct Case {
+    const char* name;
+    Screen* screen;
+    const char* status;
+  } cases[] = {{"principal", &termostato(), kThermostatStatus},
+               {"persi", &persianas(), kBlindsStatus},
+               {"medidor", &medidor(), kMeterStatus}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.http().clearRequests();
+    c.screen->escenaprincipal();
+    t.advance(20000);
+    EXPECT_EQ(enviadas(c.status), 1u);
+    c.screen->borrarescenaprincipal();
+  }
+}
+
+TEST_F(NothingPilesUpTest, PollingGoesOnAtThePaceOfTheReplies) {
+  // Each reply (a transport error, so no data) takes a second: one request a
+  // second instead of one every 200 ms tick.
+  struct Case {
+    const char* name;
+    Screen* screen;
+    const char* status;
+  } cases[] = {{"persi", &persianas(), kBlindsStatus}, {"medidor", &medidor(), kMeterStatus}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.http().on(c.status, rt::ScriptedHttp::Reply{.transportError = true, .delayMs = 1000});
+    t.http().clearRequests();
+    c.screen->escenaprincipal();
+    t.advance(10000);
+    EXPECT_GE(enviadas(c.status), 8u);
+    EXPECT_LE(enviadas(c.status), 10u);
+    c.screen->borrarescenaprincipal();
+  }
+}
+
+TEST_F(NothingPilesUpTest, TheThermostatsSixteenTicksCountWhileItsRequestHangs) {
+  termostato().escenaprincipal();
+  t.advance(15 * 275 + 100);
+  EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
+  t.advance(275);
+  EXPECT_TRUE(muestra("No hay Dispos. Asociados"));
+  EXPECT_EQ(enviadas(kThermostatStatus), 1u);
+  EXPECT_FALSE(dev().reloj_repeticion.active());
+  EXPECT_FALSE(dev().primera_vez_reloj_repeticion.active());
 }
 
 }  // namespace

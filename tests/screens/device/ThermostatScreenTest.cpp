@@ -310,6 +310,7 @@ TEST_F(ThermostatTest, StepsDoNothingWhenOff) {
 }
 
 TEST_F(ThermostatTest, SixteenTicksWithoutDataStopPollingAndOfferToLinkADevice) {
+  t.http().reply(kThermostatStatus, "&");  // each poll ends without data
   termostato().escenaprincipal();
   EXPECT_TRUE(muestra("  Cargando Vivienda....  ana"));
   t.advance(15 * 275 + 100);

@@ -1,0 +1,110 @@
+// Killed at random moments while it adds, deletes and chooses homes, the store
+// on the desktop files (data.db and the credential file) is left consistent:
+// the database passes its integrity check and, once opened again, no stored
+// password is left whose home is gone.
+#include <chrono>
+#include <random>
+#include <set>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "runtime/desktop/FileCredentials.h"
+#include "store/StoreFixture.h"
+
+namespace zelvo::test {
+namespace {
+
+// An app whose store writes data.db and the credential file in `dir`.
+struct FileApp {
+  explicit FileApp(const std::filesystem::path& dir) : dir(dir), creds(dir) {}
+  std::filesystem::path dir;
+  rt::TestRuntime trt;
+  rt::FileCredentials creds;
+  rt::Runtime runtime{
+      trt.clock,   *trt.wall, *trt.timers, *trt.scene, trt.fields, trt.images, *trt.web,    *trt.http,
+      trt.prefs,   creds,     trt.audio,   trt.push,   nullptr,    trt.alerts, trt.console, trt.runtime().device,
+      dir.string()};
+  App app{runtime, TestApp::testSettings()};
+};
+
+// Adds, deletes and chooses homes until killed.
+[[noreturn]] void churn(const std::filesystem::path& dir, unsigned seed) {
+  FileApp a(dir);
+  Store& s = *a.app.store;
+  s.open();
+  std::mt19937 rng(seed);
+  for (int k = 0;; ++k) {
+    s.usuariosendb();
+    const auto& users = a.app.datos.usuarios;
+    const unsigned op = rng() % 4;
+    if (op <= 1 || users.empty()) {
+      (void)s.insertarVivienda("u" + std::to_string(seed) + "-" + std::to_string(k), "Mk-pw-" + std::to_string(k), "0",
+                               "casa " + std::to_string(k));
+    } else if (op == 2) {
+      (void)s.borrarVivienda(users[rng() % users.size()]);
+    } else {
+      s.cambio_usuario_seleccionado(users[rng() % users.size()]);
+    }
+  }
+}
+
+// The first column of each row of `sql`, opened for writing: after a kill, a
+// journal left behind is rolled back first, as the next start of the app does.
+std::vector<std::string> column(const std::filesystem::path& db, const std::string& sql) {
+  SQLite::Database d(db.string(), SQLite::OPEN_READWRITE);
+  SQLite::Statement q(d, sql);
+  std::vector<std::string> out;
+  while (q.executeStep()) out.push_back(q.getColumn(0).getString());
+  return out;
+}
+
+// Home credentials in the file whose row is not in data.db.
+int orphans(const std::filesystem::path& dir) {
+  std::set<std::string> users;
+  if (std::filesystem::exists(dir / "data.db"))
+    for (auto& u : column(dir / "data.db", "SELECT user FROM datos_alfa")) users.insert("datos_alfa/" + u);
+  int n = 0;
+  for (auto& k : rt::FileCredentials(dir).keys()) n += k.rfind("datos_alfa/", 0) == 0 && !users.count(k);
+  return n;
+}
+
+TEST(StoreCrashLoop, FiftyKillsLeaveAnIntactDatabaseAndNoOrphanPassword) {
+  TestApp scratch;  // for its fresh data folder
+  const std::filesystem::path dir = scratch.trt.dataDir / "crash";
+  std::filesystem::create_directories(dir);
+  std::mt19937 rng(20261223);
+  int left = 0, runs = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (; runs < 50; ++runs) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) churn(dir, unsigned(runs));
+    usleep(useconds_t(2000 + rng() % 30000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+    left += orphans(dir);  // before the next start removes them
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%d kills in %.1f s; orphan passwords found before a restart: %d\n", runs, seconds, left);
+
+  EXPECT_EQ(column(dir / "data.db", "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  {
+    FileApp a(dir);
+    a.app.store->open();
+  }
+  EXPECT_EQ(orphans(dir), 0);
+  // A kill between a row's commit and its password may leave a home without
+  // one (the user types it again); never the other way round.
+  int withoutPassword = 0;
+  for (auto& u : column(dir / "data.db", "SELECT user FROM datos_alfa"))
+    withoutPassword += !rt::FileCredentials(dir).get("datos_alfa/" + u);
+  std::printf("homes left without a password: %d\n", withoutPassword);
+  EXPECT_LT(seconds, 60);
+}
+
+}  // namespace
+}  // namespace zelvo::test
