@@ -48,6 +48,7 @@ fi
 user=e2e-user
 # A marker password: the test fails if it ever shows up in the app's output.
 password="Mk-$RANDOM-$RANDOM-pw"
+: >"$work/started"
 ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$simbin" "$work/sim" "${sim_args[@]}" --demo-user "$user"
 fill_script "$script" "$work/case.zs" "$user" "$password" "$shots/$name"
 if [ "${ZELVO_E2E_BAD_REQUEST:-0}" = 1 ]; then
@@ -73,8 +74,17 @@ if grep -rqF -- "$password" "$work/app" 2>/dev/null; then
     status=1
   fi
 fi
-if grep -qF -- "$password" "$work/sim/requests.log" 2>/dev/null; then
-  echo "FAIL: the password appears in the simulator's request log" >&2
+if grep -rlF -- "$password" "$work/sim" 2>/dev/null >&2; then
+  echo "FAIL: the password appears in the simulator's files above" >&2
+  status=1
+fi
+# Nor in any file written under the temporary folder during the run, but the
+# driver script that types it and the credential store.
+tmp=${TMPDIR:-/tmp}
+if find "$tmp" -xdev -type f -newer "$work/started" -size -8M -readable 2>/dev/null \
+  | grep -v -e "^$work/case.zs$" -e "^$work/app/credentials$" \
+  | xargs -r -d '\n' grep -lF -- "$password" 2>/dev/null >&2; then
+  echo "FAIL: the password appears in the temporary files above" >&2
   status=1
 fi
 if [ -s "$work/sim/refused.log" ]; then
