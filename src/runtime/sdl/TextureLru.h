@@ -12,9 +12,15 @@ namespace rt {
 
 class TextureLru {
  public:
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   struct Entry {
     SDL_Texture* texture = nullptr;  // null: could not be made (not retried while cached)
     int w = 0, h = 0;
+    int dx = 0, dy = 0;  // where the texture sits in the box it was made for
+    Box solid;           // a part whose every pixel has alpha 255 (may be empty)
+    bool opaque() const { return w > 0 && h > 0 && solid.w == w && solid.h == h; }
   };
 
   TextureLru(size_t maxEntries, size_t maxPixels) : maxEntries_(maxEntries), maxPixels_(maxPixels) {}
