@@ -167,8 +167,12 @@ void SdlFrontend::present(const DrawList& frame) {
 }
 
 void SdlFrontend::renderSoftware(const DrawList& frame) {
-  SDL_SetRenderDrawColor(canvasRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(canvasRenderer_);
+  // Screens open with a full-canvas background: clearing first would write
+  // every pixel twice.
+  if (frame.empty() || !canvasDraw_->covers(frame.front(), kCanvasWidth, kCanvasHeight)) {
+    SDL_SetRenderDrawColor(canvasRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(canvasRenderer_);
+  }
   canvasDraw_->draw(frame);
   SDL_RenderFlush(canvasRenderer_);
 }

@@ -172,6 +172,16 @@ void SdlRenderer::draw(const DrawList& frame) {
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+bool SdlRenderer::covers(const DrawCommand& c, int w, int h) {
+  if (c.alpha < 1) return false;
+  if (c.kind == DrawKind::Rect || (c.kind == DrawKind::RoundedRect && c.radius <= 0))
+    return c.hasFill && c.fill.a == 255 && c.x <= 0 && c.y <= 0 && c.x + c.w >= float(w) && c.y + c.h >= float(h);
+  if (c.kind != DrawKind::Image || c.image.empty() || MemoryImages::isMemoryName(c.image)) return false;
+  SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
+  const Texture* t = assetTexture(c.image);
+  return t && t->opaque() && box.x <= 0 && box.y <= 0 && box.x + box.w >= w && box.y + box.h >= h;
+}
+
 void SdlRenderer::setDrawColor(Color c) {
   // Blending an opaque colour changes nothing but costs a per-pixel pass on a
   // software surface; a plain fill is a memset.

@@ -34,7 +34,11 @@ class SdlRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void draw(const DrawList& frame);
+  // True when `c` paints every pixel of a w x h target opaquely, so that what
+  // was there before it cannot show.
+  bool covers(const DrawCommand& c, int w, int h);
   size_t cachedTexts() const { return texts_.size(); }
+  size_t cachedTextPixels() const { return texts_.pixels(); }
   size_t cachedShapes() const { return shapes_.size(); }
   size_t cachedScaledImages() const { return scaled_.size(); }
 
