@@ -303,7 +303,7 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   mt.version = m->version;
   mt.w = w, mt.h = h;
   // SVG pages are rasterised at their box's size, so they stay sharp.
-  std::optional<Bitmap> pixels = svg ? rasteriseSvg(m->bytes, w, h) : Bitmap::decode(m->bytes);
+  std::optional<Bitmap> pixels = svg ? svg_.rasterise(m->bytes, w, h) : Bitmap::decode(m->bytes);
   if (pixels) {
     mt.t.texture = toTexture(renderer_, *pixels);
     mt.t.w = pixels->width, mt.t.h = pixels->height;

@@ -16,6 +16,7 @@
 
 #include "runtime/DrawList.h"
 #include "runtime/MemoryImages.h"
+#include "runtime/sdl/SvgRaster.h"
 #include "runtime/sdl/TextureLru.h"
 
 struct SDL_Renderer;
@@ -80,6 +81,7 @@ class SdlRenderer {
   TextureLru shapes_{kShapeCacheBound, kShapeCachePixels};
   TextureLru scaled_{kScaledCacheBound, kScaledCachePixels};
   std::set<std::string> reported_;
+  SvgRaster svg_;
 };
 
 }  // namespace rt
