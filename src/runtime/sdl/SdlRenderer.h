@@ -43,7 +43,10 @@ class SdlRenderer {
   size_t cachedShapes() const { return shapes_.size(); }
   size_t cachedScaledImages() const { return scaled_.size(); }
 
-  static constexpr size_t kTextCacheBound = 600;
+  // A screen shows up to about two hundred texts; the budget holds the ink of
+  // more than a canvas full of them, so only texts no longer shown leave.
+  static constexpr size_t kTextCacheBound = 384;
+  static constexpr size_t kTextCachePixels = 3u << 19;
   static constexpr size_t kShapeCacheBound = 600;
   static constexpr size_t kShapeCachePixels = 16u << 20;
   // Asset images drawn at another size than their own, scaled once (software
@@ -77,7 +80,7 @@ class SdlRenderer {
   const MemoryImages* images_;
   std::map<std::string, Texture> assets_;  // a null texture marks a file that would not load
   std::map<std::string, MemoryTexture> memory_;
-  TextureLru texts_{kTextCacheBound, 64u << 20};
+  TextureLru texts_{kTextCacheBound, kTextCachePixels};
   TextureLru shapes_{kShapeCacheBound, kShapeCachePixels};
   TextureLru scaled_{kScaledCacheBound, kScaledCachePixels};
   std::set<std::string> reported_;
