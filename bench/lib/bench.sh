@@ -5,7 +5,7 @@
 #   bench_app_args DATA        the app's options against the running simulator
 #   proc_kb PID FIELD          a /proc/PID/status field in kB (VmRSS, VmHWM)
 #   proc_pss PID               proportional set size in kB
-#   proc_ticks PID             user + system CPU time in clock ticks
+#   proc_cpu_ns PID            CPU time of all its threads in ns (the scheduler's count)
 #   proc_threads PID
 #   now_ms                     a monotonic-enough wall clock in ms
 # Everything stays on loopback: the set-up address is the simulator's.
@@ -13,7 +13,6 @@
 
 BENCH_USER=bench
 BENCH_PASSWORD=${ZELVO_BENCH_PASSWORD:-bench-$RANDOM$RANDOM}
-TICK_HZ=$(getconf CLK_TCK)
 
 bench_apps() {
   if [ $# -gt 0 ]; then
@@ -48,6 +47,8 @@ bench_home() {
 proc_kb() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
 proc_pss() { awk '$1 == "Pss:" { print $2 }' "/proc/$1/smaps_rollup"; }
 proc_threads() { awk '$1 == "Threads:" { print $2 }' "/proc/$1/status"; }
-# Fields 14 and 15 of /proc/PID/stat, counted after the command name's ")".
-proc_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# Finer than the 10 ms ticks of /proc/PID/stat, which an idle minute barely moves.
+proc_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+# Percent of one core from a CPU time in ns over a number of seconds.
+cpu_percent() { echo "scale=3; $1 / 10000000 / $2" | bc; }
 now_ms() { date +%s%3N; }

@@ -111,10 +111,17 @@ bool SdlFrontend::start(const SdlFrontendOptions& options, std::string& error) {
   // Text input is on by default in SDL on the desktop; it follows the focus here.
   SDL_StopTextInput();
 
-  canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
-  canvasRenderer_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
+  return true;
+}
+
+bool SdlFrontend::canvasReady() {
+  // Made at the first screenshot: a headless run that takes none never holds
+  // the 3.6 MB surface.
+  if (canvasDraw_) return true;
+  if (!canvas_) canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
+  if (canvas_ && !canvasRenderer_) canvasRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
   if (!canvasRenderer_) {
-    error = std::string("software renderer: ") + SDL_GetError();
+    backendLog(std::string("frontend: no software surface: ") + SDL_GetError());
     return false;
   }
   canvasDraw_ = std::make_unique<SdlRenderer>(canvasRenderer_, *fonts_, images_);
@@ -253,7 +260,8 @@ void SdlFrontend::present(const DrawList& frame) {
   renderWindow(lastFrame_);
 }
 
-void SdlFrontend::renderSoftware(const DrawList& frame) {
+bool SdlFrontend::renderSoftware(const DrawList& frame) {
+  if (!canvasReady()) return false;
   // Screens open with a full-canvas background: clearing first would write
   // every pixel twice.
   if (frame.empty() || !canvasDraw_->covers(frame.front(), kCanvasWidth, kCanvasHeight)) {
@@ -262,10 +270,11 @@ void SdlFrontend::renderSoftware(const DrawList& frame) {
   }
   canvasDraw_->draw(frame);
   SDL_RenderFlush(canvasRenderer_);
+  return true;
 }
 
 bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
-  renderSoftware(frame);
+  if (!renderSoftware(frame)) return false;
   if (IMG_SavePNG(canvas_, path.c_str()) != 0) {
     backendLog("frontend: cannot write " + path + ": " + IMG_GetError());
     return false;

@@ -60,8 +60,9 @@ class SdlFrontend : public Frontend {
   // The window's drawable size in pixels; absent when headless.
   std::optional<std::pair<int, int>> windowPixelSize() const;
   SDL_Window* window() const { return window_; }
-  // Renders a frame onto the software surface without saving it.
-  void renderSoftware(const DrawList& frame);
+  // Renders a frame onto the software surface without saving it; false when
+  // there is no surface.
+  bool renderSoftware(const DrawList& frame);
   // The name of the renderer drawing the window ("software", "opengl", ...);
   // empty when headless.
   std::string windowRendererName() const;
@@ -73,6 +74,7 @@ class SdlFrontend : public Frontend {
   bool start(const SdlFrontendOptions& options, std::string& error);
   bool openWindow(const SdlFrontendOptions& options);
   void renderWindow(const DrawList& frame);
+  bool canvasReady();
 
   bool videoStarted_ = false;
   std::unique_ptr<SdlFonts> ownFonts_;
