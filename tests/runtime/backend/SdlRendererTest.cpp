@@ -163,7 +163,7 @@ class SdlRendererPixelsTest : public SdlRendererTest {
         t = reference(s);
         alpha = uint8_t(std::lround(c.fill.a * c.alpha));
       } else {
-        ShapeSpec desc;
+        ShapeDesc desc;
         desc.w = c.w, desc.h = c.h, desc.radius = c.radius, desc.fill = c.fill;
         desc.strokeWidth = c.strokeWidth, desc.stroke = c.stroke;
         ShapeImage shape = rasteriseShape(desc);
