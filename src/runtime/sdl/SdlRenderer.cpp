@@ -173,7 +173,7 @@ void SdlRenderer::draw(const DrawList& frame) {
 }
 
 bool SdlRenderer::covers(const DrawCommand& c, int w, int h) {
-  if (c.alpha < 1) return false;
+  if (c.alpha < 1 || c.clipped) return false;
   if (c.kind == DrawKind::Rect || (c.kind == DrawKind::RoundedRect && c.radius <= 0))
     return c.hasFill && c.fill.a == 255 && c.x <= 0 && c.y <= 0 && c.x + c.w >= float(w) && c.y + c.h >= float(h);
   if (c.kind != DrawKind::Image || c.image.empty() || MemoryImages::isMemoryName(c.image)) return false;
