@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -101,7 +102,7 @@ void BM_ScreenshotBusyFrame(benchmark::State& state) {
   rt::DrawList frame = s.scene.drawList();
   std::string path = (std::filesystem::temp_directory_path() / "zelvo-bench-shot.png").string();
   for (auto _ : state) s.frontend->screenshot(frame, path);
-  std::filesystem::remove(path);
+  if (!std::getenv("ZELVO_BENCH_KEEP")) std::filesystem::remove(path);
 }
 BENCHMARK(BM_ScreenshotBusyFrame)->Unit(benchmark::kMillisecond);
 

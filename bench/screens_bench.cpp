@@ -1,7 +1,14 @@
 // Redraw cost of the device screens with real data: the thermostat's full and
-// status redraws with four thermostats in the list, and the meter's.
+// status redraws with four thermostats in the list, and the meter's; and a whole
+// thermostat frame, redraw and software render, with twenty.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "runtime/desktop/AssetsDir.h"
+#include "runtime/sdl/SdlFrontend.h"
+#include "runtime/sdl/SdlTextMetrics.h"
 #include "screens/device/MeterScreen.h"
 #include "screens/device/ThermostatScreen.h"
 #include "support/TestApp.h"
@@ -62,5 +69,61 @@ void BM_MeterFullRedraw(benchmark::State& state) {
   state.counters["objects"] = double(h.t.trt.scene->objectCount());
 }
 BENCHMARK(BM_MeterFullRedraw);
+
+// The thermostat screen of a home with 20 thermostats as a person sees it: real
+// fonts and artwork, the full redraw of a tick and its software render.
+struct DrawnHome {
+  rt::SdlTextMetrics metrics{rt::defaultAssetsDir()};
+  std::unique_ptr<rt::SdlFrontend> frontend = makeFrontend(metrics);
+  zelvo::test::TestApp t{options()};
+
+  static std::unique_ptr<rt::SdlFrontend> makeFrontend(rt::SdlTextMetrics& m) {
+    rt::SdlFrontendOptions o;
+    o.headless = true;
+    o.fonts = &m.fonts();
+    std::string error;
+    return rt::SdlFrontend::create(o, error);
+  }
+  rt::TestRuntimeOptions options() {
+    rt::TestRuntimeOptions o;
+    o.metrics = &metrics;
+    o.frontend = frontend.get();
+    return o;
+  }
+
+  explicit DrawnHome(int devices) {
+    t.datos().user = "ana";
+    t.datos().pass = "pw";
+    std::string reply = "#";
+    for (int i = 1; i <= devices; ++i) reply += thermostat(i);
+    t.http().reply("datos_to_app_zelvohiste.php", reply + "X");
+    t.http().reply("mensajespendientes", "&");
+    t.http().reply("publiestado", "#");
+    t.app->g.ventana = "principal";
+    t.app->funcionesprin->escenaprincipal();
+    t.advance(7000);
+  }
+  void render() { frontend->renderSoftware(t.trt.loop().frame()); }
+};
+
+void BM_ThermostatFrame20Devices(benchmark::State& state) {
+  DrawnHome h(20);
+  h.render();  // warm the texture caches
+  for (auto _ : state) {
+    h.t.app->funcionesprin->cargar_principal();
+    h.t.trt.scene->collect();
+    h.render();
+  }
+  state.counters["commands"] = double(h.t.trt.loop().frame().size());
+}
+BENCHMARK(BM_ThermostatFrame20Devices)->Unit(benchmark::kMillisecond);
+
+void BM_ThermostatRender20Devices(benchmark::State& state) {
+  DrawnHome h(20);
+  rt::DrawList frame = h.t.trt.loop().frame();
+  h.frontend->renderSoftware(frame);
+  for (auto _ : state) h.frontend->renderSoftware(frame);
+}
+BENCHMARK(BM_ThermostatRender20Devices)->Unit(benchmark::kMillisecond);
 
 }  // namespace

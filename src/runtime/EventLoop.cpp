@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace rt {
 
 namespace {
 constexpr int64_t kFrameMs = 33;  // 30 frames a second
 constexpr int64_t kCaretMs = 500;
+// What "no limit" means for one turn's wait: a day, within an int of ms.
+constexpr int64_t kForeverMs = 24LL * 3600 * 1000;
 }  // namespace
 
 EventLoop::EventLoop(Runtime& rt, Frontend* frontend) : rt_(rt), frontend_(frontend) {}
@@ -105,12 +108,15 @@ void EventLoop::turn(int64_t maxWaitMs) {
   if (wait == 0) return;
   if (rt_.scene.dirty()) wait = std::min<int64_t>(wait, kFrameMs);
   if (rt_.fields.keyboardShown()) wait = std::min<int64_t>(wait, kCaretMs);
+  // The loop sleeps until the next timer, a reply, input or posted work.
   if (rt_.http.inFlight() > 0) {
     // Alternate between the network and input while requests are open.
     rt_.http.wait(int(std::min<int64_t>(wait, 10)));
     if (frontend_) frontend_->waitInput(0);
   } else if (frontend_) {
     frontend_->waitInput(int(wait));
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
   }
 }
 
@@ -132,7 +138,7 @@ bool EventLoop::runUntil(const std::function<bool()>& done, int64_t timeoutMs) {
 }
 
 void EventLoop::run() {
-  while (!quit_) turn(1000);
+  while (!quit_) turn(kForeverMs);
 }
 
 }  // namespace rt

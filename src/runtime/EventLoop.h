@@ -2,9 +2,10 @@
 // The app's one thread: each turn takes input, runs finished network requests
 // and the work that backend threads posted (push messages), fires due timers,
 // destroys removed objects and presents a frame when something changed (at most
-// 30 a second). With a virtual clock (tests, `--fast`), when nothing is pending
-// the clock jumps to the next timer; while a request is open it moves only as
-// fast as real time, so replies land when they would in real time.
+// 30 a second), then sleeps until the next timer, a reply, input or posted work,
+// whichever comes first. With a virtual clock (tests, `--fast`), when nothing is
+// pending the clock jumps to the next timer; while a request is open it moves
+// only as fast as real time, so replies land when they would in real time.
 #include <cstdint>
 #include <functional>
 

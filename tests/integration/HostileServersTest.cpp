@@ -269,7 +269,8 @@ TEST(HostileServers, AStatusReplyAtTheSizeBoundIsABoundedListAndAboveItAFailedCa
       "blinds screen: %ld KiB usual, %ld KiB at a %zu-byte reply of %d records; %zu then %zu drawn; "
       "longest turn %.1f ms\n",
       usualKib, atBoundKib, kBound, t.g().zonas, usualObjects, countObjects(), longest);
-  EXPECT_LT(atBoundKib, 2 * usualKib);
+  // Against a fixed budget: the usual figure shrinks as the app gets lighter.
+  EXPECT_LT(atBoundKib - usualKib, 40 * 1024);
   EXPECT_LT(countObjects(), usualObjects + DeviceList::kMaxRows * 12);
   EXPECT_LT(longest, 500);
 

@@ -134,3 +134,37 @@ TEST(EventLoop, AnOpenRequestHoldsTheVirtualClockToRealTime) {
   EXPECT_GE(ticks.size(), 45u);
   EXPECT_EQ(trt.clock.now(), 5000);
 }
+
+// On the real clock an idle loop sleeps until its next timer: it does not wake
+// on its own while nothing is due.
+TEST(EventLoop, IdleLoopSleepsUntilTheNextTimer) {
+  struct WaitRecorder : CountingFrontend {
+    rt::EventLoop* loop = nullptr;
+    std::vector<int> waits;
+    void waitInput(int ms) override {
+      waits.push_back(ms);
+      loop->requestQuit();
+    }
+  };
+  const struct {
+    const char* what;
+    std::optional<int64_t> timerMs;
+    int atLeast;
+  } cases[] = {{"poll timer", 6500, 6000}, {"no timer", std::nullopt, 3600 * 1000}};
+  for (const auto& c : cases) {
+    rt::TestRuntime trt;
+    rt::RealClock clock;
+    rt::Timers timers(clock);
+    rt::Runtime real{clock,      *trt.wall,  timers,     *trt.scene, trt.fields,  trt.images,
+                     *trt.web,   *trt.http,  trt.prefs,  trt.creds,  trt.audio,   trt.push,
+                     nullptr,    trt.alerts, trt.console, {},        trt.dataDir.string()};
+    WaitRecorder frontend;
+    rt::EventLoop loop(real, &frontend);
+    frontend.loop = &loop;
+    rt::Timer poll;
+    if (c.timerMs) poll = timers.every(*c.timerMs, [] {});
+    loop.run();
+    ASSERT_EQ(frontend.waits.size(), 1u) << c.what;
+    EXPECT_GE(frontend.waits[0], c.atLeast) << c.what;
+  }
+}

@@ -1,8 +1,10 @@
 #pragma once
 // Sound with SDL_mixer: plays an asset file (MP3 through libmpg123, WAV, OGG)
-// once. The device is opened at the first play; when there is none (a machine
-// without sound) play() returns false and says so once. Each play loads its own
-// chunk; chunks whose channel has finished are freed at the next play.
+// once. SDL_mixer is loaded and the device opened at the first play; when
+// either is missing (a machine without sound) play() returns false and says so
+// once. Each play loads its own chunk; chunks whose channel has finished are
+// freed at the next play.
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,12 +29,14 @@ class SdlAudio : public Audio {
   size_t held() const { return playing_.size(); }
 
  private:
+  struct Mixer;
   enum class Device { Closed, Open, Failed };
   bool open();
   void reap();
 
   std::string assetsDir_;
   Device device_ = Device::Closed;
+  std::unique_ptr<Mixer> mix_;
   std::vector<std::pair<int, Mix_Chunk*>> playing_;  // channel, chunk
   std::set<std::string> reported_;
 };

@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "runtime/desktop/BackendLog.h"
 #include "runtime/sdl/SdlFonts.h"
@@ -20,7 +26,54 @@ bool displayPresent() {
 }
 
 bool startVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
+// The GL_RENDERER string of an OpenGL renderer's context (current once the
+// renderer exists); empty for other renderers.
+std::string glRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's OpenGL runs on a GPU through a DRM render node; with none that the
+// process may open, it can only be a software rasteriser.
+bool gpuReachable() {
+  const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (soft && *soft && std::strcmp(soft, "0") != 0) return false;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0 && access(e.path().c_str(), R_OK | W_OK) == 0)
+      return true;
+  return false;
+}
+
+int softwareDriverIndex() {
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) return i;
+  }
+  return -1;
+}
+// SDL's software renderer on a window, drawing into the window's own surface
+// (MIT-SHM on X11). Unhinted, SDL would probe OpenGL to choose how that
+// surface reaches the screen, loading the very GL stack avoided here.
+SDL_Renderer* softwareWindowRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, softwareDriverIndex(), SDL_RENDERER_SOFTWARE);
+}
 }  // namespace
+
+bool SdlFrontend::softwareRasteriser(const std::string& glRenderer) {
+  std::string name = glRenderer;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
 
 std::unique_ptr<SdlFrontend> SdlFrontend::create(const SdlFrontendOptions& options, std::string& error) {
   std::unique_ptr<SdlFrontend> f(new SdlFrontend());
@@ -58,10 +111,17 @@ bool SdlFrontend::start(const SdlFrontendOptions& options, std::string& error) {
   // Text input is on by default in SDL on the desktop; it follows the focus here.
   SDL_StopTextInput();
 
-  canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
-  canvasRenderer_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
+  return true;
+}
+
+bool SdlFrontend::canvasReady() {
+  // Made at the first screenshot: a headless run that takes none never holds
+  // the 3.6 MB surface.
+  if (canvasDraw_) return true;
+  if (!canvas_) canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
+  if (canvas_ && !canvasRenderer_) canvasRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
   if (!canvasRenderer_) {
-    error = std::string("software renderer: ") + SDL_GetError();
+    backendLog(std::string("frontend: no software surface: ") + SDL_GetError());
     return false;
   }
   canvasDraw_ = std::make_unique<SdlRenderer>(canvasRenderer_, *fonts_, images_);
@@ -70,10 +130,37 @@ bool SdlFrontend::start(const SdlFrontendOptions& options, std::string& error) {
 
 bool SdlFrontend::openWindow(const SdlFrontendOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                             options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  auto makeWindow = [&] {
+    return SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                            options.windowHeight, flags);
+  };
+  window_ = makeWindow();
   if (!window_) return false;
-  windowRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // OpenGL on a software rasteriser (Mesa's llvmpipe on a machine without a GPU)
+  // draws no faster than SDL's own software renderer and brings a GL stack of
+  // some 100 MB and its threads with it. Without a GPU, OpenGL is not tried;
+  // with one, a GL context that turns out to be a software rasteriser is
+  // replaced (its libraries stay loaded) by a window made again without GL,
+  // hidden until then. A renderer asked for by SDL_RENDER_DRIVER is kept.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool choose = !(asked && *asked);
+  if (choose && !gpuReachable()) {
+    backendLog("frontend: no GPU, drawing with SDL's software renderer");
+    windowRenderer_ = softwareWindowRenderer(window_);
+  } else {
+    windowRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    const std::string gl = windowRenderer_ ? glRendererName(windowRenderer_) : "";
+    if (windowRenderer_ && choose && softwareRasteriser(gl)) {
+      backendLog("frontend: OpenGL is " + gl + ", drawing with SDL's software renderer");
+      SDL_DestroyRenderer(windowRenderer_);
+      SDL_DestroyWindow(window_);
+      windowRenderer_ = nullptr;
+      window_ = makeWindow();
+      if (!window_) return false;
+      windowRenderer_ = softwareWindowRenderer(window_);
+    }
+  }
   if (!windowRenderer_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -81,6 +168,7 @@ bool SdlFrontend::openWindow(const SdlFrontendOptions& options) {
   }
   SDL_RenderSetLogicalSize(windowRenderer_, kCanvasWidth, kCanvasHeight);
   windowDraw_ = std::make_unique<SdlRenderer>(windowRenderer_, *fonts_, images_);
+  SDL_ShowWindow(window_);
   return true;
 }
 
@@ -100,6 +188,12 @@ std::optional<std::pair<int, int>> SdlFrontend::windowPixelSize() const {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(windowRenderer_, &w, &h) != 0) return std::nullopt;
   return std::make_pair(w, h);
+}
+
+std::string SdlFrontend::windowRendererName() const {
+  SDL_RendererInfo info;
+  if (!windowRenderer_ || SDL_GetRendererInfo(windowRenderer_, &info) != 0) return "";
+  return info.name;
 }
 
 void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) {
@@ -166,15 +260,21 @@ void SdlFrontend::present(const DrawList& frame) {
   renderWindow(lastFrame_);
 }
 
-void SdlFrontend::renderSoftware(const DrawList& frame) {
-  SDL_SetRenderDrawColor(canvasRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(canvasRenderer_);
+bool SdlFrontend::renderSoftware(const DrawList& frame) {
+  if (!canvasReady()) return false;
+  // Screens open with a full-canvas background: clearing first would write
+  // every pixel twice.
+  if (frame.empty() || !canvasDraw_->covers(frame.front(), kCanvasWidth, kCanvasHeight)) {
+    SDL_SetRenderDrawColor(canvasRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(canvasRenderer_);
+  }
   canvasDraw_->draw(frame);
   SDL_RenderFlush(canvasRenderer_);
+  return true;
 }
 
 bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
-  renderSoftware(frame);
+  if (!renderSoftware(frame)) return false;
   if (IMG_SavePNG(canvas_, path.c_str()) != 0) {
     backendLog("frontend: cannot write " + path + ": " + IMG_GetError());
     return false;

@@ -2,7 +2,8 @@
 // The desktop face of the app: SDL2 input and drawing, in a window or headless.
 // Window mode: a resizable window (405 x 720 by default) showing the 720 x 1280
 // canvas letterboxed, the left mouse button acting as the finger (canvas points),
-// SDL text input while a text field has the focus. Headless (asked for, or no
+// SDL text input while a text field has the focus; drawn by SDL's software
+// renderer when OpenGL would be a software rasteriser. Headless (asked for, or no
 // DISPLAY nor WAYLAND_DISPLAY, or no window could be opened): SDL's dummy video
 // driver, nothing presented. Screenshots always render on a 720 x 1280 software
 // surface, in both modes, so the same frame gives the same PNG bytes every run.
@@ -59,14 +60,21 @@ class SdlFrontend : public Frontend {
   // The window's drawable size in pixels; absent when headless.
   std::optional<std::pair<int, int>> windowPixelSize() const;
   SDL_Window* window() const { return window_; }
-  // Renders a frame onto the software surface without saving it.
-  void renderSoftware(const DrawList& frame);
+  // Renders a frame onto the software surface without saving it; false when
+  // there is no surface.
+  bool renderSoftware(const DrawList& frame);
+  // The name of the renderer drawing the window ("software", "opengl", ...);
+  // empty when headless.
+  std::string windowRendererName() const;
+  // Whether an OpenGL GL_RENDERER string names a software rasteriser.
+  static bool softwareRasteriser(const std::string& glRenderer);
 
  private:
   SdlFrontend() = default;
   bool start(const SdlFrontendOptions& options, std::string& error);
   bool openWindow(const SdlFrontendOptions& options);
   void renderWindow(const DrawList& frame);
+  bool canvasReady();
 
   bool videoStarted_ = false;
   std::unique_ptr<SdlFonts> ownFonts_;

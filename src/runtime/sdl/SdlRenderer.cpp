@@ -16,6 +16,10 @@
 namespace rt {
 
 namespace {
+constexpr size_t kMaxScaledPixels = 720 * 1280;
+// Below this a split copy's extra calls cost more than the blending they save.
+constexpr size_t kMinSolidPixels = 2048;
+
 uint8_t scaled(uint8_t a, float alpha) { return uint8_t(std::clamp(std::lround(float(a) * alpha), 0L, 255L)); }
 
 Color times(Color c, float alpha) {
@@ -47,6 +51,67 @@ SDL_Texture* toTexture(SDL_Renderer* r, const Bitmap& b) {
   return t;
 }
 
+// A large box of pixels with alpha 255: the longest opaque run of the middle
+// row, grown up and down while every pixel under it stays opaque. `alphaAt`
+// reads one pixel's alpha. Empty when the middle row has no opaque pixel.
+template <class AlphaAt>
+TextureLru::Box solidPart(int w, int h, AlphaAt alphaAt) {
+  TextureLru::Box b;
+  if (w <= 0 || h <= 0) return b;
+  const int mid = h / 2;
+  for (int x = 0; x < w;) {
+    if (alphaAt(x, mid) != 255) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < w && alphaAt(end, mid) == 255) ++end;
+    if (end - x > b.w) b.x = x, b.w = end - x;
+    x = end;
+  }
+  if (b.w == 0) return b;
+  auto rowSolid = [&](int y) {
+    for (int x = b.x; x < b.x + b.w; ++x)
+      if (alphaAt(x, y) != 255) return false;
+    return true;
+  };
+  int top = mid, bottom = mid + 1;
+  while (top > 0 && rowSolid(top - 1)) --top;
+  while (bottom < h && rowSolid(bottom)) ++bottom;
+  b.y = top, b.h = bottom - top;
+  return b;
+}
+
+// The solid part of a surface of any format.
+TextureLru::Box solidPart(SDL_Surface* s) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && SDL_HasColorKey(s) == SDL_FALSE) return {0, 0, s->w, s->h};
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return {};
+  SDL_LockSurface(argb);
+  TextureLru::Box b = solidPart(argb->w, argb->h, [argb](int x, int y) {
+    return static_cast<const uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x] >> 24;
+  });
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return b;
+}
+
+// The smallest box holding every pixel of an ARGB8888 surface that is not fully
+// transparent; empty when there is none.
+SDL_Rect inkBox(SDL_Surface* s) {
+  int x0 = s->w, y0 = s->h, x1 = 0, y1 = 0;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+  }
+  if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void appendColor(std::string& key, Color c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
@@ -55,7 +120,10 @@ void appendColor(std::string& key, Color c) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, const MemoryImages* images)
-    : renderer_(renderer), fonts_(fonts), images_(images) {}
+    : renderer_(renderer), fonts_(fonts), images_(images) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [path, t] : assets_)
@@ -102,6 +170,16 @@ void SdlRenderer::draw(const DrawList& frame) {
     }
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderer::covers(const DrawCommand& c, int w, int h) {
+  if (c.alpha < 1 || c.clipped) return false;
+  if (c.kind == DrawKind::Rect || (c.kind == DrawKind::RoundedRect && c.radius <= 0))
+    return c.hasFill && c.fill.a == 255 && c.x <= 0 && c.y <= 0 && c.x + c.w >= float(w) && c.y + c.h >= float(h);
+  if (c.kind != DrawKind::Image || c.image.empty() || MemoryImages::isMemoryName(c.image)) return false;
+  SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
+  const Texture* t = assetTexture(c.image);
+  return t && t->opaque() && box.x <= 0 && box.y <= 0 && box.x + box.w >= w && box.y + box.h >= h;
 }
 
 void SdlRenderer::setDrawColor(Color c) {
@@ -152,14 +230,44 @@ void SdlRenderer::drawRounded(const DrawCommand& c, float radius) {
   const TextureLru::Entry* e = shapes_.find(key);
   if (!e) {
     ShapeImage image = rasteriseShape(desc);
-    TextureLru::Entry made{toTexture(renderer_, image.pixels), image.pixels.width, image.pixels.height};
+    TextureLru::Entry made;
+    made.texture = toTexture(renderer_, image.pixels);
+    made.w = image.pixels.width, made.h = image.pixels.height;
+    made.solid = solidPart(made.w, made.h, [&image](int x, int y) { return image.pixels.at(x, y).a; });
     e = shapes_.insert(key, made);
   }
   if (!e->texture) return;
   int pad = shapeMargin(desc);
-  SDL_SetTextureAlphaMod(e->texture, scaled(255, c.alpha));
-  SDL_Rect box{int(ix) - pad, int(iy) - pad, e->w, e->h};
-  SDL_RenderCopy(renderer_, e->texture, nullptr, &box);
+  copy(*e, int(ix) - pad, int(iy) - pad, scaled(255, c.alpha));
+}
+
+void SdlRenderer::copy(const Texture& t, int x, int y, uint8_t alpha) {
+  SDL_SetTextureAlphaMod(t.texture, alpha);
+  const TextureLru::Box& s = t.solid;
+  // Blending a pixel of alpha 255 at full opacity gives the source pixel, so
+  // the solid part is copied and only the rest is blended: on a software
+  // surface a copy is several times cheaper. A GPU blends for nothing.
+  const bool split = alpha == 255 && size_t(s.w) * size_t(s.h) >= kMinSolidPixels && (software_ || t.opaque());
+  if (!split) {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_Rect box{x, y, t.w, t.h};
+    SDL_RenderCopy(renderer_, t.texture, nullptr, &box);
+    return;
+  }
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  SDL_Rect from{s.x, s.y, s.w, s.h}, to{x + s.x, y + s.y, s.w, s.h};
+  SDL_RenderCopy(renderer_, t.texture, &from, &to);
+  if (t.opaque()) return;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  const SDL_Rect around[4] = {{0, 0, t.w, s.y},
+                              {0, s.y + s.h, t.w, t.h - s.y - s.h},
+                              {0, s.y, s.x, s.h},
+                              {s.x + s.w, s.y, t.w - s.x - s.w, s.h}};
+  for (const SDL_Rect& r : around) {
+    if (r.w <= 0 || r.h <= 0) continue;
+    SDL_Rect dst{x + r.x, y + r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, t.texture, &r, &dst);
+  }
 }
 
 const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path) {
@@ -170,6 +278,7 @@ const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path) {
     SDL_Surface* s = IMG_Load(file.c_str());
     if (s) {
       t.w = s->w, t.h = s->h;
+      t.solid = solidPart(s);
       t.texture = toTexture(renderer_, s);
       SDL_FreeSurface(s);
     }
@@ -194,7 +303,7 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   mt.version = m->version;
   mt.w = w, mt.h = h;
   // SVG pages are rasterised at their box's size, so they stay sharp.
-  std::optional<Bitmap> pixels = svg ? rasteriseSvg(m->bytes, w, h) : Bitmap::decode(m->bytes);
+  std::optional<Bitmap> pixels = svg ? svg_.rasterise(m->bytes, w, h) : Bitmap::decode(m->bytes);
   if (pixels) {
     mt.t.texture = toTexture(renderer_, *pixels);
     mt.t.w = pixels->width, mt.t.h = pixels->height;
@@ -204,12 +313,52 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   return it->second.t.texture ? &it->second.t : nullptr;
 }
 
+const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, const Texture& full, int w, int h) {
+  std::string key = path + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+  if (const Texture* t = scaled_.find(key)) return t->texture ? t : nullptr;
+  // The stretch the software renderer does for a scaled copy (linear, in the
+  // texture's own pixel format: the result depends on it), done once: drawing
+  // the result unscaled gives the same pixels.
+  Texture made;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(full.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
+    return nullptr;
+  std::string file = fonts_.assetsDir() + "/" + path;
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : nullptr;
+  SDL_Surface* box = converted ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
+  if (box && SDL_SoftStretchLinear(converted, nullptr, box, nullptr) == 0) {
+    made.texture = toTexture(renderer_, box);
+    made.w = w, made.h = h;
+    // Linear stretching keeps the inside of an opaque area opaque, not its edges.
+    made.solid = full.opaque() ? TextureLru::Box{0, 0, w, h} : solidPart(box);
+  }
+  if (box) SDL_FreeSurface(box);
+  if (converted) SDL_FreeSurface(converted);
+  if (loaded) SDL_FreeSurface(loaded);
+  const Texture* t = scaled_.insert(key, made);
+  return t->texture ? t : nullptr;
+}
+
 void SdlRenderer::drawImage(const DrawCommand& c) {
   if (c.w <= 0 || c.h <= 0 || c.image.empty()) return;
   SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
-  const Texture* t = MemoryImages::isMemoryName(c.image) ? memoryTexture(c.image, box.w, box.h) : assetTexture(c.image);
+  if (box.w <= 0 || box.h <= 0) return;
+  const bool memory = MemoryImages::isMemoryName(c.image);
+  const Texture* t = memory ? memoryTexture(c.image, box.w, box.h) : assetTexture(c.image);
   if (!t) return;
-  SDL_SetTextureAlphaMod(t->texture, scaled(255, c.alpha));
+  // Boxes larger than the canvas stay with the per-frame stretch: kept, they
+  // would crowd the cache out.
+  const bool resized = box.w != t->w || box.h != t->h;
+  if (software_ && !memory && resized && size_t(box.w) * size_t(box.h) <= kMaxScaledPixels)
+    if (const Texture* s = scaledAsset(c.image, *t, box.w, box.h)) t = s;
+  const uint8_t alpha = scaled(255, c.alpha);
+  if (box.w == t->w && box.h == t->h) {
+    copy(*t, box.x, box.y, alpha);
+    return;
+  }
+  SDL_SetTextureBlendMode(t->texture, t->opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(t->texture, alpha);
   SDL_RenderCopy(renderer_, t->texture, nullptr, &box);
 }
 
@@ -229,17 +378,28 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     TTF_Font* font = fonts_.font(c.font, c.fontSize);
     if (!font) return;
     TextureLru::Entry made;
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{c.fill.r, c.fill.g, c.fill.b, 255})) {
-      made.w = s->w, made.h = s->h;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{c.fill.r, c.fill.g, c.fill.b, 255});
+    if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      // Only the inked part is kept: the line's empty rows and margins would be
+      // blended for nothing every frame. A blank text keeps no texture at all.
+      SDL_Rect ink = inkBox(s);
+      auto* first = static_cast<uint8_t*>(s->pixels) + ink.y * s->pitch + ink.x * 4;
+      if (SDL_Surface* part = ink.w > 0 ? SDL_CreateRGBSurfaceWithFormatFrom(first, ink.w, ink.h, 32, s->pitch,
+                                                                            SDL_PIXELFORMAT_ARGB8888)
+                                        : nullptr) {
+        made.texture = toTexture(renderer_, part);
+        made.w = ink.w, made.h = ink.h, made.dx = ink.x, made.dy = ink.y;
+        SDL_FreeSurface(part);
+      }
+    } else if (s) {
       made.texture = toTexture(renderer_, s);
-      SDL_FreeSurface(s);
+      made.w = s->w, made.h = s->h;
     }
+    if (s) SDL_FreeSurface(s);
     e = texts_.insert(key, made);
   }
   if (!e->texture) return;
-  SDL_SetTextureAlphaMod(e->texture, scaled(c.fill.a, c.alpha));
-  SDL_Rect box{int(std::lround(c.x)), int(std::lround(c.y)), e->w, e->h};
-  SDL_RenderCopy(renderer_, e->texture, nullptr, &box);
+  copy(*e, int(std::lround(c.x)) + e->dx, int(std::lround(c.y)) + e->dy, scaled(c.fill.a, c.alpha));
 }
 
 }  // namespace rt

@@ -3,7 +3,9 @@
 // the same code. Square rectangles are plain fills; rounded rectangles and
 // circles are rasterised once with smooth edges and drawn as textures; images
 // come from asset files (scaled to their box) or from MemoryImages ("mem:" names,
-// PNG or SVG); texts from SDL_ttf. Each command's alpha applies to that command
+// PNG or SVG); texts from SDL_ttf. An opaque image at full opacity is copied,
+// not blended; on a software renderer an asset drawn at another size than its
+// own is scaled once, by SDL's own linear stretch, and kept at that size. Each command's alpha applies to that command
 // alone. Textures are cached per renderer: asset images by path, memory images
 // by name and version, texts and shapes in bounded LRUs, so an app that changes
 // its texts all day keeps a fixed number of them. A missing image draws nothing
@@ -14,6 +16,7 @@
 
 #include "runtime/DrawList.h"
 #include "runtime/MemoryImages.h"
+#include "runtime/sdl/SvgRaster.h"
 #include "runtime/sdl/TextureLru.h"
 
 struct SDL_Renderer;
@@ -32,18 +35,27 @@ class SdlRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void draw(const DrawList& frame);
+  // True when `c` paints every pixel of a w x h target opaquely, so that what
+  // was there before it cannot show.
+  bool covers(const DrawCommand& c, int w, int h);
   size_t cachedTexts() const { return texts_.size(); }
+  size_t cachedTextPixels() const { return texts_.pixels(); }
   size_t cachedShapes() const { return shapes_.size(); }
+  size_t cachedScaledImages() const { return scaled_.size(); }
 
-  static constexpr size_t kTextCacheBound = 600;
+  // A screen shows up to about two hundred texts; the budget holds the ink of
+  // more than a canvas full of them, so only texts no longer shown leave.
+  static constexpr size_t kTextCacheBound = 384;
+  static constexpr size_t kTextCachePixels = 3u << 19;
   static constexpr size_t kShapeCacheBound = 600;
   static constexpr size_t kShapeCachePixels = 16u << 20;
+  // Asset images drawn at another size than their own, scaled once (software
+  // renderers only: a GPU scales for nothing).
+  static constexpr size_t kScaledCacheBound = 64;
+  static constexpr size_t kScaledCachePixels = 4u << 20;
 
  private:
-  struct Texture {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-  };
+  using Texture = TextureLru::Entry;
   struct MemoryTexture {
     Texture t;
     uint64_t version = 0;
@@ -56,17 +68,23 @@ class SdlRenderer {
   void drawImage(const DrawCommand& c);
   void drawText(const DrawCommand& c);
   const Texture* assetTexture(const std::string& path);
+  const Texture* scaledAsset(const std::string& path, const Texture& full, int w, int h);
   const Texture* memoryTexture(const std::string& name, int w, int h);
+  // Draws a texture unscaled with its top-left at (x, y).
+  void copy(const Texture& t, int x, int y, uint8_t alpha);
   void reportOnce(const std::string& what);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   SdlFonts& fonts_;
   const MemoryImages* images_;
   std::map<std::string, Texture> assets_;  // a null texture marks a file that would not load
   std::map<std::string, MemoryTexture> memory_;
-  TextureLru texts_{kTextCacheBound, 64u << 20};
+  TextureLru texts_{kTextCacheBound, kTextCachePixels};
   TextureLru shapes_{kShapeCacheBound, kShapeCachePixels};
+  TextureLru scaled_{kScaledCacheBound, kScaledCachePixels};
   std::set<std::string> reported_;
+  SvgRaster svg_;
 };
 
 }  // namespace rt

@@ -7,8 +7,12 @@ namespace rt {
 SdlTextMetrics::SdlTextMetrics(std::string assetsDir) : fonts_(std::move(assetsDir)) {}
 
 TextSize SdlTextMetrics::measure(const std::string& font, float size, const std::string& text) {
-  auto key = std::make_tuple(font, SdlFonts::pointSize(size), text);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  std::string key = font;
+  key += '\x1f';
+  key += std::to_string(SdlFonts::pointSize(size));
+  key += '\x1f';
+  key += text;
+  if (const TextSize* known = cache_.find(key)) return *known;
   TextSize result;
   if (TTF_Font* f = fonts_.font(font, size)) {
     int w = 0, h = 0;
@@ -19,8 +23,7 @@ TextSize SdlTextMetrics::measure(const std::string& font, float size, const std:
     }
     result = TextSize{float(w), float(h)};
   }
-  if (cache_.size() >= kCacheBound) cache_.clear();
-  cache_.emplace(std::move(key), result);
+  cache_.insert(key, result);
   return result;
 }
 

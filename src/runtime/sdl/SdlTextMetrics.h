@@ -1,12 +1,12 @@
 #pragma once
 // Text measuring with SDL_ttf: the width and line height of a UTF-8 text in a
 // font at a size, in canvas points. Results are cached by (font, size, text),
-// since the scene measures every text it makes or changes; the cache is cleared
-// when it grows past a bound. A font that cannot be opened measures 0 x 0.
-#include <map>
-#include <memory>
+// since the scene measures every text it makes or changes; the least recently
+// used results leave first once the cache holds a few screens' worth. A font
+// that cannot be opened measures 0 x 0.
 #include <string>
-#include <tuple>
+
+#include "runtime/LruCache.h"
 
 #include "runtime/TextMetrics.h"
 #include "runtime/desktop/AssetsDir.h"
@@ -21,11 +21,14 @@ class SdlTextMetrics : public TextMetrics {
   // The fonts measured with, for a renderer that must draw with the same ones.
   SdlFonts& fonts() { return fonts_; }
 
-  static constexpr size_t kCacheBound = 8192;
+  size_t cached() const { return cache_.size(); }
+
+  // The busiest screens measure a few hundred texts, cut names' prefixes included.
+  static constexpr size_t kCacheBound = 2048;
 
  private:
   SdlFonts fonts_;
-  std::map<std::tuple<std::string, int, std::string>, TextSize> cache_;
+  LruCache<TextSize> cache_{kCacheBound};
 };
 
 }  // namespace rt

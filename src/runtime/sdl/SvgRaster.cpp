@@ -3,28 +3,71 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include "runtime/desktop/BackendLog.h"
+#include "runtime/sdl/SharedLibrary.h"
+
 namespace rt {
 
-std::optional<Bitmap> rasteriseSvg(const std::string& bytes, int width, int height) {
+// The librsvg, GLib and cairo calls used here, found through librsvg (which
+// depends on the other two).
+struct SvgRaster::Rsvg {
+  SharedLibrary library{"librsvg-2.so.2"};
+  bool tried = false, ready = false;
+  decltype(rsvg_handle_new_from_data)* newFromData = nullptr;
+  decltype(rsvg_handle_render_document)* renderDocument = nullptr;
+  decltype(g_error_free)* errorFree = nullptr;
+  decltype(g_object_unref)* objectUnref = nullptr;
+  decltype(cairo_image_surface_create)* surfaceCreate = nullptr;
+  decltype(cairo_create)* create = nullptr;
+  decltype(cairo_destroy)* destroy = nullptr;
+  decltype(cairo_surface_status)* surfaceStatus = nullptr;
+  decltype(cairo_surface_flush)* surfaceFlush = nullptr;
+  decltype(cairo_image_surface_get_data)* surfaceData = nullptr;
+  decltype(cairo_image_surface_get_stride)* surfaceStride = nullptr;
+  decltype(cairo_surface_destroy)* surfaceDestroy = nullptr;
+
+  bool load() {
+    if (tried) return ready;
+    tried = true;
+    ready = library.bind(newFromData, "rsvg_handle_new_from_data") &&
+            library.bind(renderDocument, "rsvg_handle_render_document") && library.bind(errorFree, "g_error_free") &&
+            library.bind(objectUnref, "g_object_unref") &&
+            library.bind(surfaceCreate, "cairo_image_surface_create") && library.bind(create, "cairo_create") &&
+            library.bind(destroy, "cairo_destroy") && library.bind(surfaceStatus, "cairo_surface_status") &&
+            library.bind(surfaceFlush, "cairo_surface_flush") &&
+            library.bind(surfaceData, "cairo_image_surface_get_data") &&
+            library.bind(surfaceStride, "cairo_image_surface_get_stride") &&
+            library.bind(surfaceDestroy, "cairo_surface_destroy");
+    if (!ready) backendLog("svg: no librsvg (" + library.error() + ")");
+    return ready;
+  }
+};
+
+SvgRaster::SvgRaster() : rsvg_(std::make_unique<Rsvg>()) {}
+SvgRaster::~SvgRaster() = default;
+
+std::optional<Bitmap> SvgRaster::rasterise(const std::string& bytes, int width, int height) {
   if (width <= 0 || height <= 0 || bytes.empty()) return std::nullopt;
+  Rsvg& r = *rsvg_;
+  if (!r.load()) return std::nullopt;
   GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+  RsvgHandle* handle = r.newFromData(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
   if (!handle) {
-    if (error) g_error_free(error);
+    if (error) r.errorFree(error);
     return std::nullopt;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
+  cairo_surface_t* surface = r.surfaceCreate(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = r.create(surface);
   RsvgRectangle viewport{0, 0, double(width), double(height)};
-  bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-  if (error) g_error_free(error);
-  cairo_destroy(cr);
-  g_object_unref(handle);
+  bool ok = r.renderDocument(handle, cr, &viewport, &error);
+  if (error) r.errorFree(error);
+  r.destroy(cr);
+  r.objectUnref(handle);
   std::optional<Bitmap> result;
-  if (ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+  if (ok && r.surfaceStatus(surface) == CAIRO_STATUS_SUCCESS) {
+    r.surfaceFlush(surface);
+    const unsigned char* data = r.surfaceData(surface);
+    int stride = r.surfaceStride(surface);
     Bitmap b;
     b.width = width;
     b.height = height;
@@ -46,7 +89,7 @@ std::optional<Bitmap> rasteriseSvg(const std::string& bytes, int width, int heig
     }
     result = std::move(b);
   }
-  cairo_surface_destroy(surface);
+  r.surfaceDestroy(surface);
   return result;
 }
 

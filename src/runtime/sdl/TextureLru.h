@@ -1,10 +1,10 @@
 #pragma once
-// Textures made on the fly (texts, shapes) kept by key, most recently used first,
-// within a count and a pixel budget; the least recently used go first. The cache
-// owns its textures and destroys them when they leave.
-#include <list>
+// Textures made on the fly (texts, shapes, scaled images) kept by key, most
+// recently used first, within a count and a pixel budget; the least recently
+// used go first. The cache owns its textures and destroys them when they leave.
 #include <string>
-#include <unordered_map>
+
+#include "runtime/LruCache.h"
 
 struct SDL_Texture;
 
@@ -12,34 +12,28 @@ namespace rt {
 
 class TextureLru {
  public:
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   struct Entry {
     SDL_Texture* texture = nullptr;  // null: could not be made (not retried while cached)
     int w = 0, h = 0;
+    int dx = 0, dy = 0;  // where the texture sits in the box it was made for
+    Box solid;           // a part whose every pixel has alpha 255 (may be empty)
+    bool opaque() const { return w > 0 && h > 0 && solid.w == w && solid.h == h; }
   };
 
-  TextureLru(size_t maxEntries, size_t maxPixels) : maxEntries_(maxEntries), maxPixels_(maxPixels) {}
-  ~TextureLru();
-  TextureLru(const TextureLru&) = delete;
-  TextureLru& operator=(const TextureLru&) = delete;
+  TextureLru(size_t maxEntries, size_t maxPixels);
 
   // The entry for `key`, now the most recent; nullptr when absent.
-  const Entry* find(const std::string& key);
+  const Entry* find(const std::string& key) { return cache_.find(key); }
   // Takes ownership of `entry.texture`; evicts what no longer fits.
-  const Entry* insert(const std::string& key, Entry entry);
-  size_t size() const { return items_.size(); }
-  size_t pixels() const { return pixels_; }
+  const Entry* insert(const std::string& key, Entry entry) { return &cache_.insert(key, entry); }
+  size_t size() const { return cache_.size(); }
+  size_t pixels() const { return cache_.weight(); }
 
  private:
-  struct Item {
-    std::string key;
-    Entry entry;
-  };
-  void evict();
-
-  size_t maxEntries_, maxPixels_;
-  size_t pixels_ = 0;
-  std::list<Item> items_;
-  std::unordered_map<std::string, std::list<Item>::iterator> index_;
+  LruCache<Entry> cache_;
 };
 
 }  // namespace rt

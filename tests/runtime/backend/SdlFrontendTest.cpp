@@ -175,5 +175,24 @@ TEST_F(SdlFrontendTest, ScreenshotsMatchHeadlessOnes) {
   EXPECT_EQ(read(out.str() + "/window.png"), read(out.str() + "/headless.png"));
 }
 
+// Mesa's software rasterisers, as their GL_RENDERER strings read, lead to SDL's
+// software renderer; real GPUs and virtual ones keep OpenGL.
+TEST(SdlFrontendRenderer, SoftwareRasterisersAreKnownByName) {
+  const struct {
+    const char* glRenderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa X11 swrast", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"virgl", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SdlFrontend::softwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+}
+
 }  // namespace
 }  // namespace rt

@@ -1,12 +1,20 @@
 // SdlRenderer's caches stay bounded over long runs of changing texts and shapes,
-// and what they evicted is made again when needed.
+// and what they evicted is made again when needed. Its shortcuts on a software
+// surface (copying what is opaque, scaling an image once, keeping only a text's
+// ink) give the very pixels of a plain blended draw of each command.
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/backend/BackendTestDirs.h"
+#include "runtime/sdl/Bitmap.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/SdlRenderer.h"
+#include "runtime/sdl/ShapeRaster.h"
 
 namespace rt {
 namespace {
@@ -70,6 +78,164 @@ TEST_F(SdlRendererTest, ShapeCacheStaysBounded) {
   }
   c.w = c.h = 20;
   EXPECT_NEAR(drawAndCount({c}), 3.14159 * 10 * 10, 4);
+}
+
+// Two images in the test assets: an opaque gradient, and a card whose inside is
+// opaque and whose 10-pixel rim fades out, like the app's panels and buttons.
+void writeTestImages(const std::string& dir) {
+  Bitmap opaque{300, 200, {}};
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) opaque.pixels.push_back(Color{uint8_t(x * 255 / 299), uint8_t(y), 90, 255});
+  ASSERT_TRUE(opaque.savePng(dir + "/images/opaque.png"));
+  Bitmap card{200, 120, {}};
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) {
+      int rim = std::min(std::min(x, 199 - x), std::min(y, 119 - y));
+      card.pixels.push_back(Color{40, uint8_t(100 + y), uint8_t(x), uint8_t(rim >= 10 ? 255 : rim * 25)});
+    }
+  ASSERT_TRUE(card.savePng(dir + "/images/card.png"));
+}
+
+DrawCommand image(const std::string& file, float x, float y, float w, float h, float alpha = 1) {
+  DrawCommand c;
+  c.kind = DrawKind::Image;
+  c.image = "images/" + file;
+  c.x = x, c.y = y, c.w = w, c.h = h, c.alpha = alpha;
+  return c;
+}
+
+DrawCommand text(const std::string& s, float x, float y, float size, float alpha = 1) {
+  DrawCommand c;
+  c.kind = DrawKind::Text;
+  c.text = s;
+  c.font = "system";
+  c.fontSize = size;
+  c.x = x, c.y = y, c.alpha = alpha;
+  c.fill = Color{20, 40, 200, 255};
+  return c;
+}
+
+DrawCommand rounded(float x, float y, float w, float h, float radius, float alpha = 1) {
+  DrawCommand c;
+  c.kind = DrawKind::RoundedRect;
+  c.x = x, c.y = y, c.w = w, c.h = h, c.radius = radius, c.alpha = alpha;
+  c.hasFill = true;
+  c.fill = Color{255, 255, 255, 255};
+  c.stroke = Color{168, 180, 196, 255};
+  c.strokeWidth = 2;
+  return c;
+}
+
+class SdlRendererPixelsTest : public SdlRendererTest {
+ protected:
+  // Stripes of changing colour, so that any blend shows in the result.
+  void background(SDL_Surface* s) {
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    for (int i = 0; i < 64; ++i) {
+      SDL_Rect band{0, i * 20, 720, 20};
+      SDL_FillRect(s, &band, SDL_MapRGB(s->format, uint8_t(i * 4), uint8_t(255 - i * 3), uint8_t(i * 37)));
+    }
+  }
+  SDL_Texture* reference(SDL_Surface* made) {
+    SDL_Texture* t = made ? SDL_CreateTextureFromSurface(plain, made) : nullptr;
+    if (made) SDL_FreeSurface(made);
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+  }
+  // The frame drawn the plain way: every command one blended copy of a texture
+  // made from the whole source, scaled to its box by the renderer.
+  void drawPlain(const DrawList& list) {
+    for (const DrawCommand& c : list) {
+      SDL_Texture* t = nullptr;
+      SDL_Rect box{};
+      uint8_t alpha = uint8_t(std::lround(255 * c.alpha));
+      if (c.kind == DrawKind::Image) {
+        t = reference(IMG_Load((assets.str() + "/" + c.image).c_str()));
+        int x0 = int(std::lround(c.x)), y0 = int(std::lround(c.y));
+        box = {x0, y0, int(std::lround(c.x + c.w)) - x0, int(std::lround(c.y + c.h)) - y0};
+      } else if (c.kind == DrawKind::Text) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.font(c.font, c.fontSize), c.text.c_str(),
+                                                SDL_Color{c.fill.r, c.fill.g, c.fill.b, 255});
+        box = {int(std::lround(c.x)), int(std::lround(c.y)), s->w, s->h};
+        t = reference(s);
+        alpha = uint8_t(std::lround(c.fill.a * c.alpha));
+      } else {
+        ShapeDesc desc;
+        desc.w = c.w, desc.h = c.h, desc.radius = c.radius, desc.fill = c.fill;
+        desc.strokeWidth = c.strokeWidth, desc.stroke = c.stroke;
+        ShapeImage shape = rasteriseShape(desc);
+        int pad = shapeMargin(desc);
+        box = {int(c.x) - pad, int(c.y) - pad, shape.pixels.width, shape.pixels.height};
+        t = reference(SDL_CreateRGBSurfaceWithFormatFrom(shape.pixels.pixels.data(), box.w, box.h, 32, box.w * 4,
+                                                          SDL_PIXELFORMAT_RGBA32));
+      }
+      ASSERT_NE(t, nullptr) << c.image << c.text;
+      SDL_SetTextureAlphaMod(t, alpha);
+      SDL_RenderCopy(plain, t, nullptr, &box);
+      SDL_RenderFlush(plain);
+      SDL_DestroyTexture(t);
+    }
+  }
+  void SetUp() override {
+    SdlRendererTest::SetUp();
+    writeTestImages(assets.str());
+    plainSurface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    plain = SDL_CreateSoftwareRenderer(plainSurface);
+    ASSERT_NE(plain, nullptr);
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(plain);
+    SDL_FreeSurface(plainSurface);
+    SdlRendererTest::TearDown();
+  }
+  // Pixels that differ between the two ways, in RGB.
+  int differing(const DrawList& list) {
+    background(surface);
+    background(plainSurface);
+    // Twice: the second draw comes from the caches.
+    for (int i = 0; i < 2; ++i) renderer->draw(list);
+    SDL_RenderFlush(sdl);
+    for (int i = 0; i < 2; ++i) drawPlain(list);
+    int n = 0;
+    for (int y = 0; y < 1280; ++y)
+      for (int x = 0; x < 720; ++x) {
+        uint32_t a = static_cast<uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x];
+        uint32_t b = static_cast<uint32_t*>(plainSurface->pixels)[y * (plainSurface->pitch / 4) + x];
+        n += (a & 0xffffff) != (b & 0xffffff);
+      }
+    return n;
+  }
+  SDL_Surface* plainSurface = nullptr;
+  SDL_Renderer* plain = nullptr;
+};
+
+TEST_F(SdlRendererPixelsTest, ShortcutsDrawThePixelsOfAPlainBlend) {
+  const struct {
+    const char* what;
+    DrawList list;
+  } cases[] = {
+      {"opaque image at its size", {image("opaque.png", 10, 20, 300, 200)}},
+      {"opaque image fading", {image("opaque.png", 10, 20, 300, 200, 0.5f)}},
+      {"opaque image scaled", {image("opaque.png", 15, 30, 640, 900)}},
+      {"opaque image scaled, partly off the canvas", {image("opaque.png", -40, 1100, 500, 260)}},
+      {"card at its size", {image("card.png", 100, 100, 200, 120)}},
+      {"card scaled down", {image("card.png", 100.4f, 300.6f, 180, 107)}},
+      {"card scaled and fading", {image("card.png", 0, 500, 720, 300, 0.3f)}},
+      {"card off the left edge", {image("card.png", -50, 50, 200, 120)}},
+      {"texts", {text("Temperatura 21.5 ºC", 20, 40, 36), text("¿Señal? ¡Sí!", 300.4f, 700, 24)}},
+      {"text fading", {text("Encendido", 20, 900, 30, 0.4f)}},
+      {"blank text", {text("   ", 20, 900, 30)}},
+      {"rounded boxes", {rounded(20, 100, 160, 100, 16), rounded(200, 300, 400, 300, 40)}},
+      {"rounded box fading", {rounded(20, 100, 300, 200, 16, 0.5f)}},
+      {"rounded box off the top", {rounded(100, -60, 300, 200, 30)}},
+      {"layered",
+       {image("opaque.png", 0, 0, 720, 1280), image("card.png", 20, 240, 680, 532), rounded(40, 300, 640, 100, 20),
+        text("Salón", 60, 320, 40)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(differing(c.list), 0) << c.what;
 }
 
 }  // namespace

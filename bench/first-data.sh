@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Cold start to the first live data drawn, headless on the real clock, with a
+# home stored and zelvo-sim on loopback: each run starts the app, whose script
+# waits for the demo thermostat's zone; the time is taken when the script's
+# next line starts (its progress line on standard error), so the app's exit
+# does not count. Prints the median of
+# RUNS runs and its ratio to the 550 ms that the thermostat screen's timers set
+# (the first tick at 275 ms asks, the second at 550 ms draws the reply).
+# Usage: bench/first-data.sh [--runs N] [ZELVO_BINARY...]   (default: build/src/zelvo)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/lib/bench.sh"
+runs=7
+if [ "${1:-}" = --runs ]; then runs=$2; shift 2; fi
+mapfile -t apps < <(bench_apps "$@")
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-first-data.XXXXXX")
+trap 'sim_stop; rm -rf "$work"' EXIT
+bench_sim "$work/sim"
+printf 'wait-text "Salón" 10000\nexpect-text "Salón"\n' >"$work/wait.zs"
+floor=550
+for app in "${apps[@]}"; do
+  data=$work/app-$RANDOM
+  bench_home "$app" "$data"
+  mapfile -t args < <(bench_app_args "$data")
+  times=()
+  for _ in $(seq "$runs"); do
+    # EPOCHREALTIME needs no process of its own, so reading the lines costs
+    # nothing that would show in the figure.
+    start=$EPOCHREALTIME
+    drawn=$("$app" "${args[@]}" --headless --script "$work/wait.zs" 2>&1 >"$data.log" | while IFS= read -r line; do
+      if [[ $line == "script 2:"* ]]; then echo "$EPOCHREALTIME"; fi
+    done)
+    [ -n "$drawn" ] || { echo "the app did not show the data; see $data.log" >&2; exit 1; }
+    times+=($(echo "($drawn - $start) * 1000 / 1" | bc))
+  done
+  median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  printf '%s: first data in %s ms (median of %s: %s), %s x the %s ms floor, %s ms beyond it\n' "$app" "$median" \
+    "$runs" "${times[*]}" "$(echo "scale=3; $median / $floor" | bc)" "$floor" "$((median - floor))"
+done
