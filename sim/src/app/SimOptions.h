@@ -20,6 +20,7 @@ struct SimOptions {
   bool lenient = false;
   // How long a device takes to act on a publish-state record; 0 for at once.
   int publishDelayMs = 3000;
-  // A connection idle this long is closed.
-  int idleSeconds = 5;
+  // A connection idle this long is closed: longer than the app's 6.5 s poll, as a
+  // real service keeps a polling phone's connection.
+  int idleSeconds = 15;
 };
