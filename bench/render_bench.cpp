@@ -1,13 +1,13 @@
 // Rendering a busy frame (about 300 display objects: texts, images, shapes, like
 // a full device screen) on the headless software surface.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "runtime/Scene.h"
 #include "runtime/desktop/AssetsDir.h"
@@ -58,7 +58,8 @@ struct BusyScene {
     }
     for (int i = 0; i < 100; ++i) {
       rt::TextDesc t;
-      t.text = i % 2 ? "Temperatura " + std::to_string(18 + i % 10) + ".5 ºC" : "Señal ¿buena? ¡Sí! " + std::to_string(i);
+      t.text =
+          i % 2 ? "Temperatura " + std::to_string(18 + i % 10) + ".5 ºC" : "Señal ¿buena? ¡Sí! " + std::to_string(i);
       t.font = i % 3 ? rt::kAppFont : rt::kSystemFont;
       t.size = float(18 + (i % 5) * 6);
       t.x = float(30 + (i % 4) * 172);

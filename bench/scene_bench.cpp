@@ -52,5 +52,3 @@ void BM_HitTestBusyScene(benchmark::State& state) {
 BENCHMARK(BM_HitTestBusyScene);
 
 }  // namespace
-
-

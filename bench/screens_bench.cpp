@@ -1,10 +1,10 @@
 // Redraw cost of the device screens with real data: the thermostat's full and
 // status redraws with four thermostats in the list, and the meter's; and a whole
 // thermostat frame, redraw and software render, with twenty.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "runtime/desktop/AssetsDir.h"
 #include "runtime/sdl/SdlFrontend.h"
@@ -35,8 +35,10 @@ struct Home {
     t.http().reply("mensajespendientes", "&");
     t.http().reply("publiestado", "#");
     t.app->g.ventana = ventana;
-    if (ventana == "principal") t.app->funcionesprin->escenaprincipal();
-    else t.app->funcionesmedidor->escenaprincipal();
+    if (ventana == "principal")
+      t.app->funcionesprin->escenaprincipal();
+    else
+      t.app->funcionesmedidor->escenaprincipal();
     t.advance(7000);
   }
 };

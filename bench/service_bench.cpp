@@ -1,9 +1,9 @@
 // Parsing the service's replies: status replies of every size a home has (1, 5 and
 // 20 devices), a 1 MB reply of bare commas, and the small message, device-type and
 // consumption replies; building a request address with its loggable form.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "service/ConsumptionReply.h"
 #include "service/DeviceTypes.h"

@@ -13,7 +13,7 @@ packages=(
   fonts-texgyre fonts-cantarell
   sox libsox-fmt-mp3 curl
   mosquitto libmosquitto-dev
-  xvfb xauth imagemagick clang libclang-rt-14-dev
+  xvfb xauth imagemagick clang clang-format libclang-rt-14-dev
   "$@"
 )
 missing=()

@@ -1,11 +1,11 @@
 // zelvo-sim: the cloud service and the devices on loopback.
-#include <CLI/CLI.hpp>
-#include <pthread.h>
-#include <signal.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <pthread.h>
+#include <signal.h>
 
 #include "app/Simulator.h"
 
@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
   cli.add_option("--idle-timeout", o.idleSeconds, "Seconds after which an idle connection is closed")
       ->check(CLI::Range(1, 3600));
   // The environment keeps the password out of the process list.
-  cli.add_option("--demo-password", o.demoPassword, "Password of the demo account")
-      ->envname("ZELVO_SIM_DEMO_PASSWORD");
-  cli.add_option("--push-url", o.pushUrl, "Push broker mqtt://HOST:PORT on loopback: publish the devices' switch alerts");
-  cli.add_option("--push-user", o.pushUser, "The service's account at the push broker (its password: ZELVO_SIM_PUSH_PASSWORD)");
+  cli.add_option("--demo-password", o.demoPassword, "Password of the demo account")->envname("ZELVO_SIM_DEMO_PASSWORD");
+  cli.add_option("--push-url", o.pushUrl,
+                 "Push broker mqtt://HOST:PORT on loopback: publish the devices' switch alerts");
+  cli.add_option("--push-user", o.pushUser,
+                 "The service's account at the push broker (its password: ZELVO_SIM_PUSH_PASSWORD)");
   CLI11_PARSE(cli, argc, argv);
   if (const char* password = std::getenv("ZELVO_SIM_PUSH_PASSWORD")) o.pushPassword = password;
 
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
   if (o.seed == "demo")
     std::cout << "user    " << o.demoUser << " (password: the --demo-password setting or ZELVO_SIM_DEMO_PASSWORD"
               << (sim.seededNow() ? "" : ", as when the home was first seeded") << ")\n";
-  std::cout << "app     zelvo --service-url " << sim.serviceUrl() << " --graph-url " << sim.graphUrl()
-            << " --ca-file " << sim.caPath() << " --ap-address " << sim.apAddress() << std::endl;
+  std::cout << "app     zelvo --service-url " << sim.serviceUrl() << " --graph-url " << sim.graphUrl() << " --ca-file "
+            << sim.caPath() << " --ap-address " << sim.apAddress() << std::endl;
 
   int received = 0;
   sigwait(&stopSignals, &received);

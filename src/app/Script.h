@@ -28,7 +28,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
 
 struct ScriptHooks {
   std::function<void(const std::string& alert)> pushRemote;                      // feeds a remote notification
-  std::function<void(const std::string& topic, bool on)> pushTopic;               // subscribes or unsubscribes
+  std::function<void(const std::string& topic, bool on)> pushTopic;              // subscribes or unsubscribes
   std::function<void(const std::string& message)> say;                           // progress lines
   std::function<std::optional<std::string>(const std::string& name)> readField;  // shared state
 };

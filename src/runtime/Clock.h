@@ -16,8 +16,7 @@ class Clock {
 class RealClock : public Clock {
  public:
   int64_t now() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
   }
 
  private:

@@ -35,10 +35,18 @@ void EventLoop::typeText(const std::string& utf8) { rt_.fields.type(utf8); }
 
 void EventLoop::handle(const InputEvent& e) {
   switch (e.type) {
-    case InputEvent::Type::Touch: touch(e.phase, e.x, e.y); break;
-    case InputEvent::Type::Text: rt_.fields.type(e.text); break;
-    case InputEvent::Type::Backspace: rt_.fields.backspace(); break;
-    case InputEvent::Type::Quit: quit_ = true; break;
+    case InputEvent::Type::Touch:
+      touch(e.phase, e.x, e.y);
+      break;
+    case InputEvent::Type::Text:
+      rt_.fields.type(e.text);
+      break;
+    case InputEvent::Type::Backspace:
+      rt_.fields.backspace();
+      break;
+    case InputEvent::Type::Quit:
+      quit_ = true;
+      break;
   }
 }
 

@@ -16,9 +16,7 @@ class Preferences {
   virtual std::optional<std::string> get(const std::string& group, const std::string& key) const = 0;
   // All pairs are written in one write.
   virtual void set(const std::string& group, const std::vector<std::pair<std::string, std::string>>& values) = 0;
-  void set(const std::string& group, const std::string& key, const std::string& value) {
-    set(group, {{key, value}});
-  }
+  void set(const std::string& group, const std::string& key, const std::string& value) { set(group, {{key, value}}); }
 };
 
 // The protected store for secrets (the phone's key store).

@@ -34,7 +34,7 @@ struct Runtime {
   Alerts& alerts;
   Console& console;
   DeviceInfo device;
-  std::string dataDir;  // the documents directory
+  std::string dataDir;     // the documents directory
   Inbox* inbox = nullptr;  // work from backend threads; absent when no backend has a thread
 };
 

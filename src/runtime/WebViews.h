@@ -18,9 +18,9 @@
 namespace rt {
 
 struct WebEvent {
-  std::string type;       // "loaded" or "error"
-  int errorCode = 0;      // set on "error"
-  std::string message;    // set on "error"
+  std::string type;     // "loaded" or "error"
+  int errorCode = 0;    // set on "error"
+  std::string message;  // set on "error"
 };
 
 struct WebViewDesc {

@@ -1,9 +1,9 @@
 // LruCache: what is used stays, the least recently used leaves first and one at
 // a time, within a count and a weight; every value that leaves is dropped once.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runtime/LruCache.h"
 
@@ -27,7 +27,8 @@ TEST(LruCache, OneOffValuesPassThroughWhileTheUsedOnesStay) {
 TEST(LruCache, WeightBudgetReplacementAndDrops) {
   int drops = 0;
   {
-    LruCache<int> cache(100, 10, [](const int& v) { return size_t(v); }, [&](int&) { ++drops; });
+    LruCache<int> cache(
+        100, 10, [](const int& v) { return size_t(v); }, [&](int&) { ++drops; });
     cache.insert("a", 4);
     cache.insert("b", 4);
     EXPECT_EQ(cache.weight(), 8u);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runtime/Timers.h"
 
@@ -36,7 +36,8 @@ TEST_F(TimersFixture, OneShotFiresOnceAtItsTime) {
 }
 
 TEST_F(TimersFixture, RepeatingHonoursCountAndPeriod) {
-  rt::Timer t = timers.every(30, [&] { fired.push_back(std::to_string(clock.now())); }, 3);
+  rt::Timer t = timers.every(
+      30, [&] { fired.push_back(std::to_string(clock.now())); }, 3);
   runTo(1000);
   EXPECT_EQ(fired, (std::vector<std::string>{"30", "60", "90"}));
   EXPECT_FALSE(t.active());

@@ -1,6 +1,6 @@
-#include "runtime/VisibleTexts.h"
-
 #include <gtest/gtest.h>
+
+#include "runtime/VisibleTexts.h"
 
 namespace rt {
 namespace {

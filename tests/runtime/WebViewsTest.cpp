@@ -25,7 +25,10 @@ TEST(WebViews, ShowsImageRepliesAndReportsEverythingElseAsErrors) {
     rt::TestRuntime trt;
     trt.http->on("/grafica5/", c.reply);
     std::vector<rt::WebEvent> events;
-    rt::Obj view = trt.web->open(trt.scene->root(), {.x = 0, .y = 570, .w = 740, .h = 630,
+    rt::Obj view = trt.web->open(trt.scene->root(), {.x = 0,
+                                                     .y = 570,
+                                                     .w = 740,
+                                                     .h = 630,
                                                      .url = "http://g/grafica5/?&user=u",
                                                      .onEvent = [&](const rt::WebEvent& e) { events.push_back(e); }});
     trt.loop().runFor(10);
@@ -47,7 +50,8 @@ TEST(WebViews, AReplyForARemovedViewIsDropped) {
   rt::TestRuntime trt;
   trt.http->reply("/g", "<svg></svg>");
   int events = 0;
-  rt::Obj view = trt.web->open(trt.scene->root(), {.url = "http://h/g", .onEvent = [&](const rt::WebEvent&) { ++events; }});
+  rt::Obj view =
+      trt.web->open(trt.scene->root(), {.url = "http://h/g", .onEvent = [&](const rt::WebEvent&) { ++events; }});
   view.remove();
   trt.loop().runFor(10);
   EXPECT_EQ(events, 0);

@@ -215,8 +215,8 @@ TEST_F(SimTest, GraphPagesAreSizedReadableSvg) {
     EXPECT_NE(r.body.find(":00<"), std::string::npos) << "time ticks";
     EXPECT_NE(r.body.find("</svg>"), std::string::npos);
   }
-  const auto refused =
-      sim.get(sim.graph() + "/grafica5/?&user=demo&newpass=no&idzelvo=" + thermostats()[0][0] + range + "&ancho=648&alto=490");
+  const auto refused = sim.get(sim.graph() + "/grafica5/?&user=demo&newpass=no&idzelvo=" + thermostats()[0][0] + range +
+                               "&ancho=648&alto=490");
   EXPECT_EQ(refused.status, 403);
   EXPECT_EQ(refused.body.find("<polyline"), std::string::npos);
 }

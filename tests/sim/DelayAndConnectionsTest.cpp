@@ -68,14 +68,16 @@ TEST_F(IdleTimeoutSimTest, IdleConnectionsDoNotBlockTheServiceAndAreClosed) {
     idle.push_back(fd);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const HttpResult r = sim.get(service + "/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&user=demo&newpass=demo", 5000);
+  const HttpResult r =
+      sim.get(service + "/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&user=demo&newpass=demo", 5000);
   EXPECT_EQ(r.body, "#ZELVO,PERSI,CONSU,");
   EXPECT_LT(r.seconds, 1.0) << "served beside 300 idle connections";
   // Each idle connection is closed by the service after its time-out.
   std::size_t closed = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
   for (const int fd : idle) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
     char byte;
     if (poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 0))) == 1 && recv(fd, &byte, 1, 0) <= 0) ++closed;

@@ -185,8 +185,10 @@ TEST(PublishRecord, AppliesFieldByField) {
 }
 
 TEST(PublishRecord, RefusesMalformedRecordsWhole) {
-  for (const char* bad : {",XX,", ",SI,abc", "Z,,", ",,,,,,,,,,,,,,,,,", "cfoo"}) EXPECT_FALSE(PublishRecord::parse(bad)) << bad;
-  for (const char* outOfRange : {",,,4", ",,,,21", ",,,,,maybe", ",,,,,,,6", ",,,,,,,,11", ",,,,,,,,,,,,5", ",,,,,,,,,,,,,X"}) {
+  for (const char* bad : {",XX,", ",SI,abc", "Z,,", ",,,,,,,,,,,,,,,,,", "cfoo"})
+    EXPECT_FALSE(PublishRecord::parse(bad)) << bad;
+  for (const char* outOfRange :
+       {",,,4", ",,,,21", ",,,,,maybe", ",,,,,,,6", ",,,,,,,,11", ",,,,,,,,,,,,5", ",,,,,,,,,,,,,X"}) {
     Device d = thermostat();
     const auto r = PublishRecord::parse(outOfRange);
     ASSERT_TRUE(r) << outOfRange;

@@ -1,9 +1,9 @@
 // The set-up access point and registration, injected faults, restarts, and
 // where passwords may (not) end up.
-#include <signal.h>
-
 #include <filesystem>
 #include <future>
+
+#include <signal.h>
 
 #include "SimFixture.h"
 
@@ -12,18 +12,23 @@ TEST_F(SimTest, SetUpAccessPointThenRegistrationAddsTheDevice) {
   EXPECT_EQ(sim.body(ap + "/?accion=redes"), "#MiCasa,MiCasa_5G,Vecino_2B,ZELVO,");
   EXPECT_TRUE(malformed(sim.get(ap + "/?accion=otra")));
   // A proposed account the service does not know yet.
-  const std::string config = ap + "/?accion=config&user=qwertyuiop&newpass=asdfghjkl%2B&zona=Cocina%20Sur&wificasa=MiCasa&newpasscasa=wifi%26pw";
+  const std::string config =
+      ap +
+      "/?accion=config&user=qwertyuiop&newpass=asdfghjkl%2B&zona=Cocina%20Sur&wificasa=MiCasa&newpasscasa=wifi%26pw";
   const auto first = splitFields(sim.body(config));
   ASSERT_EQ(first.size(), 5u);
   const std::string id = first[0].substr(1);
   EXPECT_EQ(Record(first.begin() + 1, first.end()), (Record{"qwertyuiop", "asdfghjkl+", "Cocina Sur", "n"}));
   // Asked again, it is already initialised and keeps what it holds.
-  const auto again = splitFields(sim.body(ap + "/?accion=config&user=otro&newpass=x&zona=Otra&wificasa=MiCasa&newpasscasa=p"));
+  const auto again =
+      splitFields(sim.body(ap + "/?accion=config&user=otro&newpass=x&zona=Otra&wificasa=MiCasa&newpasscasa=p"));
   EXPECT_EQ(again, (Record{"#" + id, "qwertyuiop", "asdfghjkl+", "Cocina Sur", "i"}));
 
   const std::string reg = "/zelvo/php/insertar_desde_app_hash.php?&user=qwertyuiop&newpass=";
   EXPECT_EQ(service(reg + "wrong&idzelvo=" + id + "&zona=Cocina%20Sur&tipo=ZELVO"), "&");
-  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + id + "&zona=X&tipo=ZELVO"), "&")
+  EXPECT_EQ(
+      service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + id + "&zona=X&tipo=ZELVO"),
+      "&")
       << "the device holds another account";
   EXPECT_EQ(service(reg + "asdfghjkl%2B&idzelvo=ZV123456&zona=X&tipo=ZELVO"), "&") << "unknown device";
   EXPECT_EQ(service(reg + "asdfghjkl%2B&idzelvo=" + id + "&zona=Cocina%20Sur&tipo=ZELVO"), "#");
@@ -43,7 +48,8 @@ TEST_F(SimTest, AConfiguredDeviceJoinsAKnownAccount) {
   const std::string ap = "http://" + opened.substr(1, opened.find(',') - 1);
   const std::string id = opened.substr(opened.find(',') + 1);
   const std::size_t before = thermostats().size();
-  const auto reply = splitFields(sim.body(ap + "/?accion=config&user=demo&newpass=demo&zona=Taller&wificasa=MiCasa&newpasscasa=w"));
+  const auto reply =
+      splitFields(sim.body(ap + "/?accion=config&user=demo&newpass=demo&zona=Taller&wificasa=MiCasa&newpasscasa=w"));
   EXPECT_EQ(reply, (Record{"#" + id, "demo", "demo", "Taller", "n"}));
   const auto recs = thermostats();
   ASSERT_EQ(recs.size(), before + 1);
@@ -52,7 +58,9 @@ TEST_F(SimTest, AConfiguredDeviceJoinsAKnownAccount) {
   EXPECT_NE(service("/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&user=demo&newpass=demo").find("ZELVO,"),
             std::string::npos);
   // The registration then finds it known, and configuring again changes nothing.
-  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + id + "&zona=Taller&tipo=ZELVO"), "#");
+  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + id +
+                    "&zona=Taller&tipo=ZELVO"),
+            "#");
   EXPECT_EQ(splitFields(sim.body(ap + "/?accion=config&user=x&newpass=y&zona=Z&wificasa=&newpasscasa="))[4], "i");
   EXPECT_EQ(thermostats().size(), before + 1);
   // A wrong password for a known account joins nothing.
@@ -67,10 +75,13 @@ TEST_F(SimTest, AdminSetUpOpensAnotherAccessPointOfTheType) {
   ASSERT_EQ(opened.rfind("#127.0.0.1:", 0), 0u) << opened;
   const auto parts = splitFields(opened.substr(1) + ",");
   ASSERT_EQ(parts.size(), 2u);
-  const auto reply = splitFields(sim.body("http://" + parts[0] + "/?accion=config&user=demo&newpass=demo&zona=Terraza&wificasa=W&newpasscasa=p"));
+  const auto reply = splitFields(
+      sim.body("http://" + parts[0] + "/?accion=config&user=demo&newpass=demo&zona=Terraza&wificasa=W&newpasscasa=p"));
   ASSERT_EQ(reply.size(), 5u);
   EXPECT_EQ(reply[0], "#" + parts[1]);
-  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + parts[1] + "&zona=Terraza&tipo=ZELVO"), "#");
+  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&user=demo&newpass=demo&idzelvo=" + parts[1] +
+                    "&zona=Terraza&tipo=ZELVO"),
+            "#");
   const auto b = blinds();
   ASSERT_EQ(b.size(), 3u) << "registered as what it is, whatever tipo says";
   EXPECT_EQ(b[2][1], "Terraza");
@@ -103,7 +114,8 @@ TEST_F(SimTest, FaultsActPerPathAndClear) {
   EXPECT_FALSE(garbage.empty());
   EXPECT_TRUE(garbage[0] != '#' && garbage[0] != '&' && garbage[0] != '%') << garbage;
   EXPECT_EQ(sim.body(url), garbage) << "no count: every request";
-  EXPECT_EQ(service("/zelvo/php/datos_to_app_medidor.php?&user=demo&newpass=demo").substr(0, 2), "CS") << "other paths unaffected";
+  EXPECT_EQ(service("/zelvo/php/datos_to_app_medidor.php?&user=demo&newpass=demo").substr(0, 2), "CS")
+      << "other paths unaffected";
 
   ASSERT_EQ(fault("kind=drop"), "#");
   const auto dropped = sim.get(url);
@@ -150,11 +162,15 @@ TEST(SimRestart, StateSurvivesAndSeedingAgainAddsNothing) {
   const std::string dir = first.dir();
   ASSERT_TRUE(first.start({"--seed", "demo", "--publish-delay-ms", "0"}));
   const std::string login = "?&user=demo&newpass=demo";
-  auto status = [](const SimProcess& s) { return s.body(s.service() + "/zelvo/php/datos_to_app_zelvohiste.php?&user=demo&newpass=demo"); };
+  auto status = [](const SimProcess& s) {
+    return s.body(s.service() + "/zelvo/php/datos_to_app_zelvohiste.php?&user=demo&newpass=demo");
+  };
   const std::string ca = readFile(first.endpoint("ca"));
   const std::string before = status(first);
   const std::string id = before.substr(1, 8);
-  ASSERT_EQ(first.body(first.service() + "/zelvo/php/publiestado_up.php/?user=demo&pass=demo&topic=" + id + "%2Festado&men=%2CSI%2C26.5"), "#");
+  ASSERT_EQ(first.body(first.service() + "/zelvo/php/publiestado_up.php/?user=demo&pass=demo&topic=" + id +
+                       "%2Festado&men=%2CSI%2C26.5"),
+            "#");
   std::string day(96, '5');
   ASSERT_EQ(first.body(first.service() + "/zelvo/anadir_dia_programacion15_a_db_hash.php/" + login + "&idzelvo=" + id +
                        "&dia=2&programacion_dia=" + day + "&modo=C"),
@@ -193,7 +209,8 @@ TEST(SimSecrets, NoPasswordInTheLogOrTheDatabase) {
                      "%2Festado&men=%2CSI%2C22"),
             "#");
   EXPECT_EQ(sim.body(sim.admin() + "/admin/account?user=otra&password=" + otherPass), "#");
-  EXPECT_EQ(sim.body(sim.service() + "/zelvo/php/comprobar_user_desde_app_hash.php?&user=otra&newpass=" + otherPass), "#");
+  EXPECT_EQ(sim.body(sim.service() + "/zelvo/php/comprobar_user_desde_app_hash.php?&user=otra&newpass=" + otherPass),
+            "#");
   const auto config = splitFields(sim.body("http://" + sim.ap() + "/?accion=config&user=otra&newpass=" + otherPass +
                                            "&zona=Z&wificasa=W&newpasscasa=" + wifiPass));
   ASSERT_EQ(config.size(), 5u);
@@ -210,5 +227,6 @@ TEST(SimSecrets, NoPasswordInTheLogOrTheDatabase) {
   std::string everything = log + readFile(sim.dir() + "/sim.log") + readFile(sim.dir() + "/endpoints");
   for (const auto& e : std::filesystem::directory_iterator(sim.dir()))
     if (e.path().filename().string().rfind("zelvo-sim.db", 0) == 0) everything += readFile(e.path().string());
-  for (const std::string& secret : {demoPass, otherPass, wifiPass}) EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
+  for (const std::string& secret : {demoPass, otherPass, wifiPass})
+    EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
 }

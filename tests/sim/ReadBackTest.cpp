@@ -43,8 +43,9 @@ TEST_F(SimTest, HomeNetworkSentToASetUpDeviceReadsBackToAdminOnly) {
   const std::string ap = "http://" + sim.ap();
   EXPECT_EQ(admin("/admin/device/wifi"), "#") << "nothing sent yet";
   const std::string wifiPass = "Wq7,ñ&pw";
-  const auto reply = splitFields(sim.body(ap + "/?accion=config&user=demo&newpass=demo&zona=Z&wificasa=Mi%20Casa%2C2&newpasscasa=" +
-                                          PercentCodec::encode(wifiPass)));
+  const auto reply =
+      splitFields(sim.body(ap + "/?accion=config&user=demo&newpass=demo&zona=Z&wificasa=Mi%20Casa%2C2&newpasscasa=" +
+                           PercentCodec::encode(wifiPass)));
   ASSERT_EQ(reply.size(), 5u);
   const std::string id = reply[0].substr(1);
   EXPECT_EQ(admin("/admin/device/wifi"), "#" + id + ",Mi%20Casa%2C2," + PercentCodec::encode(wifiPass) + ",");

@@ -2,10 +2,10 @@
 // A demo-seeded simulator per test (strict, devices acting on a record at
 // once unless a fixture says otherwise), with helpers for the demo account's
 // requests and status records.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "SimProcess.h"
 
@@ -14,7 +14,7 @@ inline constexpr const char* kLogin = "user=demo&newpass=demo";
 using Record = std::vector<std::string>;
 
 class SimTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(sim.start(startArgs())) << "zelvo-sim did not start"; }
   virtual std::vector<std::string> startArgs() const { return {"--seed", "demo", "--publish-delay-ms", "0"}; }
 
@@ -32,7 +32,9 @@ protected:
   static bool malformed(const HttpResult& r) {
     return r.status == 400 && !r.body.empty() && r.body[0] != '#' && r.body[0] != '&' && r.body[0] != '%';
   }
-  bool serviceMalformed(const std::string& pathAndQuery) const { return malformed(sim.get(sim.service() + pathAndQuery)); }
+  bool serviceMalformed(const std::string& pathAndQuery) const {
+    return malformed(sim.get(sim.service() + pathAndQuery));
+  }
 
   // Records of a status reply: the thermostat's loses its "#" and its last
   // character, the others are read from the first character.
@@ -48,11 +50,15 @@ protected:
   std::vector<Record> thermostats(const std::string& login = kLogin) const {
     return records(service("/zelvo/php/datos_to_app_zelvohiste.php?&" + login), 23, true);
   }
-  std::vector<Record> blinds() const { return records(service("/zelvo/php/datos_to_app_persi.php?&" + std::string(kLogin)), 12, false); }
-  std::vector<Record> meters() const { return records(service("/zelvo/php/datos_to_app_medidor.php?&" + std::string(kLogin)), 12, false); }
+  std::vector<Record> blinds() const {
+    return records(service("/zelvo/php/datos_to_app_persi.php?&" + std::string(kLogin)), 12, false);
+  }
+  std::vector<Record> meters() const {
+    return records(service("/zelvo/php/datos_to_app_medidor.php?&" + std::string(kLogin)), 12, false);
+  }
   std::string publish(const std::string& id, const std::string& encodedRecord, const std::string& pass = "demo") const {
-    return service("/zelvo/php/publiestado_up.php/?user=demo&pass=" + pass + "&topic=" + id + "%2Festado&men=" +
-                   encodedRecord);
+    return service("/zelvo/php/publiestado_up.php/?user=demo&pass=" + pass + "&topic=" + id +
+                   "%2Festado&men=" + encodedRecord);
   }
 
   SimProcess sim;
@@ -60,7 +66,7 @@ protected:
 
 // Takes requests that break their form, as a person trying by hand may send.
 class LenientSimTest : public SimTest {
-protected:
+ protected:
   std::vector<std::string> startArgs() const override {
     return {"--seed", "demo", "--publish-delay-ms", "0", "--lenient"};
   }

@@ -111,7 +111,8 @@ TEST_F(SimTest, PublishStateChangesTheNextStatusReply) {
 TEST_F(SimTest, PublishRefusesBadTopicsRecordsAndOtherAccounts) {
   const std::string id = thermostats()[0][0];
   EXPECT_EQ(admin("/admin/account?user=vecina&password=clave1"), "#");
-  const std::string theirs = "/zelvo/php/publiestado_up.php/?user=vecina&pass=clave1&topic=" + id + "%2Festado&men=%2CSI%2C30";
+  const std::string theirs =
+      "/zelvo/php/publiestado_up.php/?user=vecina&pass=clave1&topic=" + id + "%2Festado&men=%2CSI%2C30";
   EXPECT_EQ(service(theirs), "&") << "another account's device";
   EXPECT_EQ(publish("ZV999999", "%2CSI%2C22"), "&") << "unknown device";
   // A topic or a record of another form is not the device's to refuse.

@@ -83,9 +83,9 @@ TEST(AlertPublisher, BrokerAddressIsLoopbackHostAndPort) {
     bool ok;
     int port;
   } cases[] = {{"mqtt://127.0.0.1:1883", true, 1883}, {"mqtt://localhost:20001/", true, 20001},
-               {"mqtt://[::1]:8883", true, 8883},      {"mqtt://10.0.0.2:1883", false, 0},
-               {"mqtt://127.0.0.1", false, 0},         {"mqtt://127.0.0.1:99999", false, 0},
-               {"tcp://127.0.0.1:1883", false, 0},     {"mqtt://127.0.0.1:1x", false, 0}};
+               {"mqtt://[::1]:8883", true, 8883},     {"mqtt://10.0.0.2:1883", false, 0},
+               {"mqtt://127.0.0.1", false, 0},        {"mqtt://127.0.0.1:99999", false, 0},
+               {"tcp://127.0.0.1:1883", false, 0},    {"mqtt://127.0.0.1:1x", false, 0}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.url);
     auto at = AlertPublisher::parseUrl(c.url);

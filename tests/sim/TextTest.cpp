@@ -101,7 +101,8 @@ TEST(LocalTime, StampsAsTheAppSendsThem) {
 }
 
 TEST(NumberText, ShortestPlainFormOnly) {
-  for (const char* good : {"0", "22", "21.5", "-1.5", "0.05", "18.3", "962.03125", "12345678901234", "1000000000000000"})
+  for (const char* good :
+       {"0", "22", "21.5", "-1.5", "0.05", "18.3", "962.03125", "12345678901234", "1000000000000000"})
     EXPECT_TRUE(NumberText::isShortestPlain(good)) << good;
   for (const char* bad : {"", "22.0", "22.", ".5", "022", "-0", "0.0", "+1", "1e20", "1e+20", "18.300000000000001",
                           "123456789012345", "1,5", " 1", "--1", "0x10"})
@@ -155,10 +156,15 @@ TEST(ValueRules, StampsAndRecords) {
     WireForm::Rule rule;
     std::vector<std::string> good, bad;
   } cases[] = {
-      {ValueRules::monthStart(), {"20240300000000", "20241200000000"}, {"20240301000000", "202403000000", "20241300000000", "2024030000000x"}},
-      {ValueRules::minuteStampWithSeconds(), {"20240314090500", "20241231235900", "20240229000000"},
+      {ValueRules::monthStart(),
+       {"20240300000000", "20241200000000"},
+       {"20240301000000", "202403000000", "20241300000000", "2024030000000x"}},
+      {ValueRules::minuteStampWithSeconds(),
+       {"20240314090500", "20241231235900", "20240229000000"},
        {"202403140905", "20240314090501", "20230229000000", "20240314240000", "20240300090500"}},
-      {ValueRules::rangeStamp(), {"202403140905", "20240314090500", "20240314000000"}, {"2024031409050", "20240314090559", "202403140960"}},
+      {ValueRules::rangeStamp(),
+       {"202403140905", "20240314090500", "20240314000000"},
+       {"2024031409050", "20240314090559", "202403140960"}},
       {ValueRules::stateTopic(), {"ZV1A2B3C/estado", "/estado"}, {"ZV1A2B3C", "estado", "ZV1/x/estado", "ZV1/estado/"}},
       {ValueRules::publishRecord(),
        {",,", ",SI,21.46", ",NO,", ",OF,7", ",,,,,SI,,", "A,Garaje,,,,,,", ",,,,,,,,,,,,,,NO", "cini", "c0",

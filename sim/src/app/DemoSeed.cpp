@@ -57,8 +57,7 @@ bool seed(World& world, const std::string& user, const std::string& password) {
     history(world, d, now);
     world.settleAndReport(d);
   }
-  world.store.addMessage(firstThermostat, "Revisión anual",
-                         "¿Quiere que un técnico revise su caldera este mes?");
+  world.store.addMessage(firstThermostat, "Revisión anual", "¿Quiere que un técnico revise su caldera este mes?");
   return true;
 }
 

@@ -1,9 +1,9 @@
 #include "app/Simulator.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "app/Admin.h"
 #include "app/DemoSeed.h"
@@ -97,7 +97,8 @@ std::optional<std::string> Simulator::start() {
     if (auto failed = alertPublisher_->start(*at, options_.pushUser, options_.pushPassword)) return failed;
     switchAlerts_ = std::make_unique<SwitchAlerts>();
     ticker_->afterStep([this](World& world) {
-      for (const auto& alert : switchAlerts_->check(world.devices)) alertPublisher_->publish(alert.deviceId, alert.text);
+      for (const auto& alert : switchAlerts_->check(world.devices))
+        alertPublisher_->publish(alert.deviceId, alert.text);
     });
   }
   ticker_->start();
@@ -152,8 +153,8 @@ std::optional<int> Simulator::openSetup(const std::string& type, const std::stri
     world_->setupDevices.erase(d.id);
   }
   auto page = std::make_unique<AccessPoint>(*world_, d.id);
-  auto server =
-      std::make_unique<FrontServer>("ap:" + d.id, *log_, &faults_, serverSetup(kAccessPointConnections, !options_.lenient));
+  auto server = std::make_unique<FrontServer>("ap:" + d.id, *log_, &faults_,
+                                              serverSetup(kAccessPointConnections, !options_.lenient));
   page->install(server->router());
   {
     // Registered before the port opens, so its first request finds it.

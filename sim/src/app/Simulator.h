@@ -33,7 +33,7 @@ class AlertPublisher;
 class SwitchAlerts;
 
 class Simulator {
-public:
+ public:
   explicit Simulator(SimOptions options);
   ~Simulator();
 
@@ -50,7 +50,7 @@ public:
   const std::string& startupSetupId() const { return startupSetupId_; }
   bool seededNow() const { return seededNow_; }
 
-private:
+ private:
   // A device in set-up mode on its own access point; an existing device
   // when id names one, else a new device of the type.
   std::optional<int> openSetup(const std::string& type, const std::string& id, int port);

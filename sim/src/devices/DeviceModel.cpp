@@ -23,11 +23,15 @@ double targetInForce(const Device& d, const Programme& programme, std::time_t t)
 void advanceThermostat(Device& d, std::time_t t, double dt) {
   const bool heating = d.calref != "R";
   if (heating) {
-    if (d.on && d.value >= d.target) d.on = false;
-    else if (!d.on && d.value <= d.target - d.histe) d.on = true;
+    if (d.on && d.value >= d.target)
+      d.on = false;
+    else if (!d.on && d.value <= d.target - d.histe)
+      d.on = true;
   } else {
-    if (d.on && d.value <= d.target) d.on = false;
-    else if (!d.on && d.value >= d.target + d.histe) d.on = true;
+    if (d.on && d.value <= d.target)
+      d.on = false;
+    else if (!d.on && d.value >= d.target + d.histe)
+      d.on = true;
   }
   if (d.on) {
     const double step = DeviceModel::kHeatRate * dt;
@@ -77,8 +81,10 @@ double meterCurve(std::time_t t) {
 void advance(Device& d, const Programme& programme, std::time_t deviceTime, double dt) {
   if (dt < 0) return;
   d.target = targetInForce(d, programme, deviceTime);
-  if (d.isThermostat()) advanceThermostat(d, deviceTime, dt);
-  else if (d.isBlinds()) advanceBlinds(d, dt);
+  if (d.isThermostat())
+    advanceThermostat(d, deviceTime, dt);
+  else if (d.isBlinds())
+    advanceBlinds(d, dt);
   else {
     d.value = meterCurve(deviceTime);
     d.power = d.shownValue();
@@ -91,8 +97,10 @@ void report(Device& d, std::time_t realTime) {
   const double shown = d.isThermostat() ? NumberText::round(d.value, 1)
                        : d.isBlinds()   ? std::round(d.value)
                                         : NumberText::round(d.shownValue(), 1);
-  if (shown > d.reportedValue) d.trend = 'S';
-  else if (shown < d.reportedValue) d.trend = 'B';
+  if (shown > d.reportedValue)
+    d.trend = 'S';
+  else if (shown < d.reportedValue)
+    d.trend = 'B';
   d.reportedValue = shown;
   d.lastReport = realTime;
   d.fecha = LocalTime::reportText(realTime);

@@ -15,8 +15,8 @@
 
 namespace DeviceModel {
 
-inline constexpr double kHeatRate = 0.004;     // ºC per second while the output is on
-inline constexpr double kDriftSeconds = 7200;  // time constant of the drift to outdoors
+inline constexpr double kHeatRate = 0.004;         // ºC per second while the output is on
+inline constexpr double kDriftSeconds = 7200;      // time constant of the drift to outdoors
 inline constexpr double kBlindsRate = 100.0 / 30;  // % per second
 inline constexpr double kHeaterWatts = 1500;
 inline constexpr double kMotorWatts = 90;

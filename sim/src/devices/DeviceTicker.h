@@ -12,7 +12,7 @@
 #include "world/World.h"
 
 class DeviceTicker {
-public:
+ public:
   static constexpr int kTickMs = 200;
   static constexpr int kReportSeconds = 5;
   static constexpr int kSampleSeconds = 60;
@@ -27,7 +27,7 @@ public:
   // Runs at the end of every step, with the world's lock held. Set before start().
   void afterStep(std::function<void(World&)> hook) { afterStep_ = std::move(hook); }
 
-private:
+ private:
   World& world_;
   std::function<void(World&)> afterStep_;
   std::thread thread_;

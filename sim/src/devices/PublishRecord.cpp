@@ -53,9 +53,12 @@ std::optional<PublishRecord> PublishRecord::parse(std::string_view men) {
 
 bool PublishRecord::applyTo(Device& d) const {
   switch (kind_) {
-    case Kind::Calibration: return applyCalibration(d);
-    case Kind::Activation: return true;  // the service acts on it, not the device
-    case Kind::Settings: return applySettings(d);
+    case Kind::Calibration:
+      return applyCalibration(d);
+    case Kind::Activation:
+      return true;  // the service acts on it, not the device
+    case Kind::Settings:
+      return applySettings(d);
   }
   return false;
 }

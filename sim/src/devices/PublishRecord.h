@@ -14,7 +14,7 @@
 #include "devices/Device.h"
 
 class PublishRecord {
-public:
+ public:
   enum class Kind { Settings, Activation, Calibration };
 
   static std::optional<PublishRecord> parse(std::string_view men);
@@ -28,7 +28,7 @@ public:
   // setting out of range). Nothing is changed then.
   bool applyTo(Device& d) const;
 
-private:
+ private:
   bool applySettings(Device& d) const;
   bool applyCalibration(Device& d) const;
 

@@ -7,7 +7,7 @@
 #include <ctime>
 
 class SimClock {
-public:
+ public:
   explicit SimClock(double speed = 1.0);
 
   std::time_t realNow() const;
@@ -16,7 +16,7 @@ public:
   // Device seconds that pass in the given real seconds.
   double deviceSeconds(double realSeconds) const { return realSeconds * speed_; }
 
-private:
+ private:
   double speed_ = 1.0;
   std::chrono::system_clock::time_point start_ = std::chrono::system_clock::now();
 };

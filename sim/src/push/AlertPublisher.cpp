@@ -1,11 +1,11 @@
 #include "push/AlertPublisher.h"
 
-#include <mosquitto.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string_view>
 #include <thread>
+
+#include <mosquitto.h>
 
 namespace {
 
@@ -71,8 +71,8 @@ std::optional<std::string> AlertPublisher::start(const BrokerAddress& at, const 
 
 void AlertPublisher::publish(const std::string& deviceId, const std::string& text) {
   const std::string topic = kTopicPrefix + deviceId;
-  const int rc = mosquitto_publish(client_, nullptr, topic.c_str(), static_cast<int>(text.size()), text.data(), kQos,
-                                   false);
-  std::fprintf(stderr, "zelvo-sim: push: %s %s at %lld ms: %s\n", rc == MOSQ_ERR_SUCCESS ? "published" : "NOT published",
-               topic.c_str(), wallMs(), text.c_str());
+  const int rc =
+      mosquitto_publish(client_, nullptr, topic.c_str(), static_cast<int>(text.size()), text.data(), kQos, false);
+  std::fprintf(stderr, "zelvo-sim: push: %s %s at %lld ms: %s\n",
+               rc == MOSQ_ERR_SUCCESS ? "published" : "NOT published", topic.c_str(), wallMs(), text.c_str());
 }

@@ -17,7 +17,7 @@ struct BrokerAddress {
 };
 
 class AlertPublisher {
-public:
+ public:
   static constexpr const char* kTopicPrefix = "zelvo/devices/";
 
   // "mqtt://HOST:PORT" with a loopback host; nothing otherwise.
@@ -32,7 +32,7 @@ public:
   std::optional<std::string> start(const BrokerAddress& at, const std::string& user, const std::string& password);
   void publish(const std::string& deviceId, const std::string& text);
 
-private:
+ private:
   mosquitto* client_ = nullptr;
   bool running_ = false;
   std::atomic<int> connack_{-1};  // set by the network thread

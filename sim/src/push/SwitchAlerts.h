@@ -17,12 +17,12 @@ struct SwitchAlert {
 };
 
 class SwitchAlerts {
-public:
+ public:
   // The alerts since the last call; with the world's lock held.
   std::vector<SwitchAlert> check(const std::map<std::string, Device>& devices);
 
   static std::string textFor(const Device& d);
 
-private:
+ private:
   std::map<std::string, bool> lastOn_;
 };

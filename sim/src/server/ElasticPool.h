@@ -4,8 +4,6 @@
 // connections wait for a thread. An idle connection then holds one thread
 // until the server's idle time-out closes it, and never holds up the others
 // the way a small fixed pool does.
-#include <httplib.h>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,15 +11,17 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
 class ElasticPool : public httplib::TaskQueue {
-public:
+ public:
   explicit ElasticPool(std::size_t maxThreads) : max_(maxThreads) {}
   ~ElasticPool() override;
 
   void enqueue(std::function<void()> fn) override;
   void shutdown() override;
 
-private:
+ private:
   void work();
 
   std::size_t max_;

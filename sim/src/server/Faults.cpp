@@ -21,8 +21,10 @@ void Faults::set(const std::string& path, Fault fault) {
 void Faults::clear(const std::string& path) {
   {
     std::lock_guard lock(mutex_);
-    if (path.empty()) faults_.clear();
-    else faults_.erase(path);
+    if (path.empty())
+      faults_.clear();
+    else
+      faults_.erase(path);
     ++generation_;
   }
   wake_.notify_all();
@@ -31,9 +33,8 @@ void Faults::clear(const std::string& path) {
 std::optional<Fault> Faults::take(const std::string& path) {
   std::lock_guard lock(mutex_);
   if (faults_.empty()) return std::nullopt;
-  for (const std::string& key : {path, path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1)
-                                                                           : path + "/",
-                                 std::string("*")}) {
+  for (const std::string& key :
+       {path, path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path + "/", std::string("*")}) {
     const auto it = faults_.find(key);
     if (it == faults_.end()) continue;
     Fault f = it->second;

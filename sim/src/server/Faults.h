@@ -21,7 +21,7 @@ struct Fault {
 };
 
 class Faults {
-public:
+ public:
   void set(const std::string& path, Fault fault);
   // Clears one path, or all when the path is empty; wakes waiting hangs.
   void clear(const std::string& path = {});
@@ -31,7 +31,7 @@ public:
   bool wait(long ms);
   void stop();
 
-private:
+ private:
   std::mutex mutex_;
   std::condition_variable wake_;
   std::map<std::string, Fault> faults_;

@@ -14,8 +14,10 @@ constexpr int kBacklog = 1024;
 
 FrontServer::FrontServer(std::string name, RequestLog& log, Faults* faults, Setup setup)
     : name_(std::move(name)), log_(log), faults_(faults), strict_(setup.strict) {
-  if (setup.cert && setup.key) server_ = std::make_unique<httplib::SSLServer>(setup.cert, setup.key);
-  else server_ = std::make_unique<httplib::Server>();
+  if (setup.cert && setup.key)
+    server_ = std::make_unique<httplib::SSLServer>(setup.cert, setup.key);
+  else
+    server_ = std::make_unique<httplib::Server>();
   const std::size_t cap = std::max<std::size_t>(setup.maxConnections, 2);
   server_->new_task_queue = [cap] { return new ElasticPool(cap); };
   server_->set_tcp_nodelay(true);
@@ -76,7 +78,8 @@ const Router::Route* FrontServer::route(const std::string& target, Reply& refusa
     return nullptr;
   }
   if (!found->forms.empty()) {
-    const std::string_view query = mark == std::string::npos ? std::string_view{} : std::string_view(target).substr(mark);
+    const std::string_view query =
+        mark == std::string::npos ? std::string_view{} : std::string_view(target).substr(mark);
     if (auto why = checkAgainst(found->forms, query)) {
       if (strict_) {
         refusal = Reply::malformed(*why);

@@ -6,18 +6,18 @@
 // own; each connection runs on a thread of a pool that grows as connections
 // come (up to `maxConnections` at once), and a connection idle for
 // `idleSeconds` (no request begun, or none after the last reply) is closed.
-#include <httplib.h>
-
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <httplib.h>
 
 #include "server/Faults.h"
 #include "server/RequestLog.h"
 #include "server/Router.h"
 
 class FrontServer {
-public:
+ public:
   struct Setup {
     std::size_t maxConnections = 16;
     X509* cert = nullptr;  // TLS when cert and key are given
@@ -39,7 +39,7 @@ public:
   int port() const { return port_; }
   bool valid() const { return server_ && server_->is_valid(); }
 
-private:
+ private:
   void handle(const httplib::Request& req, httplib::Response& res);
   // The route of the target, or null with the refusal of a request that
   // has no route or breaks its form; `note` tells what a lenient server

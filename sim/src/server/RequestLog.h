@@ -9,7 +9,7 @@
 #include <string_view>
 
 class RequestLog {
-public:
+ public:
   RequestLog(const std::string& path, const std::string& refusedPath);
 
   void write(std::string_view server, std::string_view rawTarget, std::string_view note = {});
@@ -17,7 +17,7 @@ public:
   void refused(std::string_view server, std::string_view rawTarget, std::string_view reason, bool logged = false);
   const std::string& path() const { return path_; }
 
-private:
+ private:
   std::string line(std::string_view server, std::string_view rawTarget, std::string_view note) const;
 
   std::mutex mutex_;

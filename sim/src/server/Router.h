@@ -13,7 +13,7 @@
 #include "text/Query.h"
 
 class Router {
-public:
+ public:
   using Endpoint = std::function<Reply(const Query&)>;
   struct Route {
     std::vector<WireForm> forms;  // none: any query
@@ -25,6 +25,6 @@ public:
   void add(const std::string& path, std::vector<WireForm> forms, Endpoint endpoint);
   const Route* find(const std::string& path, bool exact) const;
 
-private:
+ private:
   std::unordered_map<std::string, Route> routes_;
 };

@@ -1,13 +1,13 @@
 #include "server/Sockets.h"
 
+#include <cstdlib>
+#include <functional>
+
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-
-#include <cstdlib>
-#include <functional>
 
 namespace {
 

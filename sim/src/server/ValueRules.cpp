@@ -137,7 +137,9 @@ WireForm::Rule publishRecord() {
     if (f.size() > 16) return "must hold at most 16 fields";
     f.resize(16);
     auto at = [&f](int pos) -> const std::string& { return f[static_cast<std::size_t>(pos - 1)]; };
-    auto field = [](int pos, const char* what) { return "must carry " + std::string(what) + " in field " + std::to_string(pos); };
+    auto field = [](int pos, const char* what) {
+      return "must carry " + std::string(what) + " in field " + std::to_string(pos);
+    };
     if (at(1) == "A") {
       for (int pos = 3; pos <= 16; ++pos)
         if (!at(pos).empty()) return "must leave every field after the zone empty in an activation record";

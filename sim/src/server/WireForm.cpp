@@ -51,7 +51,8 @@ std::optional<WireForm::Mismatch> WireForm::check(std::string_view query) const 
                           " is not percent-encoded exactly (upper-case hex, only A-Z a-z 0-9 - . _ ~ left raw)",
                       index};
     if (key.rule) {
-      if (auto why = key.rule(PercentCodec::decode(raw))) return Mismatch{"the value of " + quoted(key.name) + " " + *why, index};
+      if (auto why = key.rule(PercentCodec::decode(raw)))
+        return Mismatch{"the value of " + quoted(key.name) + " " + *why, index};
     }
     ++index;
     if (last) {

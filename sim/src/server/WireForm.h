@@ -12,7 +12,7 @@
 #include <vector>
 
 class WireForm {
-public:
+ public:
   // The reason a decoded value breaks its rule, or nothing.
   using Rule = std::function<std::optional<std::string>(const std::string& value)>;
   struct Key {
@@ -32,7 +32,7 @@ public:
   // The raw text is valid percent-encoding of the kind above.
   static bool encodedExactly(std::string_view raw);
 
-private:
+ private:
   std::string lead_;
   std::vector<Key> keys_;
 };

@@ -4,10 +4,11 @@
 
 void AccessPoint::install(Router& router) {
   using ValueRules::oneOf;
-  router.add("/",
-             {WireForm("?", {{"accion", oneOf({"redes"})}}),
-              WireForm("?", {{"accion", oneOf({"config"})}, {"user"}, {"newpass"}, {"zona"}, {"wificasa"}, {"newpasscasa"}})},
-             [this](const Query& q) { return page(q); });
+  router.add(
+      "/",
+      {WireForm("?", {{"accion", oneOf({"redes"})}}),
+       WireForm("?", {{"accion", oneOf({"config"})}, {"user"}, {"newpass"}, {"zona"}, {"wificasa"}, {"newpasscasa"}})},
+      [this](const Query& q) { return page(q); });
 }
 
 Reply AccessPoint::page(const Query& q) {

@@ -14,13 +14,13 @@
 #include "world/World.h"
 
 class AccessPoint {
-public:
+ public:
   AccessPoint(World& world, std::string deviceId) : world_(world), deviceId_(std::move(deviceId)) {}
   void install(Router& router);
 
   Reply page(const Query& q);
 
-private:
+ private:
   Reply answer(const Query& q);
   // After a configuration: the device reports under the account it holds.
   void join();

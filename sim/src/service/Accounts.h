@@ -6,7 +6,7 @@
 #include "world/World.h"
 
 class Accounts {
-public:
+ public:
   explicit Accounts(World& world) : world_(world) {}
   void install(Router& router);
 
@@ -15,6 +15,6 @@ public:
   Reply remove(const Query& q);
   Reply registerDevice(const Query& q);
 
-private:
+ private:
   World& world_;
 };

@@ -7,10 +7,10 @@
 
 void Consumption::install(Router& router) {
   using namespace ValueRules;
-  router.add("/zelvo/php/calcular_consumo.php/",
-             WireForm("?", {{"idzelvo"}, {"inicio", monthStart()}, {"fin", minuteStampWithSeconds()},
-                            {"user"}, {"newpass"}}),
-             [this](const Query& q) { return accumulated(q); });
+  router.add(
+      "/zelvo/php/calcular_consumo.php/",
+      WireForm("?", {{"idzelvo"}, {"inicio", monthStart()}, {"fin", minuteStampWithSeconds()}, {"user"}, {"newpass"}}),
+      [this](const Query& q) { return accumulated(q); });
   router.add("/zelvo/php/cambiar_consumo_mensual.php/",
              WireForm("?", {{"idzelvo"}, {"consumo", shortestNumber()}, {"user"}, {"newpass"}}),
              [this](const Query& q) { return setMonthlyTarget(q); });

@@ -6,13 +6,13 @@
 #include "world/World.h"
 
 class Consumption {
-public:
+ public:
   explicit Consumption(World& world) : world_(world) {}
   void install(Router& router);
 
   Reply accumulated(const Query& q);
   Reply setMonthlyTarget(const Query& q);
 
-private:
+ private:
   World& world_;
 };

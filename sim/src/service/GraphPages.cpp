@@ -22,8 +22,13 @@ Reply svg(int status, std::string body) { return Reply{status, std::move(body), 
 
 void GraphPages::install(Router& router) {
   using namespace ValueRules;
-  const WireForm form("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"inicio", rangeStamp()},
-                             {"fin", rangeStamp()}, {"ancho", pixelSize()}, {"alto", pixelSize()}});
+  const WireForm form("?&", {{"user"},
+                             {"newpass"},
+                             {"idzelvo"},
+                             {"inicio", rangeStamp()},
+                             {"fin", rangeStamp()},
+                             {"ancho", pixelSize()},
+                             {"alto", pixelSize()}});
   const std::pair<const char*, const char*> paths[] = {
       {"/grafica5/", kThermostat}, {"/grafica5/graficapersi.php", kBlinds}, {"/grafica5/graficaconsu.php", kMeter}};
   for (const auto& [path, type] : paths)

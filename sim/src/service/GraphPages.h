@@ -7,14 +7,14 @@
 #include "world/World.h"
 
 class GraphPages {
-public:
+ public:
   // Strict: a path serves only its own device type, at the size asked.
   GraphPages(World& world, bool strict) : world_(world), strict_(strict) {}
   void install(Router& router);
 
   Reply page(const Query& q, const char* type);
 
-private:
+ private:
   World& world_;
   bool strict_;
 };

@@ -6,14 +6,13 @@
 
 void Messages::install(Router& router) {
   using namespace ValueRules;
-  router.add("/zelvo/mensajes/mensajespendientes_hash.php/",
-             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo"}}), [this](const Query& q) { return pending(q); });
+  router.add("/zelvo/mensajes/mensajespendientes_hash.php/", WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo"}}),
+             [this](const Query& q) { return pending(q); });
   router.add("/zelvo/mensajes/mensaje_mostrado.php/",
              WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"id", digits()}}),
              [this](const Query& q) { return shown(q); });
   router.add("/zelvo/mensajes/respuestamensaje.php/",
-             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"id", digits()},
-                             {"respuesta", oneOf({"SI", "NO"})}}),
+             WireForm("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"id", digits()}, {"respuesta", oneOf({"SI", "NO"})}}),
              [this](const Query& q) { return answer(q); });
 }
 

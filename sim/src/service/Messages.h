@@ -5,7 +5,7 @@
 #include "world/World.h"
 
 class Messages {
-public:
+ public:
   explicit Messages(World& world) : world_(world) {}
   void install(Router& router);
 
@@ -13,7 +13,7 @@ public:
   Reply shown(const Query& q);
   Reply answer(const Query& q);
 
-private:
+ private:
   // The message named by "id" when it is about "idzelvo" of the account.
   std::optional<Message> ownMessage(const Query& q);
 

@@ -35,7 +35,10 @@ void Programmes::install(Router& router) {
              WireForm("?&", {user, newpass, idzelvo, {"dia", writtenDay}, {"programacion_dia", daySlots()}, modo}),
              [this](const Query& q) { return writeDay(q); });
   router.add("/zelvo/cambiar_perfil_temperatura_programacion15_hash.php/",
-             WireForm("?&", {user, newpass, idzelvo, {"idperfil", oneOf({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})},
+             WireForm("?&", {user,
+                             newpass,
+                             idzelvo,
+                             {"idperfil", oneOf({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})},
                              {"temp", shortestNumber()}}),
              [this](const Query& q) { return writeProfile(q); });
   router.add("/zelvo/copiarprogramaciondias15min.php/",

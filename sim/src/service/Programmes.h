@@ -8,7 +8,7 @@
 #include "world/World.h"
 
 class Programmes {
-public:
+ public:
   explicit Programmes(World& world) : world_(world) {}
   void install(Router& router);
 
@@ -19,7 +19,7 @@ public:
   Reply copyDay(const Query& q);
   Reply clear(const Query& q);
 
-private:
+ private:
   // The programme of the account's device "idzelvo", or null; call with the
   // lock held.
   Programme* own(const Query& q);

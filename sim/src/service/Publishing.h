@@ -12,13 +12,13 @@
 #include "world/World.h"
 
 class Publishing {
-public:
+ public:
   Publishing(World& world, std::chrono::milliseconds delay) : world_(world), delay_(delay) {}
   void install(Router& router);
 
   Reply publish(const Query& q);
 
-private:
+ private:
   World& world_;
   std::chrono::milliseconds delay_;
 };

@@ -25,7 +25,8 @@ std::optional<SampleRange> SampleRange::fromQuery(const Query& q, bool wholeDayE
 }
 
 std::span<const Sample> SampleRange::of(const std::vector<Sample>& all) const {
-  const auto lo = std::lower_bound(all.begin(), all.end(), from, [](const Sample& s, std::time_t t) { return s.t < t; });
+  const auto lo =
+      std::lower_bound(all.begin(), all.end(), from, [](const Sample& s, std::time_t t) { return s.t < t; });
   const auto hi = std::upper_bound(lo, all.end(), to, [](std::time_t t, const Sample& s) { return t < s.t; });
   return {lo, hi};
 }

@@ -28,7 +28,8 @@ std::string Statistics::durationText(long seconds) {
   const long minutes = seconds / 60;
   const long days = minutes / 1440;
   const long hours = minutes % 1440 / 60;
-  if (days > 0) return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
+  if (days > 0)
+    return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
   if (hours > 0) return std::to_string(hours) + "h " + std::to_string(minutes % 60) + "min";
   return std::to_string(minutes) + "min";
 }

@@ -16,7 +16,7 @@
 #include "world/World.h"
 
 class Statistics {
-public:
+ public:
   // Strict: a path serves only its own device type.
   Statistics(World& world, bool strict) : world_(world), strict_(strict) {}
   void install(Router& router);
@@ -28,7 +28,7 @@ public:
                                             const SampleRange& range);
   static std::string durationText(long seconds);
 
-private:
+ private:
   World& world_;
   bool strict_;
 };

@@ -8,7 +8,7 @@
 #include "world/World.h"
 
 class StatusReplies {
-public:
+ public:
   static constexpr char kClosing = '$';
 
   explicit StatusReplies(World& world) : world_(world) {}
@@ -16,6 +16,6 @@ public:
 
   Reply reply(const Query& q, const char* type);
 
-private:
+ private:
   World& world_;
 };

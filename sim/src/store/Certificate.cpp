@@ -1,13 +1,13 @@
 #include "store/Certificate.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include <openssl/bn.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/x509v3.h>
 #include <sys/stat.h>
-
-#include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -65,13 +65,11 @@ std::optional<Certificate> Certificate::loadOrCreate(const std::string& dir, std
   X509_set_pubkey(x, c.key_.get());
   X509_NAME* name = X509_get_subject_name(x);
   X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("zelvo-sim"), -1, -1, 0);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
-                             0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
   X509_set_issuer_name(x, name);
   if (!addExtension(x, NID_basic_constraints, "critical,CA:TRUE") ||
       !addExtension(x, NID_key_usage, "critical,digitalSignature,keyCertSign") ||
-      !addExtension(x, NID_ext_key_usage, "serverAuth") ||
-      !addExtension(x, NID_subject_key_identifier, "hash") ||
+      !addExtension(x, NID_ext_key_usage, "serverAuth") || !addExtension(x, NID_subject_key_identifier, "hash") ||
       !addExtension(x, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost") ||
       X509_sign(x, c.key_.get(), EVP_sha256()) == 0) {
     error = "cannot sign the certificate";

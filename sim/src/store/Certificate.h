@@ -3,12 +3,12 @@
 // DNS:localhost) and its key, made with the OpenSSL API at first start in the
 // state directory and read back on later starts. The certificate file is
 // also the CA file that clients are given.
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 struct X509Free {
   void operator()(X509* x) const { X509_free(x); }
@@ -18,7 +18,7 @@ struct PkeyFree {
 };
 
 class Certificate {
-public:
+ public:
   // Loads DIR/ca.pem and DIR/key.pem, or makes and writes them.
   static std::optional<Certificate> loadOrCreate(const std::string& dir, std::string& error);
 
@@ -26,7 +26,7 @@ public:
   EVP_PKEY* key() const { return key_.get(); }
   const std::string& caPath() const { return caPath_; }
 
-private:
+ private:
   std::unique_ptr<X509, X509Free> cert_;
   std::unique_ptr<EVP_PKEY, PkeyFree> key_;
   std::string caPath_;

@@ -308,8 +308,8 @@ std::map<std::string, std::vector<Sample>> Store::loadSamples() {
 
 void Store::addSamples(const std::string& device, const std::vector<Sample>& samples) {
   SQLite::Transaction t(*db_);
-  SQLite::Statement q(*db_,
-                      "INSERT INTO samples (device, t, value, target, on_, power, energy) VALUES (?, ?, ?, ?, ?, ?, ?)");
+  SQLite::Statement q(
+      *db_, "INSERT INTO samples (device, t, value, target, on_, power, energy) VALUES (?, ?, ?, ?, ?, ?, ?)");
   for (const Sample& s : samples) {
     q.bind(1, device);
     q.bind(2, static_cast<int64_t>(s.t));

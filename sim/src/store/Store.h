@@ -3,13 +3,13 @@
 // password hashes, devices with every field of their state, programmes and
 // profile values, messages with their answers, and recorded samples. Every
 // statement binds its values. Not thread-safe: the World's lock guards it.
-#include <SQLiteCpp/SQLiteCpp.h>
-
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "devices/Device.h"
 #include "devices/Programme.h"
@@ -26,7 +26,7 @@ struct Message {
 };
 
 class Store {
-public:
+ public:
   static std::optional<Store> open(const std::string& path, std::string& error);
 
   std::optional<PasswordHash> accountHash(const std::string& user);
@@ -57,6 +57,6 @@ public:
 
   SQLite::Database& db() { return *db_; }
 
-private:
+ private:
   std::unique_ptr<SQLite::Database> db_;
 };

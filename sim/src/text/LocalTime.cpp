@@ -15,8 +15,8 @@ std::tm parts(std::time_t t) {
 std::string reportText(std::time_t t) {
   const std::tm p = parts(t);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d %02d:%02d:%02d", p.tm_year + 1900, p.tm_mon + 1, p.tm_mday,
-                p.tm_hour, p.tm_min, p.tm_sec);
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d %02d:%02d:%02d", p.tm_year + 1900, p.tm_mon + 1, p.tm_mday, p.tm_hour,
+                p.tm_min, p.tm_sec);
   return buf;
 }
 

@@ -26,8 +26,10 @@ std::string format(double value) {
     out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
   } else {
     const auto whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= whole) out += digits + std::string(whole - digits.size(), '0');
-    else out += digits.substr(0, whole) + "." + digits.substr(whole);
+    if (digits.size() <= whole)
+      out += digits + std::string(whole - digits.size(), '0');
+    else
+      out += digits.substr(0, whole) + "." + digits.substr(whole);
   }
   return out;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class Query {
-public:
+ public:
   static Query parse(std::string_view target);
 
   const std::string& path() const { return path_; }
@@ -20,7 +20,7 @@ public:
   std::string value(std::string_view key) const;
   const std::vector<std::pair<std::string, std::string>>& pairs() const { return pairs_; }
 
-private:
+ private:
   std::string path_;
   std::vector<std::pair<std::string, std::string>> pairs_;
 };

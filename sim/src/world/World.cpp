@@ -1,10 +1,10 @@
 #include "world/World.h"
 
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include "devices/DeviceModel.h"
 #include "store/PasswordHasher.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "devices/Device.h"
-#include "devices/PublishRecord.h"
 #include "devices/Programme.h"
+#include "devices/PublishRecord.h"
 #include "devices/Sample.h"
 #include "devices/SetupDevice.h"
 #include "devices/SimClock.h"
@@ -38,7 +38,7 @@ struct Activation {
 };
 
 class World {
-public:
+ public:
   World(Store store, SimClock clock);
 
   // True when the account exists and the password is right. Takes the lock.
@@ -78,7 +78,7 @@ public:
   // Lets each device take the records whose time has come, and report.
   void applyDuePublishes(std::chrono::steady_clock::time_point now);
 
-private:
+ private:
   std::string keyedDigest(const std::string& user, const std::string& password) const;
 
   std::mt19937_64 rng_{std::random_device{}()};

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace rt {
 
@@ -29,16 +30,22 @@ std::optional<std::string> readDataFile(const std::filesystem::path& path, std::
   refused.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ELOOP) refused = "is a symbolic link";
-    else if (errno != ENOENT) refused = std::string("cannot be opened: ") + std::strerror(errno);
+    if (errno == ELOOP)
+      refused = "is a symbolic link";
+    else if (errno != ENOENT)
+      refused = std::string("cannot be opened: ") + std::strerror(errno);
     return std::nullopt;
   }
-  struct stat st{};
+  struct stat st {};
   std::string text;
-  if (::fstat(fd, &st) != 0) refused = std::string("cannot be examined: ") + std::strerror(errno);
-  else if (!S_ISREG(st.st_mode)) refused = "is not a regular file";
-  else if (st.st_nlink != 1) refused = "has other names (a hard link)";
-  else if (uintmax_t(st.st_size) > maxBytes) refused = "is larger than " + std::to_string(maxBytes) + " bytes";
+  if (::fstat(fd, &st) != 0)
+    refused = std::string("cannot be examined: ") + std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    refused = "is not a regular file";
+  else if (st.st_nlink != 1)
+    refused = "has other names (a hard link)";
+  else if (uintmax_t(st.st_size) > maxBytes)
+    refused = "is larger than " + std::to_string(maxBytes) + " bytes";
   else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
     refused = std::string("is readable by others and cannot be narrowed: ") + std::strerror(errno);
   while (refused.empty()) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
 #include <sys/types.h>
 
 namespace rt {

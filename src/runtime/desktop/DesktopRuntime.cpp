@@ -1,12 +1,12 @@
 #include "runtime/desktop/DesktopRuntime.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/curl/CurlHttp.h"
 #include "runtime/desktop/BackendLog.h"
@@ -37,11 +37,11 @@ bool prepareDataDir(const std::filesystem::path& dir, std::string& error) {
   auto db = dir / "data.db";
   int fd = ::open(db.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) {
-    backendLog("data folder: " + db.string() + (errno == ELOOP ? " is a symbolic link" : " cannot be opened: " +
-                                                                     std::string(std::strerror(errno))));
+    backendLog("data folder: " + db.string() +
+               (errno == ELOOP ? " is a symbolic link" : " cannot be opened: " + std::string(std::strerror(errno))));
     return true;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) == 0) {
     if (!S_ISREG(st.st_mode))
       backendLog("data folder: " + db.string() + " is not a regular file");

@@ -28,7 +28,7 @@ class StdoutConsole;
 
 struct DesktopOptions {
   bool headless = false;
-  bool fast = false;  // virtual clock instead of the real one
+  bool fast = false;              // virtual clock instead of the real one
   std::filesystem::path dataDir;  // created when missing, mode 0700
   std::string assetsDir = defaultAssetsDir();
   std::optional<std::string> caFile;

@@ -1,12 +1,12 @@
 #include "runtime/desktop/MqttPush.h"
 
-#include <mosquitto.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
 #include <random>
+
+#include <mosquitto.h>
 
 #include "runtime/desktop/BackendLog.h"
 
@@ -187,7 +187,8 @@ void MqttPush::unsubscribe(const std::string& topic) {
 void MqttPush::onConnected(int rc) {
   if (rc != 0) {
     // Wrong credentials stay wrong: say it once, the thread keeps trying.
-    if (!refusedLogged_) backendLog(std::string("push: the broker refused the connection: ") + mosquitto_connack_string(rc));
+    if (!refusedLogged_)
+      backendLog(std::string("push: the broker refused the connection: ") + mosquitto_connack_string(rc));
     refusedLogged_ = true;
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <random>
+
 #include <unistd.h>
 
 namespace rt {
@@ -9,17 +10,16 @@ namespace rt {
 static std::filesystem::path freshTempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("zelvo-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-              std::to_string(rd() % 100000));
+  auto dir = std::filesystem::temp_directory_path() / ("zelvo-test-" + std::to_string(getpid()) + "-" +
+                                                       std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
   std::filesystem::create_directories(dir);
   return dir;
 }
 
 TestRuntime::TestRuntime(const TestRuntimeOptions& options) {
   http = std::make_unique<ScriptedHttp>(clock);
-  wall = std::make_unique<WallClock>(clock, options.nowEpoch ? options.nowEpoch
-                                                             : WallClock::parseLocal("2026-12-23T10:00"));
+  wall = std::make_unique<WallClock>(clock,
+                                     options.nowEpoch ? options.nowEpoch : WallClock::parseLocal("2026-12-23T10:00"));
   timers = std::make_unique<Timers>(clock);
   scene = std::make_unique<Scene>(options.metrics ? *options.metrics : fixedMetrics);
   Http& net = options.network ? *options.network : static_cast<Http&>(*http);

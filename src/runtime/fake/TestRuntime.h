@@ -21,7 +21,7 @@ namespace rt {
 
 struct TestRuntimeOptions {
   DeviceInfo device;
-  bool withWifi = false;  // the desktop build has no Wi-Fi manager
+  bool withWifi = false;            // the desktop build has no Wi-Fi manager
   std::optional<int64_t> nowEpoch;  // local wall clock at start; absent: 2026-12-23 10:00 local
   TextMetrics* metrics = nullptr;   // absent: FixedTextMetrics
   Frontend* frontend = nullptr;

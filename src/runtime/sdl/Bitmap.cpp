@@ -1,9 +1,9 @@
 #include "runtime/sdl/Bitmap.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <cstring>
 
 namespace rt {
 

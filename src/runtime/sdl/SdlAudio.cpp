@@ -56,7 +56,8 @@ bool SdlAudio::open() {
     return false;
   }
   // SDL_mixer reports its errors through SDL's.
-  if ((mix_->init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) backendLog(std::string("audio: no MP3 decoder: ") + SDL_GetError());
+  if ((mix_->init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+    backendLog(std::string("audio: no MP3 decoder: ") + SDL_GetError());
   if (mix_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     backendLog(std::string("audio: no sound device (") + SDL_GetError() + ")");
     mix_->quit();

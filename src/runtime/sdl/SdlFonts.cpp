@@ -1,9 +1,9 @@
 #include "runtime/sdl/SdlFonts.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <SDL_ttf.h>
 
 #include "runtime/TextMetrics.h"
 #include "runtime/desktop/BackendLog.h"
@@ -37,8 +37,7 @@ TTF_Font* SdlFonts::font(const std::string& name, float size) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(path.c_str(), key.second);
-  if (!f && reported_.insert(path).second)
-    backendLog("fonts: cannot open " + path + ": " + TTF_GetError());
+  if (!f && reported_.insert(path).second) backendLog("fonts: cannot open " + path + ": " + TTF_GetError());
   // A failed open is cached too, so a missing file costs one attempt per size.
   fonts_[key] = f;
   return f;

@@ -1,8 +1,5 @@
 #include "runtime/sdl/SdlFrontend.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -10,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include "runtime/desktop/BackendLog.h"
@@ -241,7 +240,8 @@ void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) 
         in.type = InputEvent::Type::Backspace;
         sink(in);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (redraw && window_) renderWindow(lastFrame_);

@@ -385,7 +385,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
       SDL_Rect ink = inkBox(s);
       auto* first = static_cast<uint8_t*>(s->pixels) + ink.y * s->pitch + ink.x * 4;
       if (SDL_Surface* part = ink.w > 0 ? SDL_CreateRGBSurfaceWithFormatFrom(first, ink.w, ink.h, 32, s->pitch,
-                                                                            SDL_PIXELFORMAT_ARGB8888)
+                                                                             SDL_PIXELFORMAT_ARGB8888)
                                         : nullptr) {
         made.texture = toTexture(renderer_, part);
         made.w = ink.w, made.h = ink.h, made.dx = ink.x, made.dy = ink.y;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "runtime/LruCache.h"
-
 #include "runtime/TextMetrics.h"
 #include "runtime/desktop/AssetsDir.h"
 #include "runtime/sdl/SdlFonts.h"

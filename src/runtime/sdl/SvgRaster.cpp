@@ -31,10 +31,9 @@ struct SvgRaster::Rsvg {
     tried = true;
     ready = library.bind(newFromData, "rsvg_handle_new_from_data") &&
             library.bind(renderDocument, "rsvg_handle_render_document") && library.bind(errorFree, "g_error_free") &&
-            library.bind(objectUnref, "g_object_unref") &&
-            library.bind(surfaceCreate, "cairo_image_surface_create") && library.bind(create, "cairo_create") &&
-            library.bind(destroy, "cairo_destroy") && library.bind(surfaceStatus, "cairo_surface_status") &&
-            library.bind(surfaceFlush, "cairo_surface_flush") &&
+            library.bind(objectUnref, "g_object_unref") && library.bind(surfaceCreate, "cairo_image_surface_create") &&
+            library.bind(create, "cairo_create") && library.bind(destroy, "cairo_destroy") &&
+            library.bind(surfaceStatus, "cairo_surface_status") && library.bind(surfaceFlush, "cairo_surface_flush") &&
             library.bind(surfaceData, "cairo_image_surface_get_data") &&
             library.bind(surfaceStride, "cairo_image_surface_get_stride") &&
             library.bind(surfaceDestroy, "cairo_surface_destroy");

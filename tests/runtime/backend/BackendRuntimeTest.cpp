@@ -1,10 +1,9 @@
 // DesktopRuntime built headless: every piece present and wired, options honoured.
-#include <sys/stat.h>
+#include <fstream>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
-
-#include <fstream>
+#include <sys/stat.h>
 
 #include "runtime/EventLoop.h"
 #include "runtime/backend/BackendTestDirs.h"
@@ -103,7 +102,7 @@ TEST(BackendRuntimeTest, PiecesWorkTogether) {
 }
 
 mode_t modeOf(const std::filesystem::path& p) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
   return st.st_mode & 0777;
 }

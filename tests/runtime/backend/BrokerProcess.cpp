@@ -1,10 +1,10 @@
 #include "runtime/backend/BrokerProcess.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+
+#include <sys/wait.h>
 
 namespace rt::test {
 
@@ -27,8 +27,8 @@ BrokerProcess::BrokerProcess() : servicePassword_(randomPassword()), appPassword
 std::optional<std::string> BrokerProcess::start(int port) {
   // The passwords reach the script through its environment only.
   std::string command = "ZELVO_PUSH_SERVICE_PASSWORD='" + servicePassword_ + "' ZELVO_PUSH_APP_PASSWORD='" +
-                        appPassword_ + "' bash '" + script() + "' start '" + dir_.str() + "' " +
-                        std::to_string(port) + " 2>&1";
+                        appPassword_ + "' bash '" + script() + "' start '" + dir_.str() + "' " + std::to_string(port) +
+                        " 2>&1";
   FILE* out = popen(command.c_str(), "r");
   if (!out) return "cannot run " + script();
   std::string text;

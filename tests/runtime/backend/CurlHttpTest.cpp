@@ -1,9 +1,9 @@
 // CurlHttp against servers on 127.0.0.1: replies, errors, timeouts, connection
 // reuse, cancelling, and certificate checks with a certificate made here.
-#include <gtest/gtest.h>
-
 #include <mutex>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "runtime/backend/LoopbackServers.h"
 
@@ -15,9 +15,8 @@ using namespace test;
 class CurlHttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server.Get("/hola", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("#hola,mundo,", "text/plain");
-    });
+    server.Get("/hola",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("#hola,mundo,", "text/plain"); });
     server.Get("/nada", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("no hay", "text/plain");

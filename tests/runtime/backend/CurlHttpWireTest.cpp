@@ -2,17 +2,16 @@
 // whatever the server does with the connection, no redirect followed, replies
 // cut at the size bound, kept connections and resumed TLS sessions with the CA
 // read once, and the cause of each failure logged without the query.
-#include <fcntl.h>
-#include <poll.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
 
 #include "runtime/backend/LoopbackServers.h"
 
@@ -130,8 +129,13 @@ TEST(CurlHttpWireTest, EachCallGoesOnTheWireOnce) {
     std::vector<bool> succeeds;
     int requests;
   } cases[] = {
-      {"kept connection closed before the reply", {Act::Reply, Act::CloseBeforeReply}, Act::Reply, {1, 1}, 0,
-       {true, false}, 2},
+      {"kept connection closed before the reply",
+       {Act::Reply, Act::CloseBeforeReply},
+       Act::Reply,
+       {1, 1},
+       0,
+       {true, false},
+       2},
       {"new connection closed before the reply", {Act::CloseBeforeReply}, Act::Reply, {1}, 0, {false}, 1},
       {"closed after the headers", {Act::Reply, Act::CloseAfterHeaders}, Act::Reply, {1, 1}, 0, {true, false}, 2},
       {"every kept connection closes before the reply",
@@ -141,8 +145,7 @@ TEST(CurlHttpWireTest, EachCallGoesOnTheWireOnce) {
        0,
        {true, true, true, false},
        4},
-      {"kept connection closed while idle", {}, Act::ReplyThenIdleClose, {1, 1, 1, 1}, 80, {true, true, true, true},
-       4},
+      {"kept connection closed while idle", {}, Act::ReplyThenIdleClose, {1, 1, 1, 1}, 80, {true, true, true, true}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,8 +204,8 @@ TEST(CurlHttpWireTest, RedirectsAreFailedCallsAndNeverFollowed) {
   for (int status : {301, 302, 303, 307, 308})
     for (const char* scheme : {"http", "https"}) {
       SCOPED_TRACE(std::to_string(status) + " to " + scheme);
-      HttpResult r = fetch(http, "http://127.0.0.1:" + std::to_string(plainPort) + "/" + std::to_string(status) +
-                                     "/" + scheme + "?&user=u&newpass=p");
+      HttpResult r = fetch(http, "http://127.0.0.1:" + std::to_string(plainPort) + "/" + std::to_string(status) + "/" +
+                                     scheme + "?&user=u&newpass=p");
       EXPECT_TRUE(r.transportError);
       EXPECT_EQ(r.status, status);
       EXPECT_EQ(r.body, "");

@@ -1,12 +1,11 @@
 // The files in the data folder: credentials (mode 0600, atomic replacement) and
 // preferences (kept across instances, several keys in one write).
-#include <sys/stat.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <fstream>
 #include <functional>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/desktop/AtomicFile.h"
@@ -18,7 +17,7 @@ namespace rt {
 namespace {
 
 mode_t modeOf(const std::filesystem::path& p) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
   return st.st_mode & 0777;
 }
@@ -97,8 +96,7 @@ struct Hostile {
 
 const std::vector<Hostile>& hostileEntries() {
   static const std::vector<Hostile> entries = {
-      {"link to another file",
-       [](auto& at, auto& outside) { std::filesystem::create_symlink(outside, at); }, true},
+      {"link to another file", [](auto& at, auto& outside) { std::filesystem::create_symlink(outside, at); }, true},
       {"hard link to another file", [](auto& at, auto& outside) { std::filesystem::create_hard_link(outside, at); },
        true},
       {"link to /dev/zero", [](auto& at, auto&) { std::filesystem::create_symlink("/dev/zero", at); }, true},
@@ -106,7 +104,8 @@ const std::vector<Hostile>& hostileEntries() {
       {"FIFO", [](auto& at, auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, true},
       {"folder", [](auto& at, auto&) { std::filesystem::create_directory(at); }, false},
       {"file over the size bound",
-       [](auto& at, auto&) { std::ofstream(at) << "k\tv\n" << std::string(kMaxDataFileBytes, 'x'); }, true},
+       [](auto& at, auto&) { std::ofstream(at) << "k\tv\n"
+                                               << std::string(kMaxDataFileBytes, 'x'); }, true},
   };
   return entries;
 }
@@ -140,7 +139,8 @@ TEST(FileStoresTest, HostileEntriesReadAsAbsent) {
       SCOPED_TRACE(std::string(store.file) + ": " + h.name);
       test::TempDir dir;
       auto outside = dir.path() / "ajeno";
-      std::ofstream(outside) << "k\tv\n" << "g\tk\tv\n";
+      std::ofstream(outside) << "k\tv\n"
+                             << "g\tk\tv\n";
       ::chmod(outside.c_str(), 0644);
       auto data = dir.path() / "datos";
       std::filesystem::create_directory(data);

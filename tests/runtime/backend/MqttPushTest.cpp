@@ -1,12 +1,12 @@
 // The MQTT push provider against a real mosquitto on a free loopback port: the
 // desktop runtime headless on the real clock, its loop waiting for input as the
 // app's does, so each delivery also shows that the broker's message woke it.
-#include <gtest/gtest.h>
-#include <mosquitto.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <gtest/gtest.h>
+#include <mosquitto.h>
 
 #include "runtime/EventLoop.h"
 #include "runtime/backend/BackendTestDirs.h"
@@ -25,9 +25,8 @@ class Publisher {
     mosquitto_lib_init();
     client_ = mosquitto_new(nullptr, true, this);
     mosquitto_username_pw_set(client_, user.c_str(), password.c_str());
-    mosquitto_connect_callback_set(client_, [](mosquitto*, void* self, int rc) {
-      static_cast<Publisher*>(self)->connack_ = rc;
-    });
+    mosquitto_connect_callback_set(
+        client_, [](mosquitto*, void* self, int rc) { static_cast<Publisher*>(self)->connack_ = rc; });
     if (mosquitto_connect(client_, "127.0.0.1", port, 30) == MOSQ_ERR_SUCCESS) mosquitto_loop_start(client_);
     for (int i = 0; i < 200 && connack_ < 0; ++i) std::this_thread::sleep_for(10ms);
   }

@@ -1,12 +1,12 @@
 // SdlAudio: no device is a soft failure, a missing file is refused, and with
 // SDL's disk audio driver the tone really reaches the output.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/sdl/SdlAudio.h"

@@ -1,13 +1,12 @@
 // SdlFrontend with a window (SDL's dummy video driver stands in for a display):
 // mouse as the finger in canvas points, text input following the focus, quit,
 // and screenshots identical to headless ones.
-#include <SDL.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/sdl/SdlFrontend.h"
@@ -82,7 +81,7 @@ TEST_F(SdlFrontendTest, WindowOfDefaultSize) {
 
 TEST_F(SdlFrontendTest, MouseIsTheFingerInCanvasPoints) {
   poll();
-  mouse(SDL_MOUSEMOTION, 10, 10);                        // hovering: nothing
+  mouse(SDL_MOUSEMOTION, 10, 10);                          // hovering: nothing
   mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);  // other buttons: nothing
   mouse(SDL_MOUSEBUTTONDOWN, 202, 360);
   mouse(SDL_MOUSEMOTION, 0, 0);

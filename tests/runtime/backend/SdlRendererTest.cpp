@@ -2,13 +2,12 @@
 // and what they evicted is made again when needed. Its shortcuts on a software
 // surface (copying what is opaque, scaling an image once, keeping only a text's
 // ink) give the very pixels of a plain blended draw of each command.
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/sdl/Bitmap.h"
@@ -170,7 +169,7 @@ class SdlRendererPixelsTest : public SdlRendererTest {
         int pad = shapeMargin(desc);
         box = {int(c.x) - pad, int(c.y) - pad, shape.pixels.width, shape.pixels.height};
         t = reference(SDL_CreateRGBSurfaceWithFormatFrom(shape.pixels.pixels.data(), box.w, box.h, 32, box.w * 4,
-                                                          SDL_PIXELFORMAT_RGBA32));
+                                                         SDL_PIXELFORMAT_RGBA32));
       }
       ASSERT_NE(t, nullptr) << c.image << c.text;
       SDL_SetTextureAlphaMod(t, alpha);

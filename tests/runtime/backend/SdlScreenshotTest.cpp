@@ -1,11 +1,11 @@
 // Headless screenshots: a small draw list rendered on the software surface and
 // read back, pixel by pixel, where each command should have drawn.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "runtime/DrawList.h"
 #include "runtime/MemoryImages.h"

@@ -1,8 +1,8 @@
 // The shape rasteriser's coverage (areas, outlines, sub-pixel placement) and the
 // bounded texture cache.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "runtime/sdl/ShapeRaster.h"
 #include "runtime/sdl/TextureLru.h"

@@ -322,7 +322,8 @@ TEST_F(ThermostatTest, SixteenTicksWithoutDataStopPollingAndOfferToLinkADevice) 
   EXPECT_FALSE(dev().reloj_repeticion.active());
   EXPECT_FALSE(dev().primera_vez_reloj_repeticion.active());
   EXPECT_EQ(d().aviso_mostrado, "NO");
-  EXPECT_TRUE(t.hasDrawnText("No hay datos Registrados")) << "the loading line, under the question, no longer says it is loading";
+  EXPECT_TRUE(t.hasDrawnText("No hay datos Registrados"))
+      << "the loading line, under the question, no longer says it is loading";
   t.advance(20000);
   EXPECT_EQ(enviadas(kThermostatStatus), 16u);
 
