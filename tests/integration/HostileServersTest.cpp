@@ -27,6 +27,12 @@
 namespace zelvo::test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 using Clock = std::chrono::steady_clock;
 
 // Accepts every connection on loopback and never answers; counts the status
@@ -270,7 +276,11 @@ TEST(HostileServers, AStatusReplyAtTheSizeBoundIsABoundedListAndAboveItAFailedCa
       "longest turn %.1f ms\n",
       usualKib, atBoundKib, kBound, t.g().zonas, usualObjects, countObjects(), longest);
   // Against a fixed budget: the usual figure shrinks as the app gets lighter.
-  EXPECT_LT(atBoundKib - usualKib, 40 * 1024);
+  // AddressSanitizer keeps freed memory in quarantine (256 MB by default), so the
+  // resident figure means nothing there; the drawn count still does.
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(atBoundKib - usualKib, 40 * 1024);
+  }
   EXPECT_LT(countObjects(), usualObjects + DeviceList::kMaxRows * 12);
   EXPECT_LT(longest, 500);
 
