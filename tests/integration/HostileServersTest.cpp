@@ -21,6 +21,7 @@
 #include "runtime/curl/CurlHttp.h"
 #include "screens/device/DeviceList.h"
 #include "screens/device/DeviceScreenFixture.h"
+#include "support/LoopbackSocket.h"
 #include "support/SdlBackend.h"
 #include "support/TestApp.h"
 
@@ -40,15 +41,7 @@ using Clock = std::chrono::steady_clock;
 class StallingServer {
  public:
   StallingServer() {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    ::listen(listen_, 256);
+    listen_ = loopbackSocket(port_, 256);
     thread_ = std::thread([this] { serve(); });
   }
   ~StallingServer() {

@@ -14,6 +14,7 @@
 #include <poll.h>
 
 #include "runtime/backend/LoopbackServers.h"
+#include "support/LoopbackSocket.h"
 
 namespace rt {
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,15 +42,7 @@ enum class Act {
 class ScriptedServer {
  public:
   ScriptedServer(std::vector<Act> plan, Act rest) : plan_(std::move(plan)), rest_(rest) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    ::listen(listen_, 16);
+    listen_ = zelvo::test::loopbackSocket(port_, 16);
     acceptor_ = std::thread([this] { acceptLoop(); });
   }
   ~ScriptedServer() {

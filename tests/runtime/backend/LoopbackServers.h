@@ -22,6 +22,7 @@
 
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/curl/CurlHttp.h"
+#include "support/LoopbackSocket.h"
 
 namespace rt::test {
 
@@ -54,15 +55,7 @@ class Serving {
 class RawSocket {
  public:
   explicit RawSocket(bool listening) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    if (listening) ::listen(fd_, 16);
+    fd_ = zelvo::test::loopbackSocket(port_, listening ? std::optional<int>(16) : std::nullopt);
   }
   ~RawSocket() { ::close(fd_); }
   int port() const { return port_; }
