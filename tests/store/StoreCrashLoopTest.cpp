@@ -60,10 +60,34 @@ std::vector<std::string> column(const std::filesystem::path& db, const std::stri
   return out;
 }
 
-// Home credentials in the file whose row is not in data.db.
+// Asked while a child may be writing: a busy database counts as no table yet.
+bool hasHomesTable(const std::filesystem::path& db) {
+  if (!std::filesystem::exists(db)) return false;
+  try {
+    SQLite::Database d(db.string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(d, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'datos_alfa'");
+    return q.executeStep();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// A child process that is killed when the test leaves, however it leaves.
+struct Child {
+  pid_t pid;
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// Home credentials in the file whose row is not in data.db. A child killed before
+// it made the table has stored no password either.
 int orphans(const std::filesystem::path& dir) {
   std::set<std::string> users;
-  if (std::filesystem::exists(dir / "data.db"))
+  if (hasHomesTable(dir / "data.db"))
     for (auto& u : column(dir / "data.db", "SELECT user FROM datos_alfa")) users.insert("datos_alfa/" + u);
   int n = 0;
   for (auto& k : rt::FileCredentials(dir).keys()) n += k.rfind("datos_alfa/", 0) == 0 && !users.count(k);
@@ -81,10 +105,15 @@ TEST(StoreCrashLoop, FiftyKillsLeaveAnIntactDatabaseAndNoOrphanPassword) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) churn(dir, unsigned(runs));
+    Child child{pid};
+    // The first child is left to make the tables (slow under a sanitizer); the
+    // others are killed at random moments.
+    for (int i = 0; runs == 0 && i < 500 && !hasHomesTable(dir / "data.db"); ++i) usleep(10000);
     usleep(useconds_t(2000 + rng() % 30000));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    child.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
     left += orphans(dir);  // before the next start removes them
   }
