@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librsvg2-bin librsvg2-dev libcairo2-dev
   fonts-texgyre fonts-cantarell
-  sox libsox-fmt-mp3 curl
+  sox libsox-fmt-mp3 curl python3
   mosquitto libmosquitto-dev
   xvfb xauth imagemagick clang clang-format libclang-rt-14-dev
   "$@"
