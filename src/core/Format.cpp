@@ -1,10 +1,12 @@
 #include "core/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace zelvo {
@@ -61,6 +63,11 @@ double roundHalfUp(double v, int decimals) {
   const double out = std::strtod(kept.c_str(), nullptr);
   if (out == 0) return 0.0;
   return v < 0 ? -out : out;
+}
+
+int clampedInt(double v) {
+  if (std::isnan(v)) return 0;
+  return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 std::optional<double> parseNumber(const std::string& text) {

@@ -13,6 +13,9 @@ std::string numberText(double v);
 // Rounded half up (towards +infinity) to `decimals` places.
 double roundHalfUp(double v, int decimals = 0);
 
+// A number from a reply as an int: clamped to the int range, 0 for NaN.
+int clampedInt(double v);
+
 // A text read as a number the way the device replies write them ("21.5", " 7",
 // "-3"); absent when it is not one.
 std::optional<double> parseNumber(const std::string& text);

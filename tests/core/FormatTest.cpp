@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/Format.h"
@@ -65,6 +68,15 @@ TEST(Format, RoundHalfUp) {
                {7, 2, 7},
                {0.04, 1, 0}};
   for (auto& c : cases) EXPECT_DOUBLE_EQ(zelvo::roundHalfUp(c.v, c.d), c.expect) << c.v << " " << c.d;
+}
+
+TEST(Format, ClampedIntTakesAnyDouble) {
+  EXPECT_EQ(zelvo::clampedInt(42.9), 42);
+  EXPECT_EQ(zelvo::clampedInt(-7), -7);
+  EXPECT_EQ(zelvo::clampedInt(1e300), std::numeric_limits<int>::max());
+  EXPECT_EQ(zelvo::clampedInt(-1e300), std::numeric_limits<int>::min());
+  EXPECT_EQ(zelvo::clampedInt(std::nan("")), 0);
+  EXPECT_EQ(zelvo::clampedInt(std::numeric_limits<double>::infinity()), std::numeric_limits<int>::max());
 }
 
 TEST(Format, ParseNumberTakesOnlyPlainDecimals) {

@@ -12,7 +12,7 @@ SplitValue splitHundredths(double v) {
   // Work in whole hundredths so that 20.05 cannot come out as 20 and 4.999….
   const double hundredths = roundHalfUp(v * 100);
   const double whole = std::floor(hundredths / 100);
-  const int rest = int(hundredths - whole * 100);
+  const int rest = clampedInt(hundredths - whole * 100);
   SplitValue out;
   out.whole = numberText(whole);
   if (rest != 0) {
@@ -30,7 +30,11 @@ bool conectado(const rt::LocalTime& now, std::optional<double> fechaUltDatos) {
 
 std::string horaUltimaActualizacion(const std::string& fecha) { return fecha.size() > 8 ? fecha.substr(8) : ""; }
 
-int laminas(double opening) { return std::clamp(10 - int(roundHalfUp(opening / 10)), 0, 10); }
+int laminas(double opening) {
+  // A reply may carry any number: clamped before it becomes a count.
+  const double open = std::isfinite(opening) ? std::clamp(opening, 0.0, 100.0) : 0.0;
+  return std::clamp(10 - clampedInt(roundHalfUp(open / 10)), 0, 10);
+}
 
 double aplicarPaso(double base, double step, int decimals, double lo, double hi) {
   return std::clamp(roundHalfUp(base + step, decimals), lo, hi);
@@ -43,12 +47,12 @@ MeterBar barraMensual(double acumulado, double objetivo, float width) {
     bar.remainingWidth = width;
     return bar;
   }
-  bar.usedPct = int(roundHalfUp(acumulado * 100 / objetivo));
+  bar.usedPct = clampedInt(roundHalfUp(acumulado * 100 / objetivo));
   if (acumulado > objetivo) {
     bar.usedWidth = width;
     bar.remainingPct = 0;
   } else {
-    bar.remainingPct = int(roundHalfUp((objetivo - acumulado) * 100 / objetivo));
+    bar.remainingPct = clampedInt(roundHalfUp((objetivo - acumulado) * 100 / objetivo));
     bar.usedWidth = std::clamp(float(bar.usedPct) * width / 100, 0.0f, width);
   }
   bar.remainingWidth = width - bar.usedWidth;

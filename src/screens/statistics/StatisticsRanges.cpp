@@ -44,7 +44,7 @@ Reparto repartoEncendido(const std::string& segundosOn, const std::string& segun
   const std::optional<double> on = parseNumber(segundosOn), off = parseNumber(segundosOff);
   if (!on || !off || *on < 0 || *off < 0 || *on + *off <= 0) return Reparto{};
   const double total = *on + *off;
-  return Reparto{int(roundHalfUp(*on * 100 / total)), int(roundHalfUp(*off * 100 / total)), false};
+  return Reparto{clampedInt(roundHalfUp(*on * 100 / total)), clampedInt(roundHalfUp(*off * 100 / total)), false};
 }
 
 }  // namespace zelvo

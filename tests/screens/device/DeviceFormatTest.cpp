@@ -1,4 +1,7 @@
 // The device screens' value rules as tables.
+#include <cmath>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "screens/device/DeviceFormat.h"
@@ -42,8 +45,29 @@ TEST(DeviceFormatTest, SlatsByOpening) {
   struct Case {
     double opening;
     int slats;
-  } cases[] = {{0, 10}, {44, 6}, {45, 5}, {100, 0}, {4.9, 10}, {5, 9}, {95, 0}, {120, 0}, {-20, 10}};
+  } cases[] = {{0, 10},
+               {44, 6},
+               {45, 5},
+               {100, 0},
+               {4.9, 10},
+               {5, 9},
+               {95, 0},
+               {120, 0},
+               {-20, 10},
+               // Whatever a reply carries (the fuzzer found 20261223 sent as an opening).
+               {20261223000, 0},
+               {-1e300, 10},
+               {1e300, 0},
+               {std::nan(""), 10}};
   for (const Case& c : cases) EXPECT_EQ(laminas(c.opening), c.slats) << c.opening;
+}
+
+TEST(DeviceFormatTest, MonthlyBarOfExtremeValuesStaysInItsBox) {
+  for (auto [used, target] : {std::pair{1e300, 1e-300}, std::pair{-1e300, 1e-300}, std::pair{1e308, 1.0}}) {
+    const MeterBar b = barraMensual(used, target, 660);
+    EXPECT_GE(b.usedWidth, 0) << used << " of " << target;
+    EXPECT_LE(b.usedWidth + b.remainingWidth, 660.001f) << used << " of " << target;
+  }
 }
 
 TEST(DeviceFormatTest, StepsRoundAndStayInRange) {
