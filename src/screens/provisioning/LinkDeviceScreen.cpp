@@ -20,6 +20,15 @@ namespace zelvo {
 
 namespace {
 
+// A bold centred heading between a rule at `top` and one `height` below it.
+void encabezadoConReglas(rt::Scene& scene, rt::Obj parent, const std::string& text, float size, float top,
+                         float textGap, float height) {
+  scene.rect(parent, 60, top, 600, 2).fill(palette::kPrimary);
+  textoCentrado(scene, parent, rt::TextDesc{text, rt::kSystemBoldFont, size, 0, top + textGap, palette::kPrimaryDark},
+                360);
+  scene.rect(parent, 60, top + height, 600, 2).fill(palette::kPrimary);
+}
+
 constexpr int64_t kBloqueDelayMs = 100;
 constexpr int64_t kBotonDelayMs = 100;
 constexpr int64_t kRedDelayMs = 150;
@@ -336,12 +345,7 @@ void LinkDeviceScreen::introduccion_datos() {
   formulario_.remove();
   formulario_ = scene.group(grupo_);
   const float top = 200;
-  scene.rect(formulario_, 60, top, 600, 2).fill(palette::kPrimary);
-  textoCentrado(
-      scene, formulario_,
-      rt::TextDesc{" Enviamos datos Wifi al Dispositivo", rt::kSystemBoldFont, 32, 0, top + 18, palette::kPrimaryDark},
-      360);
-  scene.rect(formulario_, 60, top + 76, 600, 2).fill(palette::kPrimary);
+  encabezadoConReglas(scene, formulario_, " Enviamos datos Wifi al Dispositivo", 32, top, 18, 76);
   mostrarLineas(formulario_,
                 {" La red wifi seleccionada es:  " + ssid_select_, " Complete los siguientes datos para la activacion"},
                 top + 106);
@@ -414,12 +418,7 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
        "y que muestra en pantalla Zelvo. ", "Seran 4 bloques de (max) 3 numeros "},
       230);
   const float top = 420;
-  scene.rect(direccion_, 60, top, 600, 2).fill(palette::kPrimary);
-  textoCentrado(
-      scene, direccion_,
-      rt::TextDesc{"Introducimos la direccion IP actual ", rt::kSystemBoldFont, 30, 0, top + 16, palette::kPrimaryDark},
-      360);
-  scene.rect(direccion_, 60, top + 70, 600, 2).fill(palette::kPrimary);
+  encabezadoConReglas(scene, direccion_, "Introducimos la direccion IP actual ", 30, top, 16, 70);
   // 3.
   const char* iniciales[4] = {"192", "168", "0", ""};
   constexpr float kCampoW = 128, kCampoH = 72, kPaso = 160, kPrimerX = 48;

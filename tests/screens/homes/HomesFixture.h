@@ -16,6 +16,7 @@
 #include "shell/BottomBar.h"
 #include "shell/StartSequence.h"
 #include "store/Store.h"
+#include "store/StoreFixture.h"
 #include "store/StoredTable.h"
 #include "support/TestApp.h"
 
@@ -140,16 +141,7 @@ struct HomesApp {
     return t.trt.creds.get(credentialKey(kHomesTable, user));
   }
   // Whether any file of the data directory holds `secret`.
-  bool filesHold(const std::string& secret) const {
-    for (auto& e : std::filesystem::recursive_directory_iterator(t.trt.dataDir)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      if (ss.str().find(secret) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool filesHold(const std::string& secret) const { return !filesHolding(t.trt.dataDir, secret).empty(); }
 };
 
 struct HomesTest : ::testing::Test {

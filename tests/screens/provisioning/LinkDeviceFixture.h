@@ -15,6 +15,7 @@
 #include "service/AccessPoint.h"
 #include "service/Registration.h"
 #include "store/Store.h"
+#include "store/StoreFixture.h"
 #include "support/TestApp.h"
 
 namespace zelvo::test {
@@ -109,16 +110,8 @@ struct LinkApp {
                     "|" + q.getColumn(3).getString());
     return out;
   }
-  bool filesHold(const std::string& secret) const {
-    for (auto& e : std::filesystem::recursive_directory_iterator(t.trt.dataDir)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      if (ss.str().find(secret) != std::string::npos) return true;
-    }
-    return false;
-  }
+  // Whether any file of the data directory holds `secret`.
+  bool filesHold(const std::string& secret) const { return !filesHolding(t.trt.dataDir, secret).empty(); }
 };
 
 }  // namespace zelvo::test
