@@ -287,14 +287,16 @@ void Scene::measure(Node& n) {
   n.h = s.height;
 }
 
-void Scene::retire(Node* n) {
+bool Scene::retire(Node* n) {
+  bool claimed = touchActive_ && std::find(claim_.begin(), claim_.end(), n->self) != claim_.end();
   n->listener = nullptr;
   Slot& slot = slots_[n->self.index];
   slot.node = nullptr;
   ++slot.generation;
   if (slot.generation == 0) slot.generation = 1;
   slotsToFree_.push_back(n->self.index);
-  for (auto& c : n->children) retire(c.get());
+  for (auto& c : n->children) claimed = retire(c.get()) || claimed;
+  return claimed;
 }
 
 void Scene::remove(Handle h) {
@@ -303,7 +305,8 @@ void Scene::remove(Handle h) {
   auto& siblings = n->parent->children;
   auto it = std::find_if(siblings.begin(), siblings.end(), [n](const auto& c) { return c.get() == n; });
   assert(it != siblings.end());
-  retire(n);
+  const bool claimed = retire(n);
+  if (touchActive_ && (claimed || claim_.empty())) (dispatching_ ? claimTaken_ : redrawnUnderTouch_) = true;
   removed_.push_back(std::move(*it));
   siblings.erase(it);
   dirty_ = true;
@@ -431,32 +434,47 @@ void Scene::hits(Node& n, float ox, float oy, float x, float y, std::vector<Hand
   }
 }
 
+// The objects under (x, y) with listeners, top-most first.
+std::vector<Handle> Scene::listenersAt(float x, float y) {
+  std::vector<Handle> under;
+  bool any = false;
+  hits(*rootNode_, 0, 0, x, y, under, any);
+  return under;
+}
+
+bool Scene::claimLost() const { return redrawnUnderTouch_ && !claimTaken_; }
+
+void Scene::deliver(const std::vector<Handle>& to, const TouchEvent& e, bool claim) {
+  dispatching_ = true;
+  for (Handle h : to) {
+    Node* n = find(h);
+    if (!n || !n->listener) continue;
+    if (claim) claim_.push_back(h);
+    TouchListener listener = n->listener;  // the listener may replace itself
+    if (listener(e)) break;
+  }
+  dispatching_ = false;
+}
+
 void Scene::touch(Phase phase, float x, float y, int64_t time) {
   if (phase == Phase::Began) {
     touchActive_ = true;
     touchStartX_ = x;
     touchStartY_ = y;
+    redrawnUnderTouch_ = claimTaken_ = false;
     claim_.clear();
-    std::vector<Handle> under;
-    bool any = false;
-    hits(*rootNode_, 0, 0, x, y, under, any);
-    TouchEvent e{phase, time, x, y, x, y};
-    for (Handle h : under) {
-      Node* n = find(h);
-      if (!n || !n->listener) continue;
-      claim_.push_back(h);
-      TouchListener listener = n->listener;  // the listener may replace itself
-      if (listener(e)) break;
-    }
+    deliver(listenersAt(x, y), TouchEvent{phase, time, x, y, x, y}, true);
   } else {
     if (!touchActive_) return;
     TouchEvent e{phase, time, touchStartX_, touchStartY_, x, y};
-    std::vector<Handle> keepers = claim_;
-    for (Handle h : keepers) {
-      Node* n = find(h);
-      if (!n || !n->listener) continue;
-      TouchListener listener = n->listener;
-      if (listener(e)) break;
+    if (claimLost()) {
+      // A redraw replaced what the finger came down on: the rest of the touch
+      // goes to what now lies where it began, so no tap is lost to a redraw.
+      claim_.clear();
+      redrawnUnderTouch_ = false;
+      deliver(listenersAt(touchStartX_, touchStartY_), e, true);
+    } else {
+      deliver(std::vector<Handle>(claim_), e, false);
     }
     if (phase == Phase::Ended) {
       touchActive_ = false;

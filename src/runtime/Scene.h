@@ -4,7 +4,10 @@
 // own their children; everyone else holds an `Obj`, a weak handle that goes empty
 // when the object is removed, so removing twice or using a removed object is
 // harmless. Touches are hit-tested top-most first; the objects that received a
-// touch's "began" keep the rest of that touch.
+// touch's "began" keep the rest of that touch. When a timer, a reply or a push
+// rebuilds the scene under a finger that is down, the rest of that touch goes to
+// what now lies where it began (the control that replaced the one touched);
+// objects that the touch's own listeners removed keep nothing.
 //
 // Removal order, once for all: an object's listener is dropped, it is detached from
 // its parent and every handle to it and its descendants goes empty at once; the
@@ -123,13 +126,16 @@ class Scene {
   Node* find(Handle h) const;
   Obj attach(Obj parent, std::unique_ptr<Node> node);
   void remove(Handle h);
-  void retire(Node* n);
+  bool retire(Node* n);  // true when it or a descendant kept the current touch
   void measure(Node& n);
   struct Box {
     float x = 0, y = 0, w = 0, h = 0;
   };
   void emit(const Node& n, float ox, float oy, float alpha, const std::optional<Box>& clip, DrawList& out) const;
   void hits(Node& n, float ox, float oy, float x, float y, std::vector<Handle>& out, bool& any) const;
+  std::vector<Handle> listenersAt(float x, float y);
+  bool claimLost() const;
+  void deliver(const std::vector<Handle>& to, const TouchEvent& e, bool claim);
 
   struct Slot {
     Node* node = nullptr;
@@ -145,6 +151,12 @@ class Scene {
   std::vector<uint32_t> slotsToFree_;
   std::vector<Handle> claim_;  // objects keeping the current touch
   bool touchActive_ = false;
+  bool dispatching_ = false;  // a touch listener is running
+  // Since the touch began, what kept it (or, when nothing did, anything) was
+  // removed by a timer, a reply or a push; or by the touch's own listeners, after
+  // which the rest of the touch goes nowhere.
+  bool redrawnUnderTouch_ = false;
+  bool claimTaken_ = false;
   float touchStartX_ = 0, touchStartY_ = 0;
   bool dirty_ = true;
 };

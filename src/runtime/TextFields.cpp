@@ -60,7 +60,14 @@ void TextFields::focus(uint64_t id) {
 void TextFields::setHidden(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
-  if (hidden) focused_ = 0;
+  // The keyboard goes while the fields hide and comes back to the same field, as
+  // a phone's does when an alert closes over a form being typed in.
+  if (hidden) {
+    focusBeforeHiding_ = focused_;
+    focused_ = 0;
+  } else if (fields_.count(focusBeforeHiding_)) {
+    focused_ = focusBeforeHiding_;
+  }
   dirty_ = true;
 }
 

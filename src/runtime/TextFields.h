@@ -59,7 +59,7 @@ class TextFields {
   void setText(uint64_t id, const std::string& t);
   void focus(uint64_t id);
   void dismissKeyboard() {
-    focused_ = 0;
+    focused_ = focusBeforeHiding_ = 0;
     dirty_ = true;
   }
   bool keyboardShown() const { return focused_ != 0; }
@@ -89,6 +89,7 @@ class TextFields {
   std::map<uint64_t, FieldDesc> fields_;
   uint64_t nextId_ = 1;
   uint64_t focused_ = 0;
+  uint64_t focusBeforeHiding_ = 0;
   bool dirty_ = false;
   bool hidden_ = false;
 };

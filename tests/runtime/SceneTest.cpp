@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "runtime/Scene.h"
@@ -152,6 +154,78 @@ TEST_F(SceneFixture, RemovedMidGestureTheRestGoesNowhere) {
   scene.touch(rt::Phase::Ended, 20, 10, 9);
   EXPECT_EQ(events, 1);
   EXPECT_EQ(log, (std::vector<std::string>{"under:began", "under:moved", "under:ended"}));
+}
+
+// A redraw from outside the touch (a timer, a reply) between its events: what the
+// finger came down on is replaced, or something is drawn where nothing took it.
+TEST_F(SceneFixture, ARedrawUnderTheFingerHandsTheRestOfTheTouchToWhatReplacedIt) {
+  struct Case {
+    const char* name;
+    bool listenerAtStart;  // the first drawing has a control under the finger
+    bool redrawAfterMove;  // the redraw comes after a move, not right after the press
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"a control replaced by its redraw", true, false, {"old:began", "new:moved", "new:ended"}},
+      {"a control replaced after a move", true, true, {"old:began", "old:moved", "new:ended"}},
+      {"a control drawn where nothing took the touch", false, false, {"new:moved", "new:ended"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    rt::Obj screen = scene.group(scene.root());
+    if (c.listenerAtStart) scene.rect(screen, 0, 0, 100, 100).onTouch(record("old", true));
+    auto redraw = [&] {
+      screen.remove();
+      screen = scene.group(scene.root());
+      scene.rect(screen, 0, 0, 100, 100).onTouch(record("new", true));
+    };
+    scene.touch(rt::Phase::Began, 50, 50, 0);
+    if (!c.redrawAfterMove) redraw();
+    scene.touch(rt::Phase::Moved, 52, 50, 10);
+    if (c.redrawAfterMove) redraw();
+    scene.touch(rt::Phase::Ended, 52, 50, 20);
+    EXPECT_EQ(log, c.want);
+    screen.remove();
+  }
+}
+
+TEST_F(SceneFixture, AGestureContinuesOnTheRebuiltObjectWithItsStartPoint) {
+  rt::Obj background = scene.rect(scene.root(), 0, 0, 720, 1280);
+  std::vector<float> starts;
+  auto swipe = [&](const rt::TouchEvent& e) {
+    starts.push_back(e.xStart);
+    return true;
+  };
+  background.onTouch(swipe);
+  scene.touch(rt::Phase::Began, 600, 600, 0);
+  background.remove();  // a poll redraw in the middle of the swipe
+  background = scene.rect(scene.root(), 0, 0, 720, 1280);
+  background.onTouch(swipe);
+  scene.touch(rt::Phase::Moved, 300, 600, 10);
+  scene.touch(rt::Phase::Ended, 250, 600, 20);
+  EXPECT_EQ(starts, (std::vector<float>{600, 600, 600}));
+}
+
+TEST_F(SceneFixture, WhatTheTouchItselfReplacedKeepsNothingOfIt) {
+  // A control that acts on "began" and draws the next step where it was: the
+  // end of the same touch must not act on the next step too, even when a timer
+  // redraws that step before the finger lifts.
+  rt::Obj step = scene.group(scene.root());
+  std::function<void()> drawSecond = [&] {
+    step.remove();
+    step = scene.group(scene.root());
+    scene.rect(step, 0, 0, 100, 100).onTouch(record("second", true));
+  };
+  scene.rect(step, 0, 0, 100, 100).onTouch([&](const rt::TouchEvent& e) {
+    log.push_back("first");
+    if (e.phase == rt::Phase::Began) drawSecond();
+    return true;
+  });
+  scene.touch(rt::Phase::Began, 50, 50, 0);
+  drawSecond();  // the timer's redraw
+  scene.touch(rt::Phase::Ended, 50, 50, 300);
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
 }
 
 TEST_F(SceneFixture, GroupListenerHearsTouchesOnItsChildrenAfterThem) {

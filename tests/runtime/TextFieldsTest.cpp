@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "runtime/TextFields.h"
@@ -84,6 +86,33 @@ TEST(TextFields, HiddenFieldsAreNeitherDrawnNorTouchableAndKeepTheirTexts) {
   EXPECT_EQ(fields.hitTest(10, 110), b.id());
   EXPECT_EQ(a.text(), "uno");
   EXPECT_EQ(b.text(), "dos");
+}
+
+// A notice over a form being typed in: once it closes, typing goes on in the same
+// field, unless the keyboard was dismissed or the field went meanwhile.
+TEST(TextFields, TheFocusComesBackWhenTheFieldsShowAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(rt::TextFields&, rt::TextField&)> whileHidden;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"nothing else happens", [](rt::TextFields&, rt::TextField&) {}, "Casa"},
+      {"the keyboard is dismissed", [](rt::TextFields& f, rt::TextField&) { f.dismissKeyboard(); }, "Ca"},
+      {"the field is removed", [](rt::TextFields&, rt::TextField& a) { a.remove(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::TextFields fields;
+    rt::TextField a = fields.create({.x = 0, .y = 0, .w = 100, .h = 50});
+    a.focus();
+    fields.type("Ca");
+    fields.setHidden(true);
+    c.whileHidden(fields, a);
+    fields.setHidden(false);
+    fields.type("sa");
+    EXPECT_EQ(a.text(), c.want);
+  }
 }
 
 }  // namespace

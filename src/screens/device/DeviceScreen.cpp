@@ -18,7 +18,6 @@ namespace zelvo {
 namespace {
 
 constexpr int64_t kLoadingCheckMs = 250;
-constexpr int64_t kDeferredRedrawMs = 50;
 constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 560;
 constexpr float kHighestBlockTop = 166;
 constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
@@ -56,7 +55,6 @@ void DeviceScreen::borrarescenaprincipal() {
   dev_.pintar_modo_timer.cancel();
   dev_.esperando_respuesta_z.cancel();
   dev_.linea_carga_timer.cancel();
-  dev_.redibujo_diferido.cancel();
   ctx_.datos.cargando = 0;
   ctx_.datos.cargando_modo = 0;
   dev_.mensaje_mostrado = 0;
@@ -96,18 +94,9 @@ bool DeviceScreen::sondeoParado() const {
 
 void DeviceScreen::conDatos() {
   dev_.primera_vez_reloj_repeticion.cancel();
-  if (!ctx_.rt.scene.touchActive()) {
-    redibujadoCompleto();
-    return;
-  }
-  // A finger is down: the button or row it touched keeps the touch only while it
-  // exists, so the redraw waits until the finger lifts.
-  if (dev_.redibujo_diferido.active()) return;
-  dev_.redibujo_diferido = ctx_.rt.timers.every(kDeferredRedrawMs, [this] {
-    if (ctx_.rt.scene.touchActive()) return;
-    dev_.redibujo_diferido.cancel();
-    if (hayDatos()) redibujadoCompleto();
-  });
+  // A finger that is down keeps its touch: the scene hands the rest of it to the
+  // control that the redraw puts where the finger came down.
+  redibujadoCompleto();
 }
 
 void DeviceScreen::nuevoTodo() {

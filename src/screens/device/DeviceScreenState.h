@@ -17,7 +17,6 @@ struct DeviceScreenState {
   rt::Timer pintar_modo_timer;             // pending-mode pulse
   rt::Timer esperando_respuesta_z;         // answer wait of a confirmation
   rt::Timer linea_carga_timer;             // keeps the loading line true until data shows
-  rt::Timer redibujo_diferido;             // a full redraw waiting for the finger to lift
   float mostrar_tempsel = 1;               // pulse alpha
   int num_conexion_datos = 0;              // ticks without data
   int mensaje_mostrado = 0;                // server messages asked since the build

@@ -81,14 +81,13 @@ TEST_F(DeviceListTest, ASwipeAcrossAPollTickStillOpensTheRow) {
   const float y = filaY("Dormitorio");
   t.advance(6500 - 100 - t.trt.clock.now());
   t.press(500, y);
-  t.advance(200);  // the steady tick redraws nothing under the finger
+  t.advance(200);  // the steady tick redraws the rows under the finger
   t.move(440, y);
   t.move(380, y);
   t.release(380, y);
   EXPECT_TRUE(muestra("Eliminar"));
   t.advance(100);
-  EXPECT_FALSE(dev().redibujo_diferido.active()) << "the redraw ran once the finger lifted";
-  EXPECT_TRUE(muestra("Eliminar")) << "and keeps the open row";
+  EXPECT_TRUE(muestra("Eliminar")) << "the next redraw keeps the open row";
 }
 
 TEST_F(DeviceListTest, EliminarAsksAndRemovesOnYes) {

@@ -188,7 +188,6 @@ TEST_F(ThermostatTest, APressHeldAcrossAPollTickStillCounts) {
   r.tempsel = "23";
   termostatos({r});
   t.advance(6500 * 2);
-  EXPECT_FALSE(dev().redibujo_diferido.active());
   ASSERT_TRUE(dibujoDe(".50"));
   EXPECT_EQ(dibujoDe(".50")->fill, palette::kPending) << "the pending target, greyed";
 }
@@ -368,9 +367,9 @@ TEST_F(ThermostatTest, TearDownRemovesAndCancelsEverythingAndMayRunTwice) {
   termostato().borrarescenaprincipal();
   termostato().borrarescenaprincipal();
   EXPECT_FALSE(dev().todo.alive());
-  for (const rt::Timer* timer : {&dev().reloj_repeticion, &dev().primera_vez_reloj_repeticion,
-                                 &dev().enviar_datos_tempsel_timer, &dev().pintar_temp_timer, &dev().pintar_modo_timer,
-                                 &dev().esperando_respuesta_z, &dev().linea_carga_timer, &dev().redibujo_diferido})
+  for (const rt::Timer* timer :
+       {&dev().reloj_repeticion, &dev().primera_vez_reloj_repeticion, &dev().enviar_datos_tempsel_timer,
+        &dev().pintar_temp_timer, &dev().pintar_modo_timer, &dev().esperando_respuesta_z, &dev().linea_carga_timer})
     EXPECT_FALSE(timer->active());
   EXPECT_EQ(d().cargando, 0);
   EXPECT_EQ(dev().mensaje_mostrado, 0);
