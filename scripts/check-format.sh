@@ -3,12 +3,13 @@
 # Fix with: clang-format -i FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bad=()
-while IFS= read -r f; do
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done < <(git ls-files src tests bench fuzz tools sim | grep -E '\.(h|cpp)$')
-if ((${#bad[@]})); then
-  printf 'not formatted: %s\n' "${bad[@]}" >&2
+# One clang-format per batch of files, a batch per core: it names the files that
+# would change, so nothing printed means everything follows the format.
+bad=$(git ls-files -z src tests bench fuzz tools sim | grep -zE '\.(h|cpp)$' |
+  xargs -0 -r -n 40 -P "$(nproc)" clang-format --dry-run 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' |
+  sort -u)
+if [ -n "$bad" ]; then
+  printf 'not formatted: %s\n' $bad >&2
   exit 1
 fi
 echo "format: ok"

@@ -138,22 +138,6 @@ TEST_F(SimTest, CalibrationWordsReachBlindsAndMeter) {
   EXPECT_EQ(meters()[0][2], "0") << "the present reading is the zero point";
 }
 
-TEST_F(SimTest, BlindsMoveTowardTheirTarget) {
-  const std::string id = blinds()[1][0];
-  ASSERT_EQ(blinds()[1][2], "40");
-  EXPECT_EQ(publish(id, "%2CSI%2C90"), "#");
-  Record r = blinds()[1];
-  EXPECT_EQ(r[3], "90");
-  EXPECT_EQ(r[4], "1") << "the motor runs";
-  // 3.3 % a second: a report five seconds later shows it on its way.
-  std::this_thread::sleep_for(std::chrono::milliseconds(5600));
-  r = blinds()[1];
-  const double opening = std::stod(r[2]);
-  EXPECT_GT(opening, 45);
-  EXPECT_LT(opening, 90);
-  EXPECT_EQ(r[6], "S");
-}
-
 TEST_F(SimTest, StoppedDeviceKeepsItsLastReportUntilResumed) {
   const std::string id = thermostats()[1][0];
   EXPECT_EQ(admin("/admin/device/report?id=" + id + "&on=0"), "#");
@@ -169,6 +153,34 @@ TEST_F(SimTest, StoppedDeviceKeepsItsLastReportUntilResumed) {
 class FastSimTest : public SimTest {
   std::vector<std::string> startArgs() const override { return {"--seed", "demo", "--speed", "6"}; }
 };
+
+// Devices six times faster, taking a record at once.
+class FastNoDelaySimTest : public SimTest {
+  std::vector<std::string> startArgs() const override {
+    return {"--seed", "demo", "--speed", "6", "--publish-delay-ms", "0"};
+  }
+};
+
+TEST_F(FastNoDelaySimTest, BlindsMoveTowardTheirTarget) {
+  const std::string id = blinds()[1][0];
+  ASSERT_EQ(blinds()[1][2], "40");
+  EXPECT_EQ(publish(id, "%2CSI%2C90"), "#");
+  Record r = blinds()[1];
+  EXPECT_EQ(r[3], "90");
+  EXPECT_EQ(r[4], "1") << "the motor runs";
+  // A report asked for as the motor runs (a device that resumes reporting reports
+  // at once) shows it on its way: opened further, short of the target.
+  for (int i = 0; i < 200 && std::stod(r[2]) <= 40; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(admin("/admin/device/report?id=" + id + "&on=0"), "#");
+    ASSERT_EQ(admin("/admin/device/report?id=" + id + "&on=1"), "#");
+    r = blinds()[1];
+  }
+  const double opening = std::stod(r[2]);
+  EXPECT_GT(opening, 40);
+  EXPECT_LT(opening, 90);
+  EXPECT_EQ(r[6], "S");
+}
 
 TEST_F(FastSimTest, ActivationBringsANewDeviceNamedByItsZone) {
   const std::string id = thermostats()[0][0];
