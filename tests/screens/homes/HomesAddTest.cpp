@@ -153,6 +153,24 @@ TEST(HomesNoticesOverTheForm, NoNativeFieldCoversANoticeAndTheFormComesBackWhenI
   }
 }
 
+// Typing the home's name as a push notice comes: once the notice is closed, the
+// rest of the name goes on into the same field, with no second tap on it.
+TEST_F(HomesTest, TypingGoesOnInTheSameFieldAfterANoticeCloses) {
+  h.open("anadir");
+  const float fx = homes::layout::kCampoX + 20, fy = homes::layout::kCampoY[0] + 20;
+  t.tap(fx, fy);
+  t.trt.loop().typeText("Ca");
+  t.trt.push.deliver(rt::PushEvent{"remote", "Alarma de temperatura en Salon"});
+  t.settle();
+  ASSERT_TRUE(h.exact("Notificacion Recibida"));
+  t.advance(300);
+  h.tapExact(" Pulse para cerrar");
+  t.advance(300);
+  ASSERT_FALSE(h.exact("Notificacion Recibida"));
+  t.trt.loop().typeText("sa");
+  EXPECT_EQ(h.fieldTexts(), (std::vector<std::string>{"Casa", "", ""}));
+}
+
 TEST_F(HomesTest, AStoredUserNameKeepsItsRowAndTheNoticeStillShows) {
   h.seed("ana", "old-pw", "Casa vieja", "1");
   h.addHome("Casa nueva", "ana", "new-pw");
