@@ -205,6 +205,8 @@ void MeterScreen::seleccionar(const Record& fields) {
   d.nuevo_modo = fields[8];
 }
 
+void MeterScreen::pedirEstado() { ctx_.status.datosestado_medidor(); }
+
 void MeterScreen::sinDispositivos() {
   // Only the meter screen gives way to the thermostat screen; a late reply must
   // not build a screen over another one.

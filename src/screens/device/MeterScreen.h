@@ -24,6 +24,7 @@ class MeterScreen : public DeviceScreen {
   void actualizarEstado() override { actualizavalorespantalla_medidor(); }
   // No meter in the home: the thermostat screen instead.
   void sinDispositivos() override;
+  void pedirEstado() override;
 
   static constexpr float kBarX = 30, kBarW = 660, kBarH = 80;
 
