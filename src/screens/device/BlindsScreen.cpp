@@ -137,8 +137,8 @@ void BlindsScreen::dibujarAperturas() {
                   rt::TextDesc{target, rt::kAppFont, 46, 0, y + 36, pending ? palette::kPending : palette::kPrimary},
                   520)
         .alpha(pending ? pendiente_.alfa() : 1);
-  // Between the window and the target's card.
-  dibujarSinRespuesta(aperturas_, 670, y - 25);
+  // Between the window's card and the target's, over both edges.
+  dibujarSinRespuesta(aperturas_, 660, y - 20, true);
 }
 
 void BlindsScreen::pedirEstado() { ctx_.status.datosestado_persi(); }

@@ -101,10 +101,19 @@ bool DeviceScreen::cambioPendiente() const { return ctx_.g.cambiando_temp == 1 |
 
 bool DeviceScreen::sinRespuesta() const { return cambioPendiente() && dev_.sondeos_pendiente >= kPollsWithoutAnswer; }
 
-void DeviceScreen::dibujarSinRespuesta(rt::Obj& group, float right, float y) {
+void DeviceScreen::dibujarSinRespuesta(rt::Obj& group, float right, float y, bool badge) {
   if (!sinRespuesta()) return;
-  textoDerecha(ctx_.rt.scene, group,
-               rt::TextDesc{"Sin respuesta del dispositivo", rt::kSystemBoldFont, 19, 0, y, palette::kWarn}, right);
+  rt::Scene& scene = ctx_.rt.scene;
+  constexpr float kPad = 12;
+  rt::Obj text = textoDerecha(
+      scene, group, rt::TextDesc{"Sin respuesta del dispositivo", rt::kSystemBoldFont, 19, 0, y, palette::kWarn},
+      right - (badge ? kPad : 0));
+  if (!badge) return;
+  // Over the edges of the cards around it: on a pill of its own.
+  rt::Obj pill = scene.roundedRect(group, text.x() - kPad, y - 3, text.width() + 2 * kPad, text.height() + 6,
+                                   (text.height() + 6) / 2);
+  pill.fill(palette::kPanel).stroke(palette::kWarn, 2);
+  text.toFront();
 }
 
 bool DeviceScreen::reintentando() const { return dev_.reintento_ms > 0; }

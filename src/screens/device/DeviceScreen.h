@@ -62,8 +62,9 @@ class DeviceScreen : public Screen {
   // shows beside it, and goes once the device confirms.
   bool sinRespuesta() const;
   static constexpr int kPollsWithoutAnswer = 3;
-  // That line into `group`, its right end at `right`; drawn only when sinRespuesta().
-  void dibujarSinRespuesta(rt::Obj& group, float right, float y);
+  // That line into `group`, its right end at `right` (on a pill when `badge`);
+  // drawn only when sinRespuesta().
+  void dibujarSinRespuesta(rt::Obj& group, float right, float y, bool badge = false);
 
   // Both poll timers stop; from then on the status is asked at a slow pace (30 s,
   // doubling up to 2 minutes) until the service answers with data, which starts
