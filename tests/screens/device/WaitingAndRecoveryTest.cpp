@@ -113,7 +113,7 @@ TEST_F(WaitingTest, AStoppedThermostatAsksAtASlowDoublingPaceAndComesBack) {
     EXPECT_EQ(asks.more(), s.asked);
   }
   EXPECT_FALSE(dev().reloj_repeticion.active()) << "no reply with data yet";
-  EXPECT_TRUE(t.hasDrawnText("No hay datos Registrados")) << "the Part's problem line stays";
+  EXPECT_TRUE(t.hasDrawnText("No hay datos Registrados")) << "the problem line stays";
 
   termostatos({salon()});
   t.advance(120000 + 1000);
