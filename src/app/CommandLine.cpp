@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +21,12 @@ std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zelvo";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zelvo";
   return "zelvo-data";
+}
+
+std::string defaultSettingsFile() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/zelvo/zelvo.conf";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/zelvo/zelvo.conf";
+  return "";
 }
 
 std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& exitCode) {
@@ -44,6 +52,15 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
   cli.add_option("--push-url", o.pushUrl,
                  "Push broker mqtt://HOST:PORT on loopback (password in $ZELVO_PUSH_PASSWORD); absent: no push");
   cli.add_option("--push-user", o.pushUser, "User name at the push broker")->capture_default_str();
+  // The settings file gives only the addresses, the CA file and the broker; a
+  // missing file is no error, a key it may not set is.
+  const std::vector<std::string> fromFile = {"--service-url", "--graph-url", "--ca-file", "--push-url", "--push-user"};
+  for (CLI::Option* opt : cli.get_options()) {
+    bool allowed = false;
+    for (const std::string& name : fromFile) allowed = allowed || opt->check_name(name);
+    opt->configurable(allowed);
+  }
+  cli.set_config("--config", defaultSettingsFile(), "Settings file (default: $XDG_CONFIG_HOME/zelvo/zelvo.conf)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

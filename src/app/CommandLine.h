@@ -1,5 +1,9 @@
 #pragma once
-// The command line of `zelvo`.
+// The command line of `zelvo`, and its settings file: $XDG_CONFIG_HOME/zelvo/zelvo.conf
+// (~/.config/zelvo/zelvo.conf without the variable, or the file `--config` names)
+// may give the service and graph addresses, the CA file and the push broker, as
+// lines `service-url = "https://…"`; an option on the command line wins over the
+// file. No password is read from it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +33,9 @@ inline constexpr const char* kPushPasswordVariable = "ZELVO_PUSH_PASSWORD";
 // Parses argv. Returns nothing when the program should exit at once (help,
 // version, or a bad option), with the exit code in `exitCode`.
 std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& exitCode);
+
+// The settings file read when `--config` is not given.
+std::string defaultSettingsFile();
 
 // The documents directory when none is given: $XDG_DATA_HOME/zelvo or ~/.local/share/zelvo.
 std::string defaultDataDir();

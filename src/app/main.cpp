@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     d.broker->user = options->pushUser;
     if (const char* password = std::getenv(zelvo::kPushPasswordVariable)) d.broker->password = password;
   }
+  std::printf("zelvo %s: assets in %s\n", ZELVO_VERSION, d.assetsDir.c_str());
+  std::fflush(stdout);
   auto desktop = rt::DesktopRuntime::create(d, error);
   if (!desktop) {
     std::fprintf(stderr, "zelvo: %s\n", error.c_str());

@@ -1,6 +1,7 @@
 #pragma once
-// Where the build puts the rasterised images, fonts and sound. Backends take the
-// folder as an argument; this is the default the build bakes in.
+// Where the rasterised images, fonts and sound are: beside an installed binary
+// (PREFIX/share/zelvo for PREFIX/bin/zelvo), else where the build put them.
+// Backends take the folder as an argument; this is their default.
 #include <string>
 
 namespace rt {

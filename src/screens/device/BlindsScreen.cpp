@@ -137,7 +137,11 @@ void BlindsScreen::dibujarAperturas() {
                   rt::TextDesc{target, rt::kAppFont, 46, 0, y + 36, pending ? palette::kPending : palette::kPrimary},
                   520)
         .alpha(pending ? pendiente_.alfa() : 1);
+  // Between the window's card and the target's, over both edges.
+  dibujarSinRespuesta(aperturas_, 660, y - 20, true);
 }
+
+void BlindsScreen::pedirEstado() { ctx_.status.datosestado_persi(); }
 
 void BlindsScreen::iluminarModo(const std::string& mode, float alpha) { modos_.light(mode, alpha); }
 
@@ -174,14 +178,19 @@ void BlindsScreen::sinDispositivos() {
   if (ctx_.g.ventana != "persi") return;
   Datos& d = ctx_.datos;
   d.fallo_user = 1;
+  // Asking slowly after such a reply already: the question is not raised again.
+  if (reintentando()) {
+    pararSondeo();
+    refrescarCarga();
+    return;
+  }
   uint64_t serial = ctx_.notices.aviso(questionNotice(
       "No hay Zelvo Asociado",
       {" No encontramos ningun  ", " dispositivo Zelvo en", "esta vivienda", " ", "¡Por favor¡, Agrege alguno. "}));
   ctx_.log.info_con("datosestado_persi: no hay persianas en esta cuenta", 4);
   // The open question does not pause the screens the way a notice does.
   d.aviso_mostrado = "NO";
-  dev_.reloj_repeticion.cancel();
-  dev_.primera_vez_reloj_repeticion.cancel();
+  pararSondeo(serial);
   if (d.idzelvo) return;
   // Held with the device screens' other answer wait, so the bar's clean-up and
   // the screens' teardowns cancel it.

@@ -25,6 +25,7 @@ class BlindsScreen : public DeviceScreen, private PendingView {
   void actualizarEstado() override { actualizavalorespantalla_persi(); }
   // No blinds controller in the home: the question that leads to linking one.
   void sinDispositivos() override;
+  void pedirEstado() override;
 
   // The window picture and its slats.
   static constexpr float kWindowX = 210, kWindowW = 420, kWindowH = 500, kSlatH = 46;

@@ -1,6 +1,7 @@
 #include "screens/device/DeviceFormat.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -59,6 +60,14 @@ MeterBar barraMensual(double acumulado, double objetivo, float width) {
   bar.showUsed = bar.usedPct > 28;
   bar.showRemaining = bar.remainingPct > 30;
   return bar;
+}
+
+double previsionMensual(double acumulado, const rt::LocalTime& now) {
+  using namespace std::chrono;
+  const year_month ym{year{now.year}, month{unsigned(now.month)}};
+  const auto days = double(unsigned((ym / last).day()));
+  const double elapsed = double(now.day - 1) + (now.hour * 3600.0 + now.minute * 60.0 + now.second) / 86400.0;
+  return acumulado / std::max(elapsed, 1.0) * days;
 }
 
 std::string consumoInstantaneo(double v) { return numberText(roundHalfUp(v, 1)); }

@@ -1,7 +1,7 @@
 #pragma once
 // How the device screens turn status values into what they draw: the three-text
 // temperature form, the connection state, the blinds slats, the step arithmetic,
-// the meter's monthly bar and instantaneous digits, and the loading line. Pure
+// the meter's monthly bar, its forecast and instantaneous digits, and the loading line. Pure
 // functions, so each rule can be checked as a table.
 #include <array>
 #include <optional>
@@ -43,6 +43,12 @@ struct MeterBar {
   bool showUsed = false, showRemaining = false;  // percentages printed in their part
 };
 MeterBar barraMensual(double acumulado, double objetivo, float width = 660);
+
+// The month's consumption at its end, at the pace so far: `acumulado` divided by the
+// days elapsed since the month began at local midnight of day 1 (fractional, and at
+// least one, so that the first hours do not foretell a hundredfold month), times the
+// days of the month.
+double previsionMensual(double acumulado, const rt::LocalTime& now);
 
 // Instantaneous consumption rounded to tenths, a whole value without decimals.
 std::string consumoInstantaneo(double v);

@@ -37,13 +37,25 @@ void DeviceScreen::escenaprincipal() {
   nuevoTodo();
   ctx_.g.cambiando_temp = 0;
   ctx_.g.cambiando_modo = 0;
-  dev_.num_conexion_datos = 0;
   dev_.mov_izquierda = -1;
+  dev_.sondeos_pendiente = 0;
+  dev_.reintento_timer.cancel();
+  dev_.reintento_ms = 0;
+  dev_.pregunta_parada = 0;
   ctx_.bar.escenaprincipal();
-  dev_.reloj_repeticion = ctx_.rt.timers.every(ctx_.g.frecuencia_actualizacion_datos, [this] { tick(); });
-  dev_.primera_vez_reloj_repeticion = ctx_.rt.timers.every(desc_.firstLoadMs, [this] { tick(); });
+  arrancarSondeo();
   dev_.linea_carga_timer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { vigilarCarga(); });
   mostrarCarga();
+}
+
+void DeviceScreen::arrancarSondeo() {
+  dev_.num_conexion_datos = 0;
+  dev_.reloj_repeticion = ctx_.rt.timers.every(ctx_.g.frecuencia_actualizacion_datos, [this] {
+    // Counted before the tick, so that its redraw shows the line at the third poll.
+    dev_.sondeos_pendiente = cambioPendiente() ? dev_.sondeos_pendiente + 1 : 0;
+    tick();
+  });
+  dev_.primera_vez_reloj_repeticion = ctx_.rt.timers.every(desc_.firstLoadMs, [this] { tick(); });
 }
 
 void DeviceScreen::borrarescenaprincipal() {
@@ -55,6 +67,9 @@ void DeviceScreen::borrarescenaprincipal() {
   dev_.pintar_modo_timer.cancel();
   dev_.esperando_respuesta_z.cancel();
   dev_.linea_carga_timer.cancel();
+  dev_.reintento_timer.cancel();
+  dev_.reintento_ms = 0;
+  dev_.pregunta_parada = 0;
   ctx_.datos.cargando = 0;
   ctx_.datos.cargando_modo = 0;
   dev_.mensaje_mostrado = 0;
@@ -65,17 +80,91 @@ void DeviceScreen::borrarescenaprincipal() {
 void DeviceScreen::alEstado(const StatusEvent& e) {
   switch (e.what) {
     case StatusEvent::What::SinConexion:
-      ctx_.notices.aviso(sinConexionNotice());
+      dev_.aviso_sin_conexion = ctx_.notices.aviso(sinConexionNotice());
       break;
     case StatusEvent::What::SinDispositivos:
       sinDispositivos();
       break;
     case StatusEvent::What::Aplicado:
+      // Only an answer to a slow ask counts (a reply to the tick that stopped
+      // polling keeps the stop), and only when the screen can show it.
+      if (reintentando() && dev_.reintento_enviado) recuperarSiPuede();
       if (e.outcome.modeConfirmed) dev_.pintar_modo_timer.cancel();
       if (e.outcome.targetConfirmed) dev_.pintar_temp_timer.cancel();
       // A mode change that ends is shown at once too, not only at the next full redraw.
       if (e.outcome.targetConfirmed || e.outcome.modeChangeEnded) actualizarEstado();
       break;
+  }
+}
+
+bool DeviceScreen::cambioPendiente() const { return ctx_.g.cambiando_temp == 1 || ctx_.datos.cargando_modo == 1; }
+
+bool DeviceScreen::sinRespuesta() const { return cambioPendiente() && dev_.sondeos_pendiente >= kPollsWithoutAnswer; }
+
+void DeviceScreen::dibujarSinRespuesta(rt::Obj& group, float right, float y, bool badge) {
+  if (!sinRespuesta()) return;
+  rt::Scene& scene = ctx_.rt.scene;
+  constexpr float kPad = 12;
+  rt::Obj text = textoDerecha(
+      scene, group, rt::TextDesc{"Sin respuesta del dispositivo", rt::kSystemBoldFont, 19, 0, y, palette::kWarn},
+      right - (badge ? kPad : 0));
+  if (!badge) return;
+  // Over the edges of the cards around it: on a pill of its own.
+  rt::Obj pill = scene.roundedRect(group, text.x() - kPad, y - 3, text.width() + 2 * kPad, text.height() + 6,
+                                   (text.height() + 6) / 2);
+  pill.fill(palette::kPanel).stroke(palette::kWarn, 2);
+  text.toFront();
+}
+
+bool DeviceScreen::reintentando() const { return dev_.reintento_ms > 0; }
+
+void DeviceScreen::pararSondeo(uint64_t pregunta) {
+  dev_.reloj_repeticion.cancel();
+  dev_.primera_vez_reloj_repeticion.cancel();
+  if (pregunta != 0) dev_.pregunta_parada = pregunta;
+  if (reintentando()) return;  // already asking slowly
+  dev_.reintento_enviado = false;
+  dev_.reintento_ms = kFirstRetryMs;
+  programarReintento();
+  // The problem line says why nothing moves, also over data shown before; a
+  // question raised on stopping stays above it.
+  mostrarCarga();
+  ctx_.notices.alFrente();
+}
+
+void DeviceScreen::programarReintento() {
+  dev_.reintento_timer = ctx_.rt.timers.after(dev_.reintento_ms, [this] {
+    dev_.reintento_ms = std::min(dev_.reintento_ms * 2, kLastRetryMs);
+    reintentar();
+  });
+}
+
+void DeviceScreen::reintentar() {
+  ctx_.log.info_con("Sin datos: preguntamos de nuevo", 3);
+  pedirEstado();
+  dev_.reintento_enviado = true;
+  programarReintento();
+}
+
+void DeviceScreen::recuperarSiPuede() {
+  const Datos& d = ctx_.datos;
+  // The question raised on stopping and the no-connection notice no longer hold
+  // once the service answers; any other notice keeps the screen paused.
+  const uint64_t shown = ctx_.notices.mostrado();
+  const bool caducado = shown != 0 && (shown == dev_.pregunta_parada || shown == dev_.aviso_sin_conexion);
+  if (!d.user || !d.zona || !d.idzelvo || ctx_.g.ventana != desc_.ventana) return;
+  if (d.aviso_mostrado != "NO" && !caducado) return;
+  if (caducado) {
+    dev_.esperando_respuesta_z.cancel();
+    ctx_.notices.quitar();
+  }
+  dev_.reintento_timer.cancel();
+  dev_.reintento_ms = 0;
+  dev_.pregunta_parada = 0;
+  arrancarSondeo();
+  if (carga_.alive()) {
+    refrescarCarga();
+    dev_.linea_carga_timer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { vigilarCarga(); });
   }
 }
 
@@ -178,6 +267,14 @@ void DeviceScreen::mostrarCarga() {
   constexpr float kTop = 520;
   rt::Obj card = scene.roundedRect(carga_, 80, kTop, 560, problem ? 150 : 110, 24);
   card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
+  // While the screen asks slowly, a touch on the line asks at once.
+  card.onTouch([this](const rt::TouchEvent& e) {
+    if (e.phase == rt::Phase::Ended && reintentando() && aceptarToque(ctx_.g, e)) {
+      dev_.reintento_timer.cancel();
+      reintentar();
+    }
+    return true;
+  });
   rt::Obj first = textoCentrado(
       scene, carga_, rt::TextDesc{lines[0], rt::kAppFont, 34, 0, 0, problem ? palette::kWarn : palette::kPrimaryDark},
       360);

@@ -2,7 +2,8 @@
 // What the thermostat, blinds and meter screens share: the build and tear-down,
 // the two poll timers, the full redraw (base, bottom bar, wake-up record, server
 // messages once per build, status redraw, device list), the name and connection
-// line, and the loading line shown until the first data. Each screen gives its
+// line, the loading line shown until the first data, the age of a pending change
+// and the slow asking that brings a stopped screen back. Each screen gives its
 // poll tick, its base, its status redraw and its list; everything the screens
 // draw lives in the shared group `todo`, and every timer in the shared state, so
 // that the bottom bar's clean-up and the status replies reach them too.
@@ -52,6 +53,25 @@ class DeviceScreen : public Screen {
   virtual void actualizarEstado() = 0;
   // A blinds or meter reply found no device of the type.
   virtual void sinDispositivos() {}
+  // Sends this screen's status request, and nothing else.
+  virtual void pedirEstado() = 0;
+
+  // A target or mode change waits for the device.
+  bool cambioPendiente() const;
+  // The change has waited three steady polls: "Sin respuesta del dispositivo"
+  // shows beside it, and goes once the device confirms.
+  bool sinRespuesta() const;
+  static constexpr int kPollsWithoutAnswer = 3;
+  // That line into `group`, its right end at `right` (on a pill when `badge`);
+  // drawn only when sinRespuesta().
+  void dibujarSinRespuesta(rt::Obj& group, float right, float y, bool badge = false);
+
+  // Both poll timers stop; from then on the status is asked at a slow pace (30 s,
+  // doubling up to 2 minutes) until the service answers with data, which starts
+  // polling again as at the build. `pregunta` is the question raised on stopping.
+  void pararSondeo(uint64_t pregunta = 0);
+  bool reintentando() const;
+  static constexpr int64_t kFirstRetryMs = 30000, kLastRetryMs = 120000;
 
   // `user`, `zona` and `idzelvo` set, this screen built and no notice open.
   bool hayDatos() const;
@@ -84,6 +104,10 @@ class DeviceScreen : public Screen {
 
  private:
   void vigilarCarga();
+  void arrancarSondeo();
+  void reintentar();
+  void programarReintento();
+  void recuperarSiPuede();
 
   rt::Obj carga_;
   std::string cargaTexto_;

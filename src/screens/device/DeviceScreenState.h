@@ -2,6 +2,8 @@
 // What the thermostat, blinds and meter screens share: the group `todo` that holds
 // their objects, their timers (which the bottom bar's clean-up and the status
 // replies also cancel) and the screen-wide counters.
+#include <cstdint>
+
 #include "runtime/Scene.h"
 #include "runtime/Timers.h"
 
@@ -17,10 +19,16 @@ struct DeviceScreenState {
   rt::Timer pintar_modo_timer;             // pending-mode pulse
   rt::Timer esperando_respuesta_z;         // answer wait of a confirmation
   rt::Timer linea_carga_timer;             // keeps the loading line true until data shows
+  rt::Timer reintento_timer;               // slow asking once polling has stopped
   float mostrar_tempsel = 1;               // pulse alpha
   int num_conexion_datos = 0;              // ticks without data
   int mensaje_mostrado = 0;                // server messages asked since the build
   int mov_izquierda = -1;                  // device row swiped open, -1 none
+  int sondeos_pendiente = 0;               // steady polls since the pending change was made
+  int64_t reintento_ms = 0;                // wait before the next slow ask; 0 while polling runs
+  bool reintento_enviado = false;          // a slow ask has gone out since polling stopped
+  uint64_t aviso_sin_conexion = 0;         // serial of the last no-connection notice
+  uint64_t pregunta_parada = 0;            // serial of the question raised when polling stopped
 };
 
 }  // namespace zelvo

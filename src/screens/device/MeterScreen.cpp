@@ -101,6 +101,8 @@ void MeterScreen::dibujarMensual(float top) {
     if (bar.usedWidth < kBarW - 16)
       scene.rect(estado_, kBarX + std::max(bar.usedWidth, 32.0f) - 16, barY, 16, kBarH).fill(palette::kPrimary);
   }
+  // Under the percentages, which stay readable across the mark.
+  dibujarPrevision(barY, barY + kBarH + 44);
   auto percent = [&](float left, float width, int pct, const char* label, rt::Color color) {
     const float cx = left + width / 2;
     textoCentrado(scene, estado_, rt::TextDesc{label, rt::kSystemFont, 18, 0, barY + 8, color}, cx);
@@ -132,6 +134,28 @@ void MeterScreen::dibujarMensual(float top) {
                             palette::kTextMuted},
                680);
   scene.rect(estado_, 50, y + 76, 620, 2).fill(palette::kLine);
+}
+
+void MeterScreen::dibujarPrevision(float barY, float lineY) {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  // 0 is the month not fetched yet: nothing to foretell from.
+  if (!(d.consumo_acumulado > 0)) return;
+  const double forecast = previsionMensual(d.consumo_acumulado, ctx_.rt.wall.now());
+  const double target = *d.tempsel;
+  const bool over = target > 0 && forecast > target;
+  const rt::Color color = over ? palette::kRising : palette::kPrimaryDark;
+  if (target > 0) {
+    // The forecast's place on the bar; past the target, at its end.
+    constexpr float kMarkW = 5;
+    const float x = kBarX + float(std::min(forecast / target, 1.0)) * kBarW;
+    scene.rect(estado_, std::clamp(x - kMarkW / 2, kBarX, kBarX + kBarW - kMarkW), barY - 8, kMarkW, kBarH + 16)
+        .fill(color);
+  }
+  // Between the month so far and the target, under their headings.
+  const std::string text = "Prevision: " + numberText(roundHalfUp(forecast)) + "W/h";
+  const float size = tamanoQueCabe(scene.metrics(), rt::kSystemBoldFont, 20, 14, text, 230);
+  textoCentrado(scene, estado_, rt::TextDesc{text, rt::kSystemBoldFont, size, 0, lineY, color}, 360);
 }
 
 void MeterScreen::dibujarInstantaneo(float top, float bottom) {
@@ -204,6 +228,8 @@ void MeterScreen::seleccionar(const Record& fields) {
   actualizavalorespantalla_medidor();
   d.nuevo_modo = fields[8];
 }
+
+void MeterScreen::pedirEstado() { ctx_.status.datosestado_medidor(); }
 
 void MeterScreen::sinDispositivos() {
   // Only the meter screen gives way to the thermostat screen; a late reply must

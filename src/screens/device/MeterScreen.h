@@ -1,7 +1,7 @@
 #pragma once
 // The current meter screen (`funcionesmedidor`): the selected meter's name and
 // connection, the month's consumption against the monthly target as a bar, the
-// instantaneous consumption in large digits, and the home's meters as a table
+// month's forecast at the pace so far, the instantaneous consumption in large digits, and the home's meters as a table
 // with their consumptions. It changes nothing on the device. The month's values
 // belong to the home they were fetched for: when the current home changes they
 // are cleared.
@@ -24,6 +24,7 @@ class MeterScreen : public DeviceScreen {
   void actualizarEstado() override { actualizavalorespantalla_medidor(); }
   // No meter in the home: the thermostat screen instead.
   void sinDispositivos() override;
+  void pedirEstado() override;
 
   static constexpr float kBarX = 30, kBarW = 660, kBarH = 80;
 
@@ -39,6 +40,8 @@ class MeterScreen : public DeviceScreen {
   float panelHeight() const;
   void comprobarVivienda();
   void dibujarMensual(float top);
+  // The month's forecast: a mark on the bar and its line, orange past the target.
+  void dibujarPrevision(float barY, float lineY);
   void dibujarInstantaneo(float top, float bottom);
   float dibujarCabecera(rt::Obj group, float top);
   void dibujarFila(rt::Obj row, const Record& f, size_t position, float height, bool open);

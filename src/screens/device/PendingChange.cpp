@@ -50,6 +50,7 @@ void PendingChange::aplicar(double step) {
   const double base = pending ? d.nuevo_tempsel : *d.tempsel;
   if (!pending) dispositivo_ = d.idzelvo.value_or("");
   d.nuevo_tempsel = aplicarPaso(base, step, rule_.decimals, rule_.lo, rule_.hi);
+  dev.sondeos_pendiente = 0;  // a new value waits anew
 
   ctx_.g.cambiando_temp = 1;
   view_.redibujarObjetivo();
@@ -76,6 +77,7 @@ void PendingChange::modoPulsado(const std::string& mode, const rt::TouchEvent& e
   if (!aceptarToque(ctx_.g, e)) return;
   d.nuevo_modo = mode;
   ctx_.commands.enviamos_modo_mqtt(mode);
+  dev.sondeos_pendiente = 0;
 
   const bool targetPending = ctx_.g.cambiando_temp == 1;
   if (targetPending) {

@@ -103,8 +103,6 @@ void ThermostatScreen::tick() {
 void ThermostatScreen::sinDispositivos() {
   Datos& d = ctx_.datos;
   ctx_.log.info_con("MAS DE 15 INTENTOS " + std::to_string(dev_.num_conexion_datos), 3);
-  dev_.reloj_repeticion.cancel();
-  dev_.primera_vez_reloj_repeticion.cancel();
   dev_.num_conexion_datos = 0;
   const uint64_t serial = ctx_.notices.aviso(questionNotice(
       "No hay Dispos. Asociados",
@@ -118,8 +116,10 @@ void ThermostatScreen::sinDispositivos() {
       ctx_.nav.abrir(ventana::addzelvo);
     });
   }
-  refrescarCarga();
+  pararSondeo(serial);
 }
+
+void ThermostatScreen::pedirEstado() { ctx_.status.datosestado(); }
 
 float ThermostatScreen::panelTop() const { return alturaBloque(); }
 
@@ -195,6 +195,7 @@ void ThermostatScreen::dibujarTemperaturas() {
   if (target)
     dibujarGrados(scene, temperaturas_, *target, right, labelY + 26, 112,
                   pending ? palette::kPending : palette::kPrimary, pending ? pendiente_.alfa() : 1, true);
+  dibujarSinRespuesta(temperaturas_, right, labelY + 172);
 }
 
 void ThermostatScreen::iluminarModo(const std::string& mode, float alpha) { modos_.light(mode, alpha); }

@@ -44,6 +44,7 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
   void dibujarFila(rt::Obj row, const Record& f, float height, bool open);
   void seleccionar(const Record& fields);
   void sinDispositivos();
+  void pedirEstado() override;
 
   ModeButtons modos_;
   PendingChange pendiente_;

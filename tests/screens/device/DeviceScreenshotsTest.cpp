@@ -69,6 +69,9 @@ TEST_F(DeviceScreenshotsTest, Thermostat) {
   ASSERT_TRUE(tocar("+0.5"));
   t.advance(1300);
   shoot("termostato-pendiente");
+  t.advance(6500 * 3);
+  ASSERT_TRUE(muestra("Sin respuesta del dispositivo"));
+  shoot("termostato-sin-respuesta");
 
   termostatos({salon()});
   t.advance(6500 * 2);
@@ -105,6 +108,13 @@ TEST_F(DeviceScreenshotsTest, Blinds) {
   persis({a, b});
   abrirPersiana();
   shoot("persiana");
+
+  // A step the controller never reports: its line after three steady polls.
+  for (const auto& c : t.trt.scene->drawList())
+    if (c.kind == rt::DrawKind::Image && c.image == "images/botones_persi.png") t.tap(c.x + 50, c.y + 20);
+  t.advance(6500 * 3);
+  ASSERT_TRUE(muestra("Sin respuesta del dispositivo"));
+  shoot("persiana-sin-respuesta");
 }
 
 TEST_F(DeviceScreenshotsTest, Meter) {

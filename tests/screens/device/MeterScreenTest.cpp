@@ -3,6 +3,7 @@
 // a previous home, and the switch to the thermostat screen without a meter.
 #include <gtest/gtest.h>
 
+#include "core/Palette.h"
 #include "screens/device/DeviceScreenFixture.h"
 
 namespace zelvo::test {
@@ -19,6 +20,11 @@ struct MeterTest : DeviceScreenTest {
     r.objetivo = target;
     r.tipo = "CONSU";
     return r;
+  }
+  bool textoQueEmpieza(const std::string& lead) const {
+    for (const auto& v : t.texts())
+      if (v.text.rfind(lead, 0) == 0) return true;
+    return false;
   }
   // The width of the bar part drawn in `color` at the bar's height.
   float parte(rt::Color color) {
@@ -68,6 +74,37 @@ TEST_F(MeterTest, MonthlyBarAgainstATargetOfThreeHundred) {
       EXPECT_FALSE(muestra(c.hidden));
     }
     EXPECT_NEAR(parte(rt::rgb(0x2F6FDE)), c.usedWidth, 1.0f);
+    medidor().borrarescenaprincipal();
+  }
+}
+
+// The fixture's local time is 23 December 10:00: 22 days and 10 hours of 31 gone.
+TEST_F(MeterTest, TheMonthsForecastMarksTheBarAndTurnsOrangePastTheTarget) {
+  struct Case {
+    const char* used;
+    const char* line;
+    float markCentre;  // x of the mark's middle
+    rt::Color color;
+  } cases[] = {{"150", "Prevision: 207W/h", MeterScreen::kBarX + 207.43f / 300 * 660, palette::kPrimaryDark},
+               {"250", "Prevision: 346W/h", MeterScreen::kBarX + 660 - 2.5f, palette::kRising},
+               {"210", "Prevision: 290W/h", MeterScreen::kBarX + 290.41f / 300 * 660, palette::kPrimaryDark}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.used);
+    d().consumo_acumulado = 0;
+    t.http().reply(kMonth, std::string("#") + c.used);
+    medidores({meter()});
+    abrirMedidor();
+    EXPECT_FALSE(textoQueEmpieza("Prevision: ")) << "nothing to foretell before the month arrives";
+    t.advance(6500);
+    auto line = dibujoDe(c.line);
+    ASSERT_TRUE(line) << t.allText();
+    EXPECT_EQ(line->fill, c.color) << "a text is drawn in its fill";
+    std::optional<rt::DrawCommand> mark;
+    for (const auto& cmd : t.trt.scene->drawList())
+      if (cmd.kind == rt::DrawKind::Rect && cmd.h == MeterScreen::kBarH + 16) mark = cmd;
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->fill, c.color);
+    EXPECT_NEAR(mark->x + mark->w / 2, c.markCentre, 1.0f);
     medidor().borrarescenaprincipal();
   }
 }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The Debian package end to end: cpack builds it from this build tree, dpkg-deb
+# unpacks it into a scratch root, and the unpacked binary, reading the service
+# and graph addresses and the CA file from its settings file, runs the headless
+# tour against a zelvo-sim of its own. Its screenshots go to OUT/.
+# Usage: deb_tour.sh BUILD_DIR SOURCE_DIR ZELVO_SIM OUT
+set -euo pipefail
+build=$1 src=$2 simbin=$3 out=$4
+. "$src/scripts/lib/sim.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-deb.XXXXXX")
+trap 'sim_stop; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2
+  fail "cpack did not build the package"
+}
+deb=$(ls "$work"/pkg/*.deb)
+echo "package: $(basename "$deb")"
+
+# Every library the binary links comes from a package it depends on; the two it
+# opens at run time are declared too.
+depends=", $(dpkg-deb -f "$deb" Depends),"
+dpkg-deb -x "$deb" "$work/root"
+zelvo=$work/root/usr/bin/zelvo
+[ -x "$zelvo" ] || fail "no usr/bin/zelvo in the package"
+while read -r lib; do
+  file=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
+  # Under a merged /usr, dpkg knows a library by one of its two paths.
+  pkg=$( (dpkg -S "$file" || dpkg -S "$(readlink -f "$file")") 2>/dev/null | head -1 | cut -d: -f1) || true
+  [ -n "$pkg" ] || fail "no package holds $lib"
+  [[ "$depends" == *", $pkg,"* || "$depends" == *", $pkg "* ]] || fail "Depends lacks $pkg (for $lib):$depends"
+done < <(readelf -d "$zelvo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for pkg in libsdl2-mixer-2.0-0 librsvg2-2; do
+  [[ "$depends" == *", $pkg,"* ]] || fail "Depends lacks $pkg"
+done
+
+for f in usr/share/zelvo/images/color_fondo.png usr/share/zelvo/mifuente.otf usr/share/zelvo/fonts/system.otf \
+  usr/share/zelvo/fonts/system-bold.otf usr/share/zelvo/tono.mp3 usr/share/applications/zelvo.desktop \
+  usr/share/icons/hicolor/scalable/apps/zelvo.svg; do
+  [ -s "$work/root/$f" ] || fail "no $f in the package"
+done
+grep -qx 'Exec=zelvo' "$work/root/usr/share/applications/zelvo.desktop" || fail "the desktop entry does not run zelvo"
+grep -qx 'Icon=zelvo' "$work/root/usr/share/applications/zelvo.desktop" || fail "the desktop entry has no icon"
+
+user=deb-user
+password="Mk-$RANDOM-$RANDOM-pw"
+ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$simbin" "$work/sim" --seed demo --demo-user "$user" \
+  --publish-delay-ms 0
+# The addresses come from the settings file only.
+mkdir -p "$work/config/zelvo"
+cat >"$work/config/zelvo/zelvo.conf" <<CONF
+service-url = "$(sim_endpoint service)"
+graph-url = "$(sim_endpoint graph)"
+ca-file = "$(sim_endpoint ca)"
+CONF
+rm -rf "$out"
+mkdir -p "$out"
+fill_script "$src/scripts/tour/add-demo-home.zs" "$work/add-home.zs" "$user" "$password" "$out"
+fill_script "$src/scripts/tour/tour.zs" "$work/tour.zs" "$user" "$password" "$out"
+run() {
+  XDG_CONFIG_HOME=$work/config "$zelvo" --headless --fast --data-dir "$work/app" --ap-address "$(sim_endpoint ap)" \
+    --script "$1" >>"$work/app.log" 2>&1 || {
+    tail -30 "$work/app.log" >&2
+    fail "the installed binary's run of $(basename "$1") failed"
+  }
+}
+run "$work/add-home.zs"
+run "$work/tour.zs"
+grep -qF "assets in $work/root/usr/share/zelvo" "$work/app.log" || {
+  grep -F "assets in" "$work/app.log" >&2 || true
+  fail "the installed binary did not take the assets beside it"
+}
+if grep -qF -- "$password" "$work/app.log"; then fail "the password appears in the app's output"; fi
+if [ -s "$work/sim/refused.log" ]; then
+  cat "$work/sim/refused.log" >&2
+  fail "zelvo-sim refused requests"
+fi
+shots=$(ls "$out"/*.png | wc -l)
+[ "$shots" -ge 10 ] || fail "only $shots screenshots from the tour"
+echo "the installed binary ran the tour: $shots screenshots in $out"
