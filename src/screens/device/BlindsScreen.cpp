@@ -172,6 +172,7 @@ void BlindsScreen::seleccionar(const Record& fields) {
 void BlindsScreen::sinDispositivos() {
   // A late reply to a screen already left must not raise its question.
   if (ctx_.g.ventana != "persi") return;
+  if (esperarNuevoDispositivo()) return;
   Datos& d = ctx_.datos;
   d.fallo_user = 1;
   uint64_t serial = ctx_.notices.aviso(questionNotice(

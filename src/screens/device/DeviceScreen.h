@@ -53,6 +53,11 @@ class DeviceScreen : public Screen {
   // A blinds or meter reply found no device of the type.
   virtual void sinDispositivos() {}
 
+  // Instead of the no-devices rule while a device registered just now may still
+  // join its home network: the waiting line, and polling goes on (the steady
+  // timer only). False once that time is over: the rule applies.
+  bool esperarNuevoDispositivo();
+
   // `user`, `zona` and `idzelvo` set, this screen built and no notice open.
   bool hayDatos() const;
   // The tick's part when there is data: first-load timer off, full redraw (once

@@ -21,6 +21,7 @@ struct DeviceScreenState {
   int num_conexion_datos = 0;              // ticks without data
   int mensaje_mostrado = 0;                // server messages asked since the build
   int mov_izquierda = -1;                  // device row swiped open, -1 none
+  bool esperando_nuevo = false;            // no data yet, and a device registered just now may still join
 };
 
 }  // namespace zelvo
