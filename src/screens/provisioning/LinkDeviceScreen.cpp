@@ -32,7 +32,7 @@ void encabezadoConReglas(rt::Scene& scene, rt::Obj parent, const std::string& te
 constexpr int64_t kBloqueDelayMs = 100;
 constexpr int64_t kBotonDelayMs = 100;
 constexpr int64_t kRedDelayMs = 150;
-constexpr const char* kZelvo = "ZELVO";
+constexpr const char* kZelvo = kRedDispositivo;
 
 // Entry view.
 constexpr float kSubtituloY = 162;
@@ -368,15 +368,18 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
   const std::string password = campoPass_.text();
   const std::string zona = campoZona_.text();
   ctx_.rt.fields.dismissKeyboard();
-  // 1.
+  // 1. The form stays as it was, the chosen network and what was typed, under
+  // the notice.
   if (password.empty() || zona.empty()) {
-    campoPass_.remove();
-    campoZona_.remove();
-    volverAlInicio();
     ctx_.notices.aviso(enlace::datosIncompletos());
     return true;
   }
-  // The device keeps 25 bytes: a longer password would be cut and never work.
+  // The device keeps 25 bytes of each: a longer name or password would be cut
+  // and could never join the network.
+  if (ssid_select_.size() > enlace::kMaxSsidBytes) {
+    ctx_.notices.aviso(enlace::redLarga());
+    return true;
+  }
   if (password.size() > enlace::kMaxPasswordBytes) {
     ctx_.notices.aviso(enlace::contrasenaLarga());
     return true;
@@ -386,8 +389,8 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
   d.aviso_mostrado = "NO";
   // The set-up address (192.168.4.1 unless set otherwise).
   d.ip = ctx_.settings.apAddress;
-  d.wificasa = utf8Cut(ssid_select_, enlace::kMaxSsidBytes);
-  d.newpasscasa = utf8Cut(password, enlace::kMaxPasswordBytes);
+  d.wificasa = ssid_select_;
+  d.newpasscasa = password;
   d.zona = utf8Cut(zona, enlace::kMaxZonaBytes);
   formulario_.remove();
   rt::Scene& scene = ctx_.rt.scene;
