@@ -497,17 +497,19 @@ void LinkDeviceScreen::alConfigurar(const ConfigOutcome& out) {
   // The reply may land after the user left this screen: what belongs to the
   // screen is drawn only while it is built.
   const bool enPantalla = construida();
+  // Still on the view that sent it, waiting ("Esperando Datos...." or the status
+  // group of a send by address); the back button or "Atras" took both away.
+  const bool esperando = enPantalla && (esperando_.alive() || estado_.alive());
   // 4.
   if (enPantalla) mostrarLineaEstado(out.lineaEstado);
   Store& store = ctx_.store;
   const ConfigRecord& r = out.record;
   switch (out.what) {
     case ConfigOutcome::What::SinDatos:
-      // 5.
-      if (enPantalla) {
-        volverAlInicio();
-        ctx_.notices.aviso(enlace::datosNoRecibidos());
-      }
+      // 5. The user learns of it on whatever is on view; only the view that
+      // waits for it gives way to the entry view.
+      if (esperando) volverAlInicio();
+      ctx_.notices.aviso(enlace::datosNoRecibidos());
       break;
     case ConfigOutcome::What::Rechazada:
       // 7. The waiting state stays.
