@@ -25,6 +25,12 @@ int main(int argc, char** argv) {
   cli.add_option("--publish-delay-ms", o.publishDelayMs,
                  "Time a device takes to act on a publish-state record (0: at once)")
       ->check(CLI::Range(0, 600000));
+  cli.add_option("--join-delay-ms", o.joinDelayMs,
+                 "Time a set-up device takes to get onto its home network after its configuration (0: at once)")
+      ->check(CLI::Range(0, 600000));
+  cli.add_option("--join-after-polls", o.joinAfterPolls,
+                 "Instead of the delay: a set-up device is heard from its account's N-th status request on")
+      ->check(CLI::Range(0, 100000));
   cli.add_option("--idle-timeout", o.idleSeconds, "Seconds after which an idle connection is closed")
       ->check(CLI::Range(1, 3600));
   // The environment keeps the password out of the process list.

@@ -47,6 +47,8 @@ void AccessPoint::solicitar_recibir_wifis(std::function<void()> onList) {
   sendRequest(core_, redes(), [this, onList = std::move(onList)](const rt::HttpResult& res) {
     auto names = parseRedes(replyText(res));
     if (!names) return;
+    // The device's own set-up network can never be its home network.
+    std::erase(*names, std::string(kRedDispositivo));
     for (size_t i = 0; i < names->size(); ++i) setAt(core_.g.redes_wifi, i + 1, (*names)[i]);
     core_.log.info_con("Redes wifi recibidas: " + std::to_string(names->size()), 3);
     if (onList) onList();

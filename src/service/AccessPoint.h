@@ -34,11 +34,15 @@ struct ConfigOutcome {
   ProposedAccount enviada;  // the account sent
 };
 
+// The open network a device in set-up mode offers.
+inline constexpr const char* kRedDispositivo = "ZELVO";
+
 class AccessPoint {
  public:
   explicit AccessPoint(Core& core);
   // Asks for the network list; a reply with the marker fills `redes_wifi` from
-  // position 1 (the list is not emptied first) and calls `onList`.
+  // position 1 (the list is not emptied first) and calls `onList`. The device's
+  // own network "ZELVO" is left out.
   void solicitar_recibir_wifis(std::function<void()> onList);
   // Sends the configuration to `ip`, with the defaults filled in first ("Casa" for
   // an unset `zona`, empty `wificasa` and `newpasscasa` for an unset `wificasa`).

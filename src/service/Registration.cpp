@@ -27,6 +27,10 @@ void Registration::registrar(RegistrationDesc desc, std::function<void()> onRegi
   core_.log.info_con("Registro del dispositivo " + a.desc.idzelvo + " en marcha", 3);
 }
 
+bool Registration::reciente() const {
+  return !activas_.empty() || (ultimoRegistro_ && core_.rt.clock.now() - *ultimoRegistro_ < kRecienteMs);
+}
+
 void Registration::intentar(uint64_t id) {
   auto it = activas_.find(id);
   if (it == activas_.end()) return;
@@ -42,6 +46,7 @@ void Registration::onReply(uint64_t id, const rt::HttpResult& res) {
     auto done = std::move(it->second.onRegistered);
     core_.log.info_con("Dispositivo " + it->second.desc.idzelvo + " registrado", 3);
     activas_.erase(it);  // its timer goes with it
+    ultimoRegistro_ = core_.rt.clock.now();
     if (done) done();
     return;
   }

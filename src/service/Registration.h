@@ -4,10 +4,13 @@
 // first attempt 2000 ms after the start); it belongs to no screen, so it survives
 // every change of screen and stops only on its own success. A failed attempt shows
 // "Esperando conexion de Red"; success is reported once to the caller, which
-// decides what the user sees next.
+// decides what the user sees next. A device registered just now is listed by the
+// service only once it has joined the home network: `reciente` tells the device
+// screens to wait for it rather than ask for a device.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "runtime/Timers.h"
@@ -34,6 +37,8 @@ struct RegistrationDesc {
 class Registration {
  public:
   static constexpr int64_t kPeriodMs = 2000;
+  // How long after its registration a new device may take to show up.
+  static constexpr int64_t kRecienteMs = 120000;
 
   Registration(Core& core, Notices& notices);
   // Starts a registration; `onRegistered` runs once, on the first reply beginning
@@ -41,6 +46,8 @@ class Registration {
   void registrar(RegistrationDesc desc, std::function<void()> onRegistered);
   // Registrations still waiting for their success.
   size_t enCurso() const { return activas_.size(); }
+  // A registration is waiting, or one succeeded less than `kRecienteMs` ago.
+  bool reciente() const;
 
   static Request request(const AppSettings& settings, const RegistrationDesc& desc);
 
@@ -56,6 +63,7 @@ class Registration {
   Core& core_;
   Notices& notices_;
   uint64_t next_ = 1;
+  std::optional<int64_t> ultimoRegistro_;  // clock time of the last success
   std::map<uint64_t, Activa> activas_;
 };
 

@@ -17,7 +17,8 @@ tap-text "Enviar"
 wait-text "Dispositivo Registrado" 10000
 expect-field vivienda habitual
 tap-text "Pulse para cerrar"
-wait-text "Estudio" 15000
+# The new device is heard once it is on the home network.
+wait-text "Estudio" 60000
 # Every home deleted: the link-device screen again.
 tap-text "Viviendas"
 wait 500

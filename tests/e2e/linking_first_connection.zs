@@ -30,12 +30,19 @@ screenshot @OUT@-form.png
 tap-text "Enviar"
 wait-text "Enlace Correcto" 5000
 expect-field vivienda habitual
-# The device takes the account and reports once the service knows it: the
-# registration 2 s later makes it known, and the start sequence runs again.
+# The registration 2 s later makes the account known, and the start sequence
+# runs again. The device reports only once it is on the home network, a while
+# later: the thermostat screen waits for it rather than ask for a device (the
+# post hook checks that it never asked).
 wait-text "Dispositivo Registrado" 10000
 expect-field vivienda habitual
 expect-field ventana principal
 tap-text "Pulse para cerrar"
-wait-text "Dormitorio" 15000
+wait-text "Esperando a que el nuevo dispositivo se conecte..." 15000
+screenshot @OUT@-waiting.png
+wait-text "Dormitorio" 60000
 wait-text "Conectado a Internet" 15000
+expect-no-text "Esperando a que el nuevo dispositivo se conecte..."
+expect-no-text "No hay Dispos. Asociados"
+expect-field ventana principal
 screenshot @OUT@-thermostat.png

@@ -9,8 +9,11 @@
 # Lines of the script that the app reads as comments tell the run more:
 #   #e2e realtime               the app on its real clock and the devices taking a
 #                               record after the simulator's own delay; otherwise the
-#                               app runs on its fast virtual clock and devices take a
-#                               record at once
+#                               app runs on its fast virtual clock, devices take a
+#                               record at once, and a set-up device gets onto its home
+#                               network at its account's 20th status request (16 quick
+#                               polls of a screen without data, then 4 steady ones:
+#                               past the point where a screen would give up on it)
 #   #e2e admin-expect PATH TEXT after the run, the simulator's admin PATH must answer
 #                               with TEXT in its body (e.g. a message's answer)
 # Every run is also a check of the app's requests: it fails when the simulator
@@ -41,7 +44,7 @@ if grep -qx '#e2e realtime' "$script"; then realtime=1; fi
 sim_args=(--seed demo)
 app_args=()
 if [ "$realtime" = 1 ]; then :; else
-  sim_args+=(--publish-delay-ms 0)
+  sim_args+=(--publish-delay-ms 0 --join-after-polls 20)
   app_args+=(--fast)
 fi
 

@@ -70,6 +70,69 @@ TEST_F(SimTest, AConfiguredDeviceJoinsAKnownAccount) {
   EXPECT_EQ(thermostats().size(), before + 1);
 }
 
+// A configured device is heard only once it is on its home network: by time,
+// or, for apps on a virtual clock, at its account's N-th status request.
+class JoiningSimTest : public SimTest {
+ protected:
+  std::vector<std::string> startArgs() const override {
+    return {"--seed", "demo", "--publish-delay-ms", "0", "--join-after-polls", "3"};
+  }
+  // Configures the start-up device with the account; its id.
+  std::string configure(const std::string& user, const std::string& pass, const std::string& zona) const {
+    const auto reply = splitFields(sim.body("http://" + sim.ap() + "/?accion=config&user=" + user + "&newpass=" + pass +
+                                            "&zona=" + zona + "&wificasa=MiCasa&newpasscasa=w"));
+    return reply.empty() ? "" : reply[0].substr(1);
+  }
+};
+
+TEST_F(JoiningSimTest, ANewAccountHearsItsDeviceAtTheNthStatusRequestAfterItsRegistration) {
+  const std::string login = "user=qwertyuiop&newpass=asdfghjkl";
+  const std::string id = configure("qwertyuiop", "asdfghjkl", "Desvan");
+  ASSERT_FALSE(id.empty());
+  // Before the registration the account is unknown: its requests do not count.
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(thermostats(login).empty());
+  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&" + login + "&idzelvo=" + id + "&zona=Desvan&tipo=ZELVO"),
+            "#");
+  EXPECT_EQ(service("/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&" + login), "#");
+  EXPECT_TRUE(thermostats(login).empty());
+  EXPECT_TRUE(thermostats(login).empty());
+  const auto recs = thermostats(login);
+  ASSERT_EQ(recs.size(), 1u) << "the third status request hears it";
+  EXPECT_EQ(recs[0][0], id);
+  EXPECT_EQ(recs[0][1], "Desvan");
+  EXPECT_EQ(service("/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&" + login), "#ZELVO,");
+}
+
+TEST_F(JoiningSimTest, AKnownAccountHearsItsDeviceOnceItIsOnTheHomeNetwork) {
+  const std::size_t before = thermostats().size();
+  const std::string id = configure("demo", "demo", "Taller");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(thermostats().size(), before);
+  EXPECT_EQ(thermostats().size(), before);
+  const auto recs = thermostats();
+  ASSERT_EQ(recs.size(), before + 1);
+  EXPECT_EQ(recs.back()[0], id);
+}
+
+class SlowJoiningSimTest : public SimTest {
+ protected:
+  std::vector<std::string> startArgs() const override {
+    return {"--seed", "demo", "--publish-delay-ms", "0", "--join-delay-ms", "600000"};
+  }
+};
+
+TEST_F(SlowJoiningSimTest, ARegisteredDeviceNotYetOnItsHomeNetworkIsNotListed) {
+  const auto reply = splitFields(
+      sim.body("http://" + sim.ap() + "/?accion=config&user=nuevo&newpass=clave&zona=Z&wificasa=W&newpasscasa=w"));
+  ASSERT_EQ(reply.size(), 5u);
+  const std::string id = reply[0].substr(1);
+  const std::string login = "user=nuevo&newpass=clave";
+  EXPECT_EQ(service("/zelvo/php/insertar_desde_app_hash.php?&" + login + "&idzelvo=" + id + "&zona=Z&tipo=ZELVO"), "#");
+  EXPECT_EQ(service("/zelvo/php/comprobar_user_desde_app_hash.php?&" + login), "#") << "the account exists";
+  EXPECT_TRUE(thermostats(login).empty());
+  EXPECT_EQ(service("/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&" + login), "#");
+}
+
 TEST_F(SimTest, AdminSetUpOpensAnotherAccessPointOfTheType) {
   const std::string opened = admin("/admin/device/setup?type=PERSI");
   ASSERT_EQ(opened.rfind("#127.0.0.1:", 0), 0u) << opened;
@@ -160,7 +223,7 @@ TEST(SimRestart, StateSurvivesAndSeedingAgainAddsNothing) {
   SimProcess first;
   first.keepDir();
   const std::string dir = first.dir();
-  ASSERT_TRUE(first.start({"--seed", "demo", "--publish-delay-ms", "0"}));
+  ASSERT_TRUE(first.start({"--seed", "demo", "--publish-delay-ms", "0", "--join-delay-ms", "0"}));
   const std::string login = "?&user=demo&newpass=demo";
   auto status = [](const SimProcess& s) {
     return s.body(s.service() + "/zelvo/php/datos_to_app_zelvohiste.php?&user=demo&newpass=demo");

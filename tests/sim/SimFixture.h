@@ -16,7 +16,9 @@ using Record = std::vector<std::string>;
 class SimTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(sim.start(startArgs())) << "zelvo-sim did not start"; }
-  virtual std::vector<std::string> startArgs() const { return {"--seed", "demo", "--publish-delay-ms", "0"}; }
+  virtual std::vector<std::string> startArgs() const {
+    return {"--seed", "demo", "--publish-delay-ms", "0", "--join-delay-ms", "0"};
+  }
 
   std::string service(const std::string& pathAndQuery) const { return sim.body(sim.service() + pathAndQuery); }
   std::string admin(const std::string& pathAndQuery) const { return sim.body(sim.admin() + pathAndQuery); }
@@ -68,6 +70,6 @@ class SimTest : public ::testing::Test {
 class LenientSimTest : public SimTest {
  protected:
   std::vector<std::string> startArgs() const override {
-    return {"--seed", "demo", "--publish-delay-ms", "0", "--lenient"};
+    return {"--seed", "demo", "--publish-delay-ms", "0", "--join-delay-ms", "0", "--lenient"};
   }
 };

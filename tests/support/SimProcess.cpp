@@ -30,10 +30,10 @@ std::optional<std::string> SimProcess::start(const std::string& user, const std:
   if (running()) return "already running";
   dir_ = SimChild::makeTempDir("zelvo-integration");
   if (dir_.empty()) return "cannot make a state directory";
-  std::optional<std::string> error =
-      child_.start(ZELVO_SIM_BINARY, dir_,
-                   {"--seed", "demo", "--https-port", "0", "--graph-port", "0", "--ap-port", "0", "--admin-port", "0",
-                    "--demo-user", user, "--demo-password", password, "--publish-delay-ms", "0"});
+  std::optional<std::string> error = child_.start(
+      ZELVO_SIM_BINARY, dir_,
+      {"--seed", "demo", "--https-port", "0", "--graph-port", "0", "--ap-port", "0", "--admin-port", "0", "--demo-user",
+       user, "--demo-password", password, "--publish-delay-ms", "0", "--join-delay-ms", "0"});
   if (error) removeDir();
   return error;
 }

@@ -20,6 +20,13 @@ struct SimOptions {
   bool lenient = false;
   // How long a device takes to act on a publish-state record; 0 for at once.
   int publishDelayMs = 3000;
+  // How long a set-up device takes to get onto its home network after its first
+  // configuration, in device time; 0 for at once. A few seconds, like a device
+  // restarting onto the home network.
+  int joinDelayMs = 8000;
+  // Above 0: the device is instead on its home network at the N-th status
+  // request of its account that the service answers (for apps on a virtual clock).
+  int joinAfterPolls = 0;
   // A connection idle this long is closed: longer than the app's 6.5 s poll, as a
   // real service keeps a polling phone's connection.
   int idleSeconds = 15;

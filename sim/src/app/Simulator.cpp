@@ -53,6 +53,7 @@ std::optional<std::string> Simulator::start() {
   // The database library reports failures by exception; they end here.
   try {
     world_ = std::make_unique<World>(std::move(*store), SimClock(options_.speed));
+    world_->joinRule = {std::chrono::milliseconds(options_.joinDelayMs), options_.joinAfterPolls};
     if (options_.seed == "demo") seededNow_ = DemoSeed::seed(*world_, options_.demoUser, options_.demoPassword);
   } catch (const std::exception& e) {
     return std::string("cannot read or seed the database: ") + e.what();

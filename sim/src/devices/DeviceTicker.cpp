@@ -36,6 +36,7 @@ void DeviceTicker::stop() {
 
 void DeviceTicker::step(double dtReal) {
   world_.applyDuePublishes(std::chrono::steady_clock::now());
+  world_.joinDue(std::chrono::steady_clock::now());
   const std::time_t realNow = world_.clock.realNow();
   const std::time_t deviceNow = world_.clock.deviceNow();
   double left = world_.clock.deviceSeconds(dtReal);

@@ -2,8 +2,8 @@
 // The devices' own clock: a thread that, a few times a second, advances
 // every device, lets each reporting device report every few seconds and
 // record a sample every minute, lets devices take the publish-state records
-// whose delay has run out, and brings in devices whose automatic activation
-// is due.
+// whose delay has run out, brings in devices whose automatic activation
+// is due, and lets set-up devices onto their home network when their time comes.
 #include <condition_variable>
 #include <functional>
 #include <mutex>

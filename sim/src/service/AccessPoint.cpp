@@ -13,34 +13,31 @@ void AccessPoint::install(Router& router) {
 
 Reply AccessPoint::page(const Query& q) {
   Reply reply = answer(q);
+  if (q.value("accion") != "config" || reply.body.rfind('#', 0) != 0) return reply;
   // A configured device goes onto its home network and reports to the service
   // under the account it holds, once the service knows that account; a new
   // account is made known by the registration.
-  if (q.value("accion") == "config" && reply.body.rfind('#', 0) == 0) join();
-  return reply;
-}
-
-void AccessPoint::join() {
-  std::string user, password, type, zone;
+  std::string user, password;
   {
     std::lock_guard lock(world_.mutex);
     const auto it = world_.setupDevices.find(deviceId_);
-    if (it == world_.setupDevices.end() || !it->second.configured) return;
+    if (it == world_.setupDevices.end()) return reply;
     user = it->second.user;
     password = it->second.password;
-    type = it->second.type;
-    zone = it->second.zone;
   }
-  if (!world_.authenticate(user, password)) return;
+  // The slow password check runs outside the lock.
+  const bool known = world_.authenticate(user, password);
   std::lock_guard lock(world_.mutex);
-  if (const auto it = world_.devices.find(deviceId_); it != world_.devices.end()) {
-    Device& d = it->second;
-    if (d.owner != user) return;  // only the registration moves a device to another account
-    d.reporting = true;
-    world_.settleAndReport(d);
-    return;
+  const auto it = world_.setupDevices.find(deviceId_);
+  if (it == world_.setupDevices.end()) return reply;
+  SetupDevice& s = it->second;
+  if (reply.body.ends_with(",n,")) {
+    world_.startJoining(s, known);
+  } else {
+    s.knownAccount = s.knownAccount || known;
+    world_.reportIfHeard(s);
   }
-  world_.addDevice(user, type, zone, deviceId_);
+  return reply;
 }
 
 Reply AccessPoint::answer(const Query& q) {

@@ -5,9 +5,10 @@
 // account, a zone and the home network. A new device takes them and answers
 // "#id,user,password,zone,n,"; one already configured keeps its account and
 // zone and answers the same with "i". Either way it keeps the home network's
-// name and password it was sent last. Once configured, the device joins its
-// account on the service (it shows in the account's device types and status
-// replies) when the service knows the account.
+// name and password it was sent last. Once configured and on its home network
+// (World::JoinRule), the device joins its account on the service (it shows in
+// the account's device types and status replies) when the service knows the
+// account.
 #include <string>
 
 #include "server/Router.h"
@@ -22,8 +23,6 @@ class AccessPoint {
 
  private:
   Reply answer(const Query& q);
-  // After a configuration: the device reports under the account it holds.
-  void join();
 
   World& world_;
   std::string deviceId_;

@@ -53,7 +53,6 @@ Reply Accounts::registerDevice(const Query& q) {
   const std::string id = q.value("idzelvo");
   if (user.empty() || pass.empty() || id.empty()) return Reply::refused();
 
-  std::string type;
   std::string heldZone;
   bool held = false;
   bool owned = false;
@@ -66,7 +65,6 @@ Reply Accounts::registerDevice(const Query& q) {
            CRYPTO_memcmp(it->second.password.data(), pass.data(), pass.size()) == 0;
     owned = world_.ownedDevice(user, id) != nullptr;
     if (held) {
-      type = it->second.type;
       heldZone = it->second.zone;
       accountExists = world_.store.accountHash(user).has_value();
     }
@@ -78,15 +76,11 @@ Reply Accounts::registerDevice(const Query& q) {
     return Reply::refused();
 
   std::lock_guard lock(world_.mutex);
-  const std::string zone = q.value("zona").empty() ? heldZone : q.value("zona");
-  if (const auto it = world_.devices.find(id); it != world_.devices.end()) {
-    Device& d = it->second;  // a device set up again moves to the account it now holds
-    d.owner = user;
-    d.zone = cleanZone(zone);
-    d.reporting = true;
-    world_.settleAndReport(d);
-  } else {
-    world_.addDevice(user, type, zone, id);
-  }
+  const auto it = world_.setupDevices.find(id);
+  if (it == world_.setupDevices.end()) return Reply::refused();
+  // The service lists the device once it is on its home network too.
+  it->second.registered = true;
+  it->second.registeredZone = q.value("zona").empty() ? heldZone : q.value("zona");
+  world_.reportIfHeard(it->second);
   return Reply::text("#");
 }

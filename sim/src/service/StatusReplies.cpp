@@ -12,6 +12,7 @@ void StatusReplies::install(Router& router) {
 Reply StatusReplies::reply(const Query& q, const char* type) {
   if (!loginOk(world_, q)) return Reply::refused();
   std::lock_guard lock(world_.mutex);
+  world_.countStatusRequest(q.value("user"));
   const auto devices = world_.devicesOf(q.value("user"), type);
   if (devices.empty()) return Reply::refused();
   const bool thermostat = std::string_view(type) == kThermostat;

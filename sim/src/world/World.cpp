@@ -153,6 +153,67 @@ void World::applyDuePublishes(std::chrono::steady_clock::time_point now) {
   }
 }
 
+void World::startJoining(SetupDevice& s, bool knownAccount) {
+  s.knownAccount = knownAccount;
+  s.onHomeNetwork = false;
+  if (joinRule.afterPolls > 0) {
+    s.pollsToJoin = joinRule.afterPolls;
+    return;
+  }
+  s.pollsToJoin = -1;
+  const auto real = std::chrono::duration<double, std::milli>(joinRule.delay.count() / clock.speed());
+  if (real.count() <= 0) {
+    s.onHomeNetwork = true;
+    reportIfHeard(s);
+    return;
+  }
+  s.joinsAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(real);
+}
+
+void World::reportIfHeard(SetupDevice& s) {
+  if (!s.configured || !s.onHomeNetwork) return;
+  const auto it = devices.find(s.id);
+  if (s.registered) {
+    if (it == devices.end()) {
+      addDevice(s.user, s.type, s.registeredZone, s.id);
+      return;
+    }
+    Device& d = it->second;  // a device set up again moves to the account it now holds
+    d.owner = s.user;
+    d.zone = cleanZone(s.registeredZone);
+    d.reporting = true;
+    settleAndReport(d);
+    return;
+  }
+  if (!s.knownAccount) return;
+  if (it == devices.end()) {
+    addDevice(s.user, s.type, s.zone, s.id);
+    return;
+  }
+  Device& d = it->second;
+  if (d.owner != s.user) return;  // only the registration moves a device to another account
+  d.reporting = true;
+  settleAndReport(d);
+}
+
+void World::countStatusRequest(const std::string& user) {
+  for (auto& [id, s] : setupDevices) {
+    if (!s.configured || s.onHomeNetwork || s.pollsToJoin <= 0 || s.user != user) continue;
+    if (!s.registered && !s.knownAccount) continue;
+    if (--s.pollsToJoin > 0) continue;
+    s.onHomeNetwork = true;
+    reportIfHeard(s);
+  }
+}
+
+void World::joinDue(std::chrono::steady_clock::time_point now) {
+  for (auto& [id, s] : setupDevices) {
+    if (!s.configured || s.onHomeNetwork || s.pollsToJoin >= 0 || s.joinsAt > now) continue;
+    s.onHomeNetwork = true;
+    reportIfHeard(s);
+  }
+}
+
 std::string cleanZone(const std::string& zone) {
   std::string out;
   for (const char c : zone) out.push_back(c == ',' || static_cast<unsigned char>(c) < 0x20 ? ' ' : c);

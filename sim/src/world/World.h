@@ -59,6 +59,27 @@ class World {
   long publishSeq = 0;
   std::map<std::string, SetupDevice> setupDevices;  // by device id
 
+  // How long a set-up device takes to get onto its home network after its first
+  // configuration: `delay` of device time (the clock's speed shortens it), or,
+  // when `afterPolls` is above 0, the status requests of its account the service
+  // answers once it knows that account (the N-th lists it), for runs whose app
+  // is on a virtual clock. Set before the servers start.
+  struct JoinRule {
+    std::chrono::milliseconds delay{0};
+    int afterPolls = 0;
+  };
+  JoinRule joinRule;
+  // A set-up device's first configuration: its way onto its home network starts.
+  void startJoining(SetupDevice& s, bool knownAccount);
+  // Once on its home network, the device reports under its account when the
+  // service knows it: a registered device moves to (or joins) the account it
+  // holds, one configured with a known account joins it unless it is another's.
+  void reportIfHeard(SetupDevice& s);
+  // A status request of the account: devices joining by requests count it.
+  void countStatusRequest(const std::string& user);
+  // Devices joining by time whose time has come get onto their home network.
+  void joinDue(std::chrono::steady_clock::time_point now);
+
   // The account's devices of a type in creation order (all types when empty).
   std::vector<Device*> devicesOf(const std::string& owner, const std::string& type = {});
   // The device when it exists and belongs to the account.

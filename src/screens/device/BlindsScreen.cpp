@@ -176,6 +176,7 @@ void BlindsScreen::seleccionar(const Record& fields) {
 void BlindsScreen::sinDispositivos() {
   // A late reply to a screen already left must not raise its question.
   if (ctx_.g.ventana != "persi") return;
+  if (esperarNuevoDispositivo()) return;
   Datos& d = ctx_.datos;
   d.fallo_user = 1;
   // Asking slowly after such a reply already: the question is not raised again.

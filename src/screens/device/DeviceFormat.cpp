@@ -72,7 +72,9 @@ double previsionMensual(double acumulado, const rt::LocalTime& now) {
 
 std::string consumoInstantaneo(double v) { return numberText(roundHalfUp(v, 1)); }
 
-std::array<std::string, 2> lineaCarga(int falloUser, bool pollingStopped, const std::string& user) {
+std::array<std::string, 2> lineaCarga(int falloUser, bool pollingStopped, const std::string& user,
+                                      bool esperandoNuevo) {
+  if (esperandoNuevo) return {"  Cargando Vivienda....  " + user, "Esperando a que el nuevo dispositivo se conecte..."};
   if (falloUser == 1) return {"Problema Cargando datos ....", "Usuario o Contraseña Erroneos "};
   if (falloUser == 2 || pollingStopped) return {"Problema Cargando datos ....", "No hay datos Registrados"};
   return {"  Cargando Vivienda....  " + user, ""};

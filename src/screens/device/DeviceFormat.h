@@ -54,7 +54,9 @@ double previsionMensual(double acumulado, const rt::LocalTime& now);
 std::string consumoInstantaneo(double v);
 
 // The loading line's two texts by `fallo_user`; once polling has stopped without
-// data the screen says that no data is registered rather than that it is loading.
-std::array<std::string, 2> lineaCarga(int falloUser, bool pollingStopped, const std::string& user);
+// data the screen says that no data is registered rather than that it is loading;
+// while a device registered just now may still join, it says that it waits for it.
+std::array<std::string, 2> lineaCarga(int falloUser, bool pollingStopped, const std::string& user,
+                                      bool esperandoNuevo = false);
 
 }  // namespace zelvo

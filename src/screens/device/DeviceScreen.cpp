@@ -10,6 +10,7 @@
 #include "service/Cloud.h"
 #include "service/Commands.h"
 #include "service/Messages.h"
+#include "service/Registration.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
 
@@ -22,6 +23,7 @@ constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 560;
 constexpr float kHighestBlockTop = 166;
 constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
 constexpr float kDot = 12;
+constexpr float kCardTextWidth = 530;
 
 }  // namespace
 
@@ -42,6 +44,7 @@ void DeviceScreen::escenaprincipal() {
   dev_.reintento_timer.cancel();
   dev_.reintento_ms = 0;
   dev_.pregunta_parada = 0;
+  dev_.esperando_nuevo = false;
   ctx_.bar.escenaprincipal();
   arrancarSondeo();
   dev_.linea_carga_timer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { vigilarCarga(); });
@@ -168,6 +171,18 @@ void DeviceScreen::recuperarSiPuede() {
   }
 }
 
+bool DeviceScreen::esperarNuevoDispositivo() {
+  if (!ctx_.registration.reciente()) {
+    dev_.esperando_nuevo = false;
+    return false;
+  }
+  if (!dev_.esperando_nuevo) ctx_.log.info_con("Sin datos todavia: esperando a que el nuevo dispositivo se conecte", 3);
+  dev_.esperando_nuevo = true;
+  dev_.primera_vez_reloj_repeticion.cancel();
+  refrescarCarga();
+  return true;
+}
+
 bool DeviceScreen::rehaceBase() const { return ctx_.g.cambiando_temp == 0; }
 
 bool DeviceScreen::hayDatos() const {
@@ -256,16 +271,17 @@ void DeviceScreen::dibujarNombreYConexion(rt::Obj& group, float top) {
 void DeviceScreen::mostrarCarga() {
   if (!dev_.todo.alive()) return;
   const Datos& d = ctx_.datos;
-  const auto lines = lineaCarga(d.fallo_user, sondeoParado(), d.user.value_or(""));
+  const auto lines = lineaCarga(d.fallo_user, sondeoParado(), d.user.value_or(""), dev_.esperando_nuevo);
   const std::string key = lines[0] + "\n" + lines[1];
   if (carga_.alive() && key == cargaTexto_) return;
   rt::Scene& scene = ctx_.rt.scene;
   carga_.remove();
   carga_ = scene.group(dev_.todo);
   cargaTexto_ = key;
-  const bool problem = !lines[1].empty();
+  const bool problem = !lines[1].empty() && !dev_.esperando_nuevo;
   constexpr float kTop = 520;
-  rt::Obj card = scene.roundedRect(carga_, 80, kTop, 560, problem ? 150 : 110, 24);
+  const bool twoLines = !lines[1].empty();
+  rt::Obj card = scene.roundedRect(carga_, 80, kTop, 560, twoLines ? 150 : 110, 24);
   card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
   // While the screen asks slowly, a touch on the line asks at once.
   card.onTouch([this](const rt::TouchEvent& e) {
@@ -279,10 +295,13 @@ void DeviceScreen::mostrarCarga() {
       scene, carga_, rt::TextDesc{lines[0], rt::kAppFont, 34, 0, 0, problem ? palette::kWarn : palette::kPrimaryDark},
       360);
   rt::Obj second;
-  if (problem)
-    second = textoCentrado(scene, carga_, rt::TextDesc{lines[1], rt::kSystemFont, 26, 0, 0, palette::kTextMuted}, 360);
+  if (!lines[1].empty()) {
+    rt::TextDesc desc{lines[1], rt::kSystemFont, 26, 0, 0, palette::kTextMuted};
+    desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, 18, desc.text, kCardTextWidth);
+    second = textoCentrado(scene, carga_, desc, 360);
+  }
   // Both lines centred in the card, 8 points apart.
-  const float block = first.height() + (problem ? 8 + second.height() : 0);
+  const float block = first.height() + (twoLines ? 8 + second.height() : 0);
   const float y = kTop + (card.height() - block) / 2;
   first.pos(first.x(), y);
   second.pos(second.x(), y + first.height() + 8);

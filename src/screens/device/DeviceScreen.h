@@ -73,6 +73,11 @@ class DeviceScreen : public Screen {
   bool reintentando() const;
   static constexpr int64_t kFirstRetryMs = 30000, kLastRetryMs = 120000;
 
+  // Instead of the no-devices rule while a device registered just now may still
+  // join its home network: the waiting line, and polling goes on (the steady
+  // timer only). False once that time is over: the rule applies.
+  bool esperarNuevoDispositivo();
+
   // `user`, `zona` and `idzelvo` set, this screen built and no notice open.
   bool hayDatos() const;
   // The tick's part when there is data: first-load timer off, full redraw (once

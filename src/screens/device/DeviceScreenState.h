@@ -29,6 +29,7 @@ struct DeviceScreenState {
   bool reintento_enviado = false;          // a slow ask has gone out since polling stopped
   uint64_t aviso_sin_conexion = 0;         // serial of the last no-connection notice
   uint64_t pregunta_parada = 0;            // serial of the question raised when polling stopped
+  bool esperando_nuevo = false;            // no data yet, and a device registered just now may still join
 };
 
 }  // namespace zelvo

@@ -95,7 +95,7 @@ void ThermostatScreen::tick() {
   } else {
     ++dev_.num_conexion_datos;
   }
-  if (dev_.num_conexion_datos > 15) sinDispositivos();
+  if (dev_.num_conexion_datos > 15 && !esperarNuevoDispositivo()) sinDispositivos();
   // Also on the tick that stopped polling.
   ctx_.status.datosestado();
 }

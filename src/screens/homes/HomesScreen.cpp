@@ -234,7 +234,16 @@ bool HomesScreen::guardarusuario() {
   const std::string user = campoUsuario_.text();
   const std::string password = campoContrasena_.text();
   Store& store = ctx_.store;
-  // A user name already stored is refused by the table's key; its row stays as it is.
+  // A user name already stored would be refused by the table's key: its row stays
+  // as it is, and the user is told that the home is on the phone already.
+  store.usuariosendb();
+  if (guardado(ctx_.datos, user)) {
+    ctx_.log.info_con("La vivienda ya estaba guardada: usuario " + user, 3);
+    ctx_.datos.seleccion_vivienda = homes::kSeleccion;
+    reconstruir();
+    ctx_.notices.aviso(homes::viviendaYaGuardada());
+    return false;
+  }
   const Result<> guardada = store.insertarVivienda(user, password, "0", vivienda);
   store.usuariosendb();
   store.listadousuarios();

@@ -28,9 +28,10 @@ class HomesScreen : public Screen {
   void escenaprincipal() override;
   void borrarescenaprincipal() override;
 
-  // Stores the account typed in the add form as a new home, not current. A user
-  // name already stored keeps its row (password and name). True when the user name
-  // is stored afterwards; then the choose section and "Datos Vivienda Guardada".
+  // Stores the account typed in the add form as a new home, not current. True
+  // when it was stored; then the choose section and "Datos Vivienda Guardada". A
+  // user name already stored keeps its row (password and name): the choose
+  // section and "Vivienda ya Guardada", and false.
   bool guardarusuario();
   // The home list hears each touch once (at its start, or as the finger lifts when
   // the list scrolls; a touch that scrolls reaches neither) and gives it to one of

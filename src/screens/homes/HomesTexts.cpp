@@ -32,6 +32,11 @@ NoticeDesc viviendaNoGuardada() {
                                         " el telefono. Compruebe el ", " espacio libre e intentelo ", " de nuevo. "});
 }
 
+NoticeDesc viviendaYaGuardada() {
+  return aviso("Vivienda ya Guardada", {" Esta cuenta ya esta guardada ", " en el telefono: no se ha ",
+                                        " cambiado nada. Eligala en ", " Seleccion de Viviendas ", ""});
+}
+
 NoticeDesc preguntaBorrarVivienda() {
   return aviso("Borrar Vivienda", {" ¿Quiere Borrar los ", " datos de la vivienda ?", "", "", ""}, "c");
 }

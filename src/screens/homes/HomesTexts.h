@@ -27,6 +27,7 @@ NoticeDesc contrasenaNoValida();
 NoticeDesc datosViviendaGuardada();
 // The phone could not keep the home (a full disk, a damaged data.db).
 NoticeDesc viviendaNoGuardada();
+NoticeDesc viviendaYaGuardada();
 NoticeDesc preguntaBorrarVivienda();
 NoticeDesc datosEliminados();
 NoticeDesc preguntaBorrarViviendas();

@@ -1,6 +1,7 @@
 #include "screens/programming/ProfileEditor.h"
 
 #include "core/Format.h"
+#include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Widgets.h"
 #include "screens/programming/ProgrammeLayout.h"
@@ -27,6 +28,13 @@ const Textos& textos(TipoPerfil tipo) {
 }
 
 constexpr float kLegendSize = 22;
+
+NoticeDesc valorDesconocido() {
+  return NoticeDesc{.title = "Valor Desconocido",
+                    .lines = {" No se ha recibido el valor ", " de este perfil y no se puede ",
+                              " guardar. Vuelva a abrir ", " Programar para cargarlo. ", ""},
+                    .kind = "a"};
+}
 
 }  // namespace
 
@@ -85,7 +93,9 @@ void ProfileEditor::abrir(rt::Obj parent, TipoPerfil tipo, const std::string& un
     scene.rect(grupo_, z.cx - z.r, buttonsY + 44 - z.r, 2 * z.r, 2 * z.r)
         .noFill()
         .onTouch([this, boton = z.boton](const rt::TouchEvent& e) {
-          return alBoton(e, [this, boton] { valor_ = pasoValor(tipo_, boton, valor_); });
+          return alBoton(e, [this, boton] {
+            if (valor_) valor_ = pasoValor(tipo_, boton, *valor_);
+          });
         });
 
   Button atras = dibujarBoton(scene, grupo_, 50, kActionsY, 290, 66, "Atras", botonContorno(), 28);
@@ -95,7 +105,12 @@ void ProfileEditor::abrir(rt::Obj parent, TipoPerfil tipo, const std::string& un
   });
   Button guardar = dibujarBoton(scene, grupo_, 380, kActionsY, 290, 66, "Guardar", botonPrincipal(), 28);
   guardar.face.onTouch([this](const rt::TouchEvent& e) {
-    if (aceptarToque(ctx_.g, e) && acciones_.guardar) acciones_.guardar(seleccionado_, valor_);
+    if (!aceptarToque(ctx_.g, e)) return true;
+    if (!valor_) {
+      ctx_.notices.aviso(valorDesconocido());
+      return true;
+    }
+    if (acciones_.guardar) acciones_.guardar(seleccionado_, *valor_);
     return true;
   });
 
@@ -104,7 +119,8 @@ void ProfileEditor::abrir(rt::Obj parent, TipoPerfil tipo, const std::string& un
 
 void ProfileEditor::cargarValor() {
   const auto it = ctx_.g.perfil_temperatura.find(seleccionado_);
-  valor_ = it == ctx_.g.perfil_temperatura.end() ? 0 : parseNumber(it->second).value_or(0);
+  valor_.reset();
+  if (it != ctx_.g.perfil_temperatura.end()) valor_ = parseNumber(it->second);
 }
 
 bool ProfileEditor::alBoton(const rt::TouchEvent& e, const std::function<void()>& cambio) {
@@ -159,8 +175,8 @@ void ProfileEditor::dibujarSeleccion() {
                               rt::TextDesc{name, rt::kAppFont, 56, 0, kSelectedY - 2, palette::kPrimaryDark}, 330, 30);
   big.pos(275 - big.width() / 2, kSelectedY + 35 - big.height() / 2);
   scene.image(seleccion_, "images/fondorango" + std::to_string(seleccionado_) + ".png", 480, kSelectedY, 100, 70);
-  rt::Obj value = scene.text(
-      seleccion_, rt::TextDesc{numberText(valor_) + unidad_, rt::kAppFont, 65, 0, kValueY, palette::kPrimary});
+  rt::Obj value = scene.text(seleccion_, rt::TextDesc{(valor_ ? numberText(*valor_) : "--") + unidad_, rt::kAppFont, 65,
+                                                      0, kValueY, palette::kPrimary});
   value.pos(360 - value.width() / 2, kValueY + 38 - value.height() / 2);
 }
 

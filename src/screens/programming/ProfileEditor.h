@@ -2,8 +2,11 @@
 // The profile editor: the ten profiles with their values and colours, the selected
 // profile with two arrows, its value with four step buttons clamped by the device
 // kind, "Atras" and "Guardar". Changing the selection reloads the stored value,
-// dropping an unsaved change. It draws into the group it is opened in.
+// dropping an unsaved change. A profile whose value never arrived shows "--": its
+// steps do nothing and "Guardar" is refused with a notice, so that no made-up
+// value reaches the device. It draws into the group it is opened in.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "runtime/Scene.h"
@@ -26,7 +29,7 @@ class ProfileEditor {
   void cerrar();
   bool abierto() const { return bool(grupo_); }
   int seleccionado() const { return seleccionado_; }
-  double valor() const { return valor_; }
+  std::optional<double> valor() const { return valor_; }
 
   static constexpr float kTitleY = 140, kLegendY = 184, kRowsY = 222, kRowStep = 32;
   static constexpr float kSelectionY = 578, kSelectedY = 618;
@@ -44,7 +47,7 @@ class ProfileEditor {
   std::string unidad_;
   Acciones acciones_;
   int seleccionado_ = 0;
-  double valor_ = 0;
+  std::optional<double> valor_;  // absent while the stored value is unknown
   rt::Obj grupo_, filas_, seleccion_;
 };
 

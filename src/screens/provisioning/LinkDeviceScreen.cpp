@@ -32,7 +32,7 @@ void encabezadoConReglas(rt::Scene& scene, rt::Obj parent, const std::string& te
 constexpr int64_t kBloqueDelayMs = 100;
 constexpr int64_t kBotonDelayMs = 100;
 constexpr int64_t kRedDelayMs = 150;
-constexpr const char* kZelvo = "ZELVO";
+constexpr const char* kZelvo = kRedDispositivo;
 
 // Entry view.
 constexpr float kSubtituloY = 162;
@@ -368,15 +368,18 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
   const std::string password = campoPass_.text();
   const std::string zona = campoZona_.text();
   ctx_.rt.fields.dismissKeyboard();
-  // 1.
+  // 1. The form stays as it was, the chosen network and what was typed, under
+  // the notice.
   if (password.empty() || zona.empty()) {
-    campoPass_.remove();
-    campoZona_.remove();
-    volverAlInicio();
     ctx_.notices.aviso(enlace::datosIncompletos());
     return true;
   }
-  // The device keeps 25 bytes: a longer password would be cut and never work.
+  // The device keeps 25 bytes of each: a longer name or password would be cut
+  // and could never join the network.
+  if (ssid_select_.size() > enlace::kMaxSsidBytes) {
+    ctx_.notices.aviso(enlace::redLarga());
+    return true;
+  }
   if (password.size() > enlace::kMaxPasswordBytes) {
     ctx_.notices.aviso(enlace::contrasenaLarga());
     return true;
@@ -386,8 +389,8 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
   d.aviso_mostrado = "NO";
   // The set-up address (192.168.4.1 unless set otherwise).
   d.ip = ctx_.settings.apAddress;
-  d.wificasa = utf8Cut(ssid_select_, enlace::kMaxSsidBytes);
-  d.newpasscasa = utf8Cut(password, enlace::kMaxPasswordBytes);
+  d.wificasa = ssid_select_;
+  d.newpasscasa = password;
   d.zona = utf8Cut(zona, enlace::kMaxZonaBytes);
   formulario_.remove();
   rt::Scene& scene = ctx_.rt.scene;
@@ -494,17 +497,19 @@ void LinkDeviceScreen::alConfigurar(const ConfigOutcome& out) {
   // The reply may land after the user left this screen: what belongs to the
   // screen is drawn only while it is built.
   const bool enPantalla = construida();
+  // Still on the view that sent it, waiting ("Esperando Datos...." or the status
+  // group of a send by address); the back button or "Atras" took both away.
+  const bool esperando = enPantalla && (esperando_.alive() || estado_.alive());
   // 4.
   if (enPantalla) mostrarLineaEstado(out.lineaEstado);
   Store& store = ctx_.store;
   const ConfigRecord& r = out.record;
   switch (out.what) {
     case ConfigOutcome::What::SinDatos:
-      // 5.
-      if (enPantalla) {
-        volverAlInicio();
-        ctx_.notices.aviso(enlace::datosNoRecibidos());
-      }
+      // 5. The user learns of it on whatever is on view; only the view that
+      // waits for it gives way to the entry view.
+      if (esperando) volverAlInicio();
+      ctx_.notices.aviso(enlace::datosNoRecibidos());
       break;
     case ConfigOutcome::What::Rechazada:
       // 7. The waiting state stays.

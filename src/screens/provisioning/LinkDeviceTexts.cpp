@@ -17,6 +17,14 @@ NoticeDesc contrasenaLarga() {
                      "con acento y la ñ ocupan 2).", "Acorte la contraseña de su red", "wifi y vuelva a intentarlo."});
 }
 
+// The same for the home network's name: the device could not join a network
+// whose name it holds cut.
+NoticeDesc redLarga() {
+  return infoNotice("Nombre de Red Demasiado Largo",
+                    {"El dispositivo admite nombres de", "red wifi de hasta 25 bytes (las",
+                     "letras con acento y la ñ ocupan 2).", "Elija otra red o acorte el", "nombre de su red wifi."});
+}
+
 NoticeDesc ipNoValida() {
   return infoNotice("IP No valida", {"Debe escribir una IP valida", "Puedes ver la IP del Zelvo",
                                      "pulsando el boton + ", "durante 3 segundos", ""});

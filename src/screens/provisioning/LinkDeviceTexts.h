@@ -23,13 +23,14 @@ inline const std::array<std::string, 2> kSinConexion = {
     " o no hay redes Wifi disponibles",
 };
 
-// The longest home-network password the device takes, in bytes.
+// The longest home-network password and name the device takes, in bytes.
 inline constexpr size_t kMaxPasswordBytes = 25;
 inline constexpr size_t kMaxSsidBytes = 25;
 inline constexpr size_t kMaxZonaBytes = 12;
 
 NoticeDesc datosIncompletos();
 NoticeDesc contrasenaLarga();
+NoticeDesc redLarga();
 NoticeDesc ipNoValida();
 NoticeDesc datosNoRecibidos();
 NoticeDesc enlacePrimerUso();

@@ -5,6 +5,7 @@
 
 #include "core/Palette.h"
 #include "screens/device/DeviceScreenFixture.h"
+#include "service/Registration.h"
 
 namespace zelvo::test {
 namespace {
@@ -191,6 +192,19 @@ TEST_F(BlindsTest, NoControllerInTheAccountShowsTheProblemLine) {
   EXPECT_TRUE(t.hasDrawnText("Usuario o Contraseña Erroneos ")) << "the loading line, under the question";
   EXPECT_FALSE(muestra("  Cargando Vivienda....  ana"));
   EXPECT_FALSE(dev().linea_carga_timer.active()) << "nothing left to watch";
+}
+
+TEST_F(BlindsTest, NoControllerYetWhileADeviceIsBeingRegisteredIsWaitedFor) {
+  t.http().reply(kBlindsStatus, "&");
+  t.app->registration->registrar({"ana", "pw", "PS9", "Terraza"}, [] {});
+  persianas().escenaprincipal();
+  t.advance(6500 * 3);
+  EXPECT_FALSE(muestra("No hay Zelvo Asociado"));
+  EXPECT_TRUE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
+  EXPECT_TRUE(dev().reloj_repeticion.active()) << "polling goes on";
+  const size_t polls = enviadas(kBlindsStatus);
+  t.advance(6500);
+  EXPECT_EQ(enviadas(kBlindsStatus), polls + 1);
 }
 
 struct BlindsLandscapeTest : BlindsTest {

@@ -7,6 +7,7 @@
 #include "core/Palette.h"
 #include "screens/device/DeviceScreenFixture.h"
 #include "screens/provisioning/LinkDeviceScreen.h"
+#include "service/Registration.h"
 
 namespace zelvo::test {
 namespace {
@@ -330,6 +331,51 @@ TEST_F(ThermostatTest, SixteenTicksWithoutDataStopPollingAndOfferToLinkADevice) 
   t.advance(1000);
   EXPECT_EQ(g().ventana, "addzelvo");
   EXPECT_FALSE(dev().todo.alive());
+}
+
+// A device registered just now is listed by the service only once it has joined
+// the home network: the screen waits for it, polling every 6500 ms, for 2
+// minutes after the registration; then the question as always.
+TEST_F(ThermostatTest, ADeviceRegisteredJustNowIsWaitedForTwoMinutesThenTheQuestion) {
+  t.http().reply("insertar_desde_app_hash.php", "#");
+  t.http().reply(kThermostatStatus, "&");
+  t.app->registration->registrar({"ana", "pw", "ZV9", "Salon"}, [] {});
+  termostato().escenaprincipal();
+  t.advance(2000 + 100);  // the registration succeeds
+  ASSERT_EQ(t.app->registration->enCurso(), 0u);
+  t.advance(16 * 275);
+  EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
+  EXPECT_TRUE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
+  EXPECT_FALSE(muestra("No hay datos Registrados"));
+  EXPECT_FALSE(dev().primera_vez_reloj_repeticion.active()) << "the quick polls end";
+  EXPECT_TRUE(dev().reloj_repeticion.active());
+  const size_t polls = enviadas(kThermostatStatus);
+  t.advance(6500 * 4);
+  EXPECT_EQ(enviadas(kThermostatStatus), polls + 4) << "polling goes on";
+
+  // Past 2 minutes since the registration, the no-devices rule holds again.
+  t.advance(120000 - 2000 - 16 * 275 - 6500 * 4);
+  EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
+  t.advance(6500);
+  EXPECT_TRUE(muestra("No hay Dispos. Asociados"));
+  EXPECT_FALSE(dev().reloj_repeticion.active());
+  EXPECT_TRUE(t.hasDrawnText("No hay datos Registrados"));
+  EXPECT_FALSE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
+}
+
+TEST_F(ThermostatTest, TheDeviceThatJoinsWhileWaitedForIsShown) {
+  t.http().reply("insertar_desde_app_hash.php", "#");
+  t.http().reply(kThermostatStatus, "&");
+  t.app->registration->registrar({"ana", "pw", "ZV9", "Salon"}, [] {});
+  termostato().escenaprincipal();
+  t.advance(30000);
+  EXPECT_TRUE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
+  termostatos({salon()});
+  t.advance(6500 * 2);  // a reply, then the tick that draws it
+  EXPECT_TRUE(muestra("Salon"));
+  EXPECT_TRUE(muestra("Temp. Objetivo"));
+  EXPECT_FALSE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
+  EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
 }
 
 TEST_F(ThermostatTest, ANoticeLeftOpenSixteenTicksStopsPollingAndTheQuestionOnlyCloses) {

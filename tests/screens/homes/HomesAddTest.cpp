@@ -171,12 +171,14 @@ TEST_F(HomesTest, TypingGoesOnInTheSameFieldAfterANoticeCloses) {
   EXPECT_EQ(h.fieldTexts(), (std::vector<std::string>{"Casa", "", ""}));
 }
 
-TEST_F(HomesTest, AStoredUserNameKeepsItsRowAndTheNoticeStillShows) {
+TEST_F(HomesTest, AStoredUserNameKeepsItsRowAndIsToldTheHomeIsAlreadyThere) {
   h.seed("ana", "old-pw", "Casa vieja", "1");
   h.addHome("Casa nueva", "ana", "new-pw");
   EXPECT_EQ(h.rows(), std::vector<std::string>{"ana||1|Casa vieja"});
   EXPECT_EQ(h.credential("ana"), "old-pw");
-  EXPECT_TRUE(h.exact("Datos Vivienda Guardada"));
+  EXPECT_FALSE(h.exact("Datos Vivienda Guardada"));
+  EXPECT_TRUE(h.exact("Vivienda ya Guardada"));
+  EXPECT_TRUE(h.exact(" en el telefono: no se ha "));
   EXPECT_EQ(t.datos().seleccion_vivienda, "seleccion");
   EXPECT_EQ(t.datos().pass, "old-pw");
 }

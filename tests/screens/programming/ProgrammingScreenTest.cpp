@@ -398,6 +398,28 @@ TEST_F(ProgrammingTest, ProfileEditorReloadsStoredValuesAndSaves) {
   EXPECT_EQ(t.requests("publiestado").size(), 1u);
 }
 
+// A profile read that failed leaves the values unknown: "--", steps that do
+// nothing, and "Guardar" refused, so Eco never becomes 0 ºC.
+TEST_F(ProgrammingTest, AProfileValueNeverReceivedIsNotSaved) {
+  t.http().fail(kProfiles);
+  t.g().perfil_temperatura.clear();
+  abrir();
+  t.advance(3000);
+  ASSERT_TRUE(t.tapText("Perfil Temp."));
+  t.advance(200);
+  EXPECT_TRUE(t.hasText("--º"));
+  const float y = ProfileEditor::kValueY - 6 + 44;
+  t.tap(555, y);  // "mas"
+  t.advance(200);
+  EXPECT_TRUE(t.hasText("--º")) << "no step from an unknown value";
+  t.http().reply("cambiar_perfil", "#");
+  ASSERT_TRUE(t.tapText("Guardar"));
+  t.advance(200);
+  EXPECT_TRUE(t.requests("cambiar_perfil").empty());
+  EXPECT_TRUE(t.hasText("Valor Desconocido"));
+  EXPECT_EQ(screen().estadoActual(), "perfil") << "the editor stays open";
+}
+
 TEST_F(ProgrammingTest, BlindsController) {
   Datos& d = t.datos();
   d.tipo_de_dispostivo = "PERSI";

@@ -118,6 +118,29 @@ TEST(LinkDeviceChecks, SixCountedChecksThenTheGiveUpAt27s) {
   EXPECT_FALSE(a.t.hasText("Tarde"));
 }
 
+// The device lists its own set-up network too; it can never be the home network.
+TEST(LinkDeviceChecks, TheDevicesOwnNetworkIsLeftOutOfTheList) {
+  LinkApp a;
+  a.t.http().reply(kRedes, "#ZELVO,MiCasa,ZELVO,Vecino,");
+  a.primeraConexion();
+  EXPECT_EQ(a.t.g().redes_wifi, (std::vector<std::string>{"MiCasa", "Vecino"}));
+  a.t.advance(4500);  // the next check draws it
+  ASSERT_TRUE(a.screen().listaMostrada());
+  for (const auto& t : a.t.texts()) EXPECT_NE(t.text, "ZELVO");
+  auto one = a.t.findText("MiCasa"), two = a.t.findText("Vecino");
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->y, two->y) << "one row: no gap where it was";
+
+  // A device that sees no other network: nothing to choose, the checks go on.
+  LinkApp solo;
+  solo.t.http().reply(kRedes, "#ZELVO,");
+  solo.primeraConexion();
+  EXPECT_TRUE(solo.t.g().redes_wifi.empty());
+  EXPECT_FALSE(solo.screen().listaMostrada());
+  solo.t.advance(4500);
+  EXPECT_EQ(solo.screen().buscandoRedes(), 2);
+}
+
 TEST(LinkDeviceChecks, AListArrivingBetweenChecksIsDrawnAtTheNextOne) {
   LinkApp a;
   // The first request is answered 5 s later, between the checks at 4.5 and 9 s.
@@ -148,22 +171,22 @@ TEST(LinkDeviceChecks, AListArrivingBetweenChecksIsDrawnAtTheNextOne) {
   EXPECT_FALSE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
 }
 
-TEST(LinkDeviceForm, CutsTheNameAndPasswordTo25BytesAndTheZoneTo12) {
+TEST(LinkDeviceForm, SendsTheNameAndPasswordOf25BytesWholeAndCutsTheZoneTo12) {
   LinkApp a;
-  const std::string red = std::string(24, 'r') + "ñ-5G";  // "ñ" spans bytes 25 and 26
+  const std::string red = std::string(23, 'r') + "ñ";  // 25 bytes
   a.formularioPara(red);
-  EXPECT_TRUE(a.t.hasText(" La red wifi seleccionada es:  "));
-  const std::string pass = std::string(23, 'p') + "ñ";  // 25 bytes: sent whole
+  EXPECT_TRUE(a.t.hasText(" La red wifi seleccionada es:  " + red));
+  const std::string pass = std::string(23, 'p') + "ñ";  // 25 bytes
   a.fill({pass, "Habitación 12"});
   a.t.http().hang(kConfig);
   a.enviar();
-  EXPECT_EQ(a.d().wificasa, std::string(24, 'r'));
+  EXPECT_EQ(a.d().wificasa, red);
   EXPECT_EQ(a.d().newpasscasa, pass);
   EXPECT_EQ(a.d().zona, "Habitación ");
   EXPECT_EQ(a.d().ip, "127.0.0.1:9");
   auto sent = a.t.requests(kConfig);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(queryValue(sent[0], "wificasa"), std::string(24, 'r'));
+  EXPECT_EQ(queryValue(sent[0], "wificasa"), std::string(23, 'r') + "%C3%B1");
   EXPECT_EQ(queryValue(sent[0], "newpasscasa"), std::string(23, 'p') + "%C3%B1");
   EXPECT_EQ(queryValue(sent[0], "zona"), "Habitaci%C3%B3n%20");
   EXPECT_TRUE(a.t.hasText("Esperando Datos...."));
@@ -171,20 +194,35 @@ TEST(LinkDeviceForm, CutsTheNameAndPasswordTo25BytesAndTheZoneTo12) {
   EXPECT_FALSE(a.t.trt.console.contains(std::string(23, 'p')));
 }
 
-TEST(LinkDeviceForm, APasswordLongerThanTheDeviceTakesIsNotSent) {
-  LinkApp a;
-  a.formularioPara("MiCasa");
-  // 24 letters and "ñ": 26 bytes, cut it could never join the network.
-  a.fill({std::string(24, 'p') + "ñ", "Salon"});
-  a.enviar();
-  EXPECT_TRUE(a.t.requests(kConfig).empty());
-  EXPECT_TRUE(a.t.hasText("Contraseña Demasiado Larga"));
-  EXPECT_TRUE(a.t.hasText("de hasta 25 bytes (las letras"));
-  // The form stays as typed.
-  EXPECT_EQ(a.fieldTexts(), (std::vector<std::string>{std::string(24, 'p') + "ñ", "Salon"}));
+// The device holds 25 bytes of each: cut, the name or password could never
+// join the network, so neither is sent, and the notice says which.
+TEST(LinkDeviceForm, ANameOrPasswordLongerThanTheDeviceTakesIsNotSent) {
+  struct Case {
+    std::string red, pass;
+    const char* title;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"MiCasa", std::string(24, 'p') + "ñ", "Contraseña Demasiado Larga", "de hasta 25 bytes (las letras"},
+      {std::string(24, 'r') + "ñ", "clave", "Nombre de Red Demasiado Largo", "red wifi de hasta 25 bytes (las"},
+      {std::string(26, 'r'), std::string(30, 'p'), "Nombre de Red Demasiado Largo", "nombre de su red wifi."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    LinkApp a;
+    a.formularioPara(c.red);
+    a.fill({c.pass, "Salon"});
+    a.enviar();
+    EXPECT_TRUE(a.t.requests(kConfig).empty());
+    EXPECT_TRUE(a.t.hasText(c.title));
+    EXPECT_TRUE(a.t.hasText(c.line));
+    EXPECT_FALSE(a.d().wificasa);
+    // The form stays as typed.
+    EXPECT_EQ(a.fieldTexts(), (std::vector<std::string>{c.pass, "Salon"}));
+  }
 }
 
-TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosAndAFreshEntryView) {
+TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosOverTheFormAsItWas) {
   for (auto texts : {std::vector<std::string>{"", "Salon"}, std::vector<std::string>{"clave", ""}}) {
     LinkApp a;
     a.formularioPara("MiCasa");
@@ -192,9 +230,21 @@ TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosAndAFreshEntryView) {
     a.enviar();
     EXPECT_TRUE(a.t.hasText("Datos Incompletos"));
     EXPECT_TRUE(a.t.hasText(" Por favor rellene todos los "));
-    EXPECT_TRUE(a.t.hasText("Primera Conexion"));
-    EXPECT_TRUE(a.fields().empty());
     EXPECT_TRUE(a.t.requests(kConfig).empty());
+    a.t.tapText("Pulse para cerrar");
+    a.t.advance(300);
+    // The chosen network and what was typed are still there: filling in the
+    // rest sends it.
+    EXPECT_FALSE(a.t.hasText("Primera Conexion"));
+    EXPECT_TRUE(a.t.hasText(" La red wifi seleccionada es:  MiCasa"));
+    EXPECT_EQ(a.fieldTexts(), texts);
+    a.fill({"clave", "Salon"});
+    a.t.http().hang(kConfig);
+    a.enviar();
+    auto sent = a.t.requests(kConfig);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(queryValue(sent[0], "wificasa"), "MiCasa");
+    EXPECT_EQ(queryValue(sent[0], "zona"), "Salon");
   }
 }
 

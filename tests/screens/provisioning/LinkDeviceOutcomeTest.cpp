@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "screens/provisioning/LinkDeviceFixture.h"
@@ -158,6 +160,51 @@ TEST_F(WithHome, NoReplyRebuildsTheEntryViewWithItsNotice) {
   EXPECT_TRUE(a.t.hasText("Primera Conexion"));
   EXPECT_TRUE(a.fields().empty());
   EXPECT_EQ(a.rows(), std::vector<std::string>{"ana||1|Casa"});
+}
+
+// A failure that lands after the user left the waiting view is still told, on
+// whatever is on view, which is not rebuilt under the user.
+TEST_F(WithHome, AFailureAfterTheUserLeftIsToldWhereverTheUserIs) {
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    const char* stays;  // a text of the view left on screen
+  };
+  const Case cases[] = {
+      {"another screen",
+       [&] {
+         ASSERT_TRUE(a.t.tapText("Viviendas"));
+         a.t.advance(300);
+       },
+       "Gestion de Viviendas "},
+      {"the address form again, after Atras",
+       [&] {
+         ASSERT_TRUE(a.t.tapText("Atras"));
+         a.t.advance(300);
+         a.direccion();
+       },
+       "Introducimos la direccion IP actual "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    a.t.http().on(kConfig, rt::ScriptedHttp::Reply{.body = "", .transportError = true, .delayMs = 5000});
+    a.direccion();
+    a.fill({"10", "0", "0", "23"});
+    a.enviar();
+    a.t.advance(500);
+    c.leave();
+    const auto ventana = a.t.g().ventana;
+    a.t.advance(6000);
+    EXPECT_TRUE(a.t.hasText("Datos no recibidos "));
+    EXPECT_TRUE(a.t.hasText(" o a la Red Que genera Zelvo "));
+    EXPECT_EQ(a.t.g().ventana, ventana);
+    a.t.tapText("Pulse para cerrar");
+    a.t.advance(300);
+    EXPECT_TRUE(a.t.hasText(c.stays));
+    EXPECT_EQ(a.rows(), std::vector<std::string>{"ana||1|Casa"});
+    ASSERT_TRUE(a.t.tapText("Enlazar"));
+    a.t.advance(300);
+  }
 }
 
 }  // namespace
