@@ -78,25 +78,18 @@ std::optional<MqttPushOptions> MqttPush::parseUrl(const std::string& url, std::s
   return o;
 }
 
-bool MqttPush::validTopic(const std::string& topic) {
-  if (topic.empty() || topic.size() > 200) return false;
-  for (unsigned char c : topic) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-              c == '.' || c == '~' || c == '%';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 std::unique_ptr<MqttPush> MqttPush::create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
-                                           std::string& error) {
-  std::unique_ptr<MqttPush> push(new MqttPush(timers, inbox, options));
+                                           std::string& error, std::filesystem::path topicsFile) {
+  std::unique_ptr<MqttPush> push(new MqttPush(timers, inbox, options, std::move(topicsFile)));
   if (!push->start(error)) return nullptr;
   return push;
 }
 
-MqttPush::MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options)
-    : DesktopPush(timers), inbox_(inbox), options_(std::move(options)), alive_(std::make_shared<MqttPush*>(this)) {}
+MqttPush::MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options, std::filesystem::path topicsFile)
+    : DesktopPush(timers, std::move(topicsFile)),
+      inbox_(inbox),
+      options_(std::move(options)),
+      alive_(std::make_shared<MqttPush*>(this)) {}
 
 bool MqttPush::start(std::string& error) {
   initLibrary();
@@ -170,12 +163,8 @@ void MqttPush::run() {
 }
 
 void MqttPush::subscribe(const std::string& topic) {
-  if (!validTopic(topic)) {
-    backendLog("push: refused a topic that is not a device id");
-    return;
-  }
   DesktopPush::subscribe(topic);
-  if (connected_) mosquitto_subscribe(client_, nullptr, (kTopicPrefix + topic).c_str(), kQos);
+  if (connected_ && topics().count(topic)) mosquitto_subscribe(client_, nullptr, (kTopicPrefix + topic).c_str(), kQos);
 }
 
 void MqttPush::unsubscribe(const std::string& topic) {

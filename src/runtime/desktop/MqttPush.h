@@ -43,14 +43,12 @@ class MqttPush : public DesktopPush {
   // "mqtt://HOST:PORT" with a loopback HOST (127.0.0.1, localhost or [::1]);
   // nothing, with the reason, otherwise. No user or password in the address.
   static std::optional<MqttPushOptions> parseUrl(const std::string& url, std::string& error);
-  // Push topics are device ids: letters, digits and "-_.~%" (as on the phones'
-  // providers), so that no id can widen a subscription with MQTT wildcards.
-  static bool validTopic(const std::string& topic);
 
   // nullptr, with the reason, when the client cannot be made. Connecting starts
   // at registerForPush.
+  // The topics kept in `topicsFile` are subscribed at the first connection.
   static std::unique_ptr<MqttPush> create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
-                                          std::string& error);
+                                          std::string& error, std::filesystem::path topicsFile = {});
   ~MqttPush() override;
 
   void registerForPush(std::function<void(const PushEvent&)> handler) override;
@@ -61,7 +59,7 @@ class MqttPush : public DesktopPush {
   int connections() const { return connections_; }  // successful connections so far
 
  private:
-  MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options);
+  MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options, std::filesystem::path topicsFile);
   bool start(std::string& error);
 
   // Loop thread, from posted work.
