@@ -28,7 +28,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-e2e-push-$case.XXXXXX")
 shots=$out/shots
 mkdir -p "$shots"
 app_pid=
-trap '[ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null; sim_stop; broker_stop; rm -rf "$work"' EXIT
+cleanup() {
+  set +e
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  sim_stop
+  broker_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
