@@ -24,6 +24,13 @@ broker_passwd_binary() {
   command -v mosquitto_passwd 2>/dev/null || { [ -x /usr/bin/mosquitto_passwd ] && echo /usr/bin/mosquitto_passwd; }
 }
 
+# Whether a process runs: a zombie (killed, not yet reaped by its parent) does not.
+broker_alive() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
 # A random password of 32 hex digits.
 broker_new_password() {
   od -An -N16 -tx1 /dev/urandom | tr -d ' \n'
@@ -117,9 +124,11 @@ broker_start() {
   return 1
 }
 
+# The broker keeps nothing (persistence off), so it is killed outright: a
+# SIGTERM would end it only at its next once-a-second tick.
 broker_stop() {
   if [ -n "${BROKER_PID:-}" ]; then
-    kill "$BROKER_PID" 2>/dev/null || true
+    kill -KILL "$BROKER_PID" 2>/dev/null || true
     wait "$BROKER_PID" 2>/dev/null || true
     BROKER_PID=
   fi
@@ -135,8 +144,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     stop)
       if [ -f "$2/pid" ]; then
         pid=$(cat "$2/pid")
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+        kill -KILL "$pid" 2>/dev/null || true
+        for _ in $(seq 1 100); do broker_alive "$pid" || break; sleep 0.02; done
         rm -f "$2/pid"
       fi
       ;;

@@ -17,6 +17,7 @@
 #include "service/Discovery.h"
 #include "service/Messages.h"
 #include "service/Programmes.h"
+#include "service/PushTopics.h"
 #include "service/Registration.h"
 #include "service/Statistics.h"
 #include "service/Status.h"
@@ -43,10 +44,11 @@ App::App(rt::Runtime& runtime, AppSettings s)
       accessPoint(std::make_unique<AccessPoint>(core)),
       registration(std::make_unique<Registration>(core, *notices)),
       statistics(std::make_unique<Statistics>(core)),
+      pushTopics(std::make_unique<PushTopics>(core)),
       funcionesbotonesinferiores(std::make_unique<BottomBar>(ctx)),
-      ctx{core,        *notices,     *store,        *commands,  *status,
-          *messages,   *discovery,   *consumption,  *this,      *funcionesbotonesinferiores,
-          *programmes, *accessPoint, *registration, *statistics},
+      ctx{core,        *notices,     *store,        *commands,   *status,
+          *messages,   *discovery,   *consumption,  *this,       *funcionesbotonesinferiores,
+          *programmes, *accessPoint, *registration, *statistics, *pushTopics},
       device(std::make_unique<DeviceScreenState>()) {
   funcionesmain = std::make_unique<StartSequence>(ctx);
   funcionesprin = std::make_unique<ThermostatScreen>(ctx, *device);

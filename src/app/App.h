@@ -31,6 +31,7 @@ class Programmes;
 class AccessPoint;
 class Registration;
 class Statistics;
+class PushTopics;
 class Screen;
 class ThermostatScreen;
 class BlindsScreen;
@@ -74,6 +75,7 @@ class App : private Navigation {
   std::unique_ptr<AccessPoint> accessPoint;
   std::unique_ptr<Registration> registration;
   std::unique_ptr<Statistics> statistics;
+  std::unique_ptr<PushTopics> pushTopics;
   std::unique_ptr<BottomBar> funcionesbotonesinferiores;
   Context ctx;
   std::unique_ptr<DeviceScreenState> device;  // what the three device screens share

@@ -114,4 +114,20 @@ std::string byteRange(const std::string& text, size_t from, size_t to) {
   return text.substr(from - 1, to - from + 1);
 }
 
+std::array<std::string, 3> alertLines(const std::string& text) {
+  const size_t n = text.size();
+  // The cut nearest `want` that follows a blank, with lo < cut < hi (back first
+  // on a tie); without one, `want` moved back to the start of its character.
+  auto cutNear = [&](size_t want, size_t lo, size_t hi) {
+    for (size_t d = 0; d <= n; ++d) {
+      if (want >= d && want - d > lo && want - d < hi && text[want - d - 1] == ' ') return want - d;
+      if (want + d > lo && want + d < hi && text[want + d - 1] == ' ') return want + d;
+    }
+    return std::max(utf8Cut(text, want).size(), lo);
+  };
+  const size_t a = cutNear(n * 33 / 100, 0, n * 66 / 100);
+  const size_t b = cutNear(std::max(n * 66 / 100, a), a, n);
+  return {text.substr(0, a), text.substr(a, b - a), text.substr(b)};
+}
+
 }  // namespace zelvo

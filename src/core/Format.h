@@ -1,5 +1,6 @@
 #pragma once
 // The app's one number formatter, rounding rule, field splitter and UTF-8 cutter.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +32,11 @@ std::string utf8Cut(const std::string& text, size_t maxBytes);
 
 // Bytes `from` to `to` (1-based, inclusive) of a text, clamped to its length.
 std::string byteRange(const std::string& text, size_t from, size_t to);
+
+// A push alert as the three lines of its notice: cut by bytes at 33 % and 66 %
+// of its length, each cut moved to the nearest blank between its neighbours (the
+// blank ends the earlier line) so that words stay whole, else back to the start
+// of the character it falls in. The lines together are the whole text.
+std::array<std::string, 3> alertLines(const std::string& text);
 
 }  // namespace zelvo

@@ -5,12 +5,24 @@
 
 namespace zelvo {
 
+const char* statusPath(DeviceKind kind) {
+  switch (kind) {
+    case DeviceKind::Thermostat:
+      return "/zelvo/php/datos_to_app_zelvohiste.php";
+    case DeviceKind::Blinds:
+      return "/zelvo/php/datos_to_app_persi.php";
+    case DeviceKind::Meter:
+      return "/zelvo/php/datos_to_app_medidor.php";
+  }
+  return "";
+}
+
 Status::Status(Core& core) : core_(core) {}
 
 void Status::datosestado() {
   const Datos& d = core_.datos;
   if (!d.user || !d.pass || core_.g.ventana != "principal") return;
-  Request r = serviceRequest(core_, "/zelvo/php/datos_to_app_zelvohiste.php", "?&");
+  Request r = serviceRequest(core_, statusPath(DeviceKind::Thermostat), "?&");
   r.add("user", *d.user).addSecret("newpass", *d.pass);
   send(DeviceKind::Thermostat, r, &Status::onThermostatReply);
 }
@@ -18,7 +30,7 @@ void Status::datosestado() {
 void Status::datosestado_persi() {
   const Datos& d = core_.datos;
   if (!d.user || core_.g.ventana != "persi") return;
-  Request r = serviceRequest(core_, "/zelvo/php/datos_to_app_persi.php", "?&");
+  Request r = serviceRequest(core_, statusPath(DeviceKind::Blinds), "?&");
   r.add("user", *d.user).addSecret("newpass", d.pass.value_or(""));
   send(DeviceKind::Blinds, r, &Status::onBlindsReply);
 }
@@ -26,7 +38,7 @@ void Status::datosestado_persi() {
 void Status::datosestado_medidor() {
   const Datos& d = core_.datos;
   if (!d.user || core_.g.ventana != "medidor") return;
-  Request r = serviceRequest(core_, "/zelvo/php/datos_to_app_medidor.php", "?&");
+  Request r = serviceRequest(core_, statusPath(DeviceKind::Meter), "?&");
   r.add("user", *d.user).addSecret("newpass", d.pass.value_or(""));
   send(DeviceKind::Meter, r, &Status::onMeterReply);
 }

@@ -59,6 +59,9 @@ StatusOutcome applyStatusFields(const std::string& fields, DeviceKind kind, Dato
 
   if (n != d.num_zelvos_actual) {
     d.num_zelvos_actual = n;
+    // Exactly this reply's devices: a longer list from another type or home
+    // would keep ids that are not this list's.
+    g.idzelvo_notificacion.clear();
     for (size_t k = 0; k < out.records; ++k) setAt(g.idzelvo_notificacion, k + 1, g.result[k * len]);
   }
 

@@ -20,6 +20,7 @@ class Programmes;
 class AccessPoint;
 class Registration;
 class Statistics;
+class PushTopics;
 
 struct Context : Core {
   Notices& notices;
@@ -35,6 +36,7 @@ struct Context : Core {
   AccessPoint& accessPoint;
   Registration& registration;
   Statistics& statistics;
+  PushTopics& pushTopics;
 };
 
 }  // namespace zelvo

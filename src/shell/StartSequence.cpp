@@ -7,6 +7,7 @@
 #include "core/Resets.h"
 #include "core/Ventana.h"
 #include "service/Discovery.h"
+#include "service/PushTopics.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
 #include "store/Store.h"
@@ -75,6 +76,8 @@ void StartSequence::escenaprincipal() {
   // 10, 11.
   ctx_.store.Iniciotabladatos();
   ctx_.store.SQLtoVariables();
+  // Another home's topics give way to this one's.
+  ctx_.pushTopics.viviendaCargada();
   // 12.
   que_ventana_abrir();
 }
@@ -121,18 +124,9 @@ void StartSequence::que_ventana_abrir() {
 
 void StartSequence::onPush(const rt::PushEvent& e) {
   if (e.type == "remote") {
-    // Cut by bytes at floor(0.33 L) and floor(0.66 L), each moved back to the
-    // start of the character it falls in, so no line holds half a character.
-    const size_t n = e.alert.size();
-    const size_t a = utf8Cut(e.alert, n * 33 / 100).size(), b = utf8Cut(e.alert, n * 66 / 100).size();
+    const std::array<std::string, 3> lines = alertLines(e.alert);
     ctx_.notices.aviso(
-        NoticeDesc{"Notificacion Recibida",
-                   {byteRange(e.alert, 1, a), byteRange(e.alert, a + 1, b), byteRange(e.alert, b + 1, n), " ", " "},
-                   120,
-                   350,
-                   400,
-                   500,
-                   "a"});
+        NoticeDesc{"Notificacion Recibida", {lines[0], lines[1], lines[2], " ", " "}, 120, 350, 400, 500, "a"});
     ctx_.rt.audio.play("tono.mp3");
   } else if (e.type == "remoteRegistration") {
     registro_.remove();

@@ -110,10 +110,10 @@ TEST(StatusReply, IdsAreRefreshedOnlyWhenTheCountChanges) {
   applyStatusFields(fieldsText(shortRecord("X")) + fieldsText(shortRecord("Y")) + fieldsText(shortRecord("Z")),
                     DeviceKind::Blinds, d, g);
   EXPECT_EQ(g.idzelvo_notificacion, (std::vector<std::string>{"a", "b", "c"}));
-  // A smaller count rewrites its positions; the ones beyond keep what they held.
+  // A smaller count leaves exactly the reply's ids: none of a longer list before it.
   applyStatusFields(fieldsText(shortRecord("X")), DeviceKind::Blinds, d, g);
   EXPECT_EQ(d.num_zelvos_actual, 1);
-  EXPECT_EQ(g.idzelvo_notificacion, (std::vector<std::string>{"X", "b", "c"}));
+  EXPECT_EQ(g.idzelvo_notificacion, (std::vector<std::string>{"X"}));
 }
 
 TEST(StatusReply, AShortRecordIsNotTaken) {

@@ -201,7 +201,7 @@ std::vector<std::string> noticeLines(const TestApp& t) {
   return out;
 }
 
-TEST_F(StartSequenceTest, RemoteNotificationCutsItsTextInThreeByBytes) {
+TEST_F(StartSequenceTest, RemoteNotificationCutsItsTextInThreeKeepingWordsWhole) {
   t.start();
   struct Case {
     std::string alert;
@@ -216,8 +216,13 @@ TEST_F(StartSequenceTest, RemoteNotificationCutsItsTextInThreeByBytes) {
            // A cut inside a character moves back to the character's first byte.
            {"\xC3\xB1", {"", "", "\xC3\xB1"}},
            {"ñññ", {"", "ñ", "ññ"}},
-           {"año nuevo", {"añ", "o n", "uevo"}},
            {"€€€€", {"€", "€", "€€"}},
+           // Each cut moves to the nearest blank between its neighbours.
+           {"Salón: calefacción encendida", {"Salón: ", "calefacción ", "encendida"}},
+           {"Dormitorio: refrigeración apagada", {"Dormitorio: ", "refrigeración ", "apagada"}},
+           {"Dormitorio: persiana al 40%", {"Dormitorio: ", "persiana ", "al 40%"}},
+           // One blank serves one cut; the other falls on a character boundary.
+           {"año nuevo", {"año ", "n", "uevo"}},
        }) {
     SCOPED_TRACE(c.alert);
     t.trt.audio.played.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "push/SwitchAlerts.h"
 #include "text/NumberText.h"
 #include "text/PercentCodec.h"
 
@@ -16,6 +17,7 @@ void Admin::install(Router& router) {
   router.add("/admin/device/wifi", [this](const Query& q) { return wifi(q); });
   router.add("/admin/device/networks", [this](const Query& q) { return networks(q); });
   router.add("/admin/device/add", [this](const Query& q) { return addDevice(q); });
+  router.add("/admin/device/alert", [this](const Query& q) { return alert(q); });
   router.add("/admin/fault", [this](const Query& q) { return fault(q); });
   router.add("/admin/fault/clear", [this](const Query& q) {
     faults_.clear(q.value("path"));
@@ -38,6 +40,19 @@ Reply Admin::addDevice(const Query& q) {
   std::lock_guard lock(world_.mutex);
   if (!world_.store.accountHash(user)) return Reply::refused();
   return Reply::text("#" + world_.addDevice(user, type, zone).id);
+}
+
+Reply Admin::alert(const Query& q) {
+  std::string text;
+  {
+    std::lock_guard lock(world_.mutex);
+    const auto it = world_.devices.find(q.value("id"));
+    if (it == world_.devices.end()) return Reply::refused();
+    text = SwitchAlerts::textFor(it->second);
+  }
+  // Outside the world's lock, as the device ticker publishes.
+  if (!publishAlert_ || !publishAlert_(q.value("id"), text)) return Reply::refused();
+  return Reply::text("#" + text);
 }
 
 Reply Admin::message(const Query& q) {

@@ -18,6 +18,10 @@
 //   /admin/device/networks?id=&name=...    the network list of a set-up device (every one
 //                                          when no id): one name per "name" key, in order;
 //                                          none for an empty list
+//   /admin/device/add?user=&type=&zone=    a device for an existing account -> "#<id>"
+//   /admin/device/alert?id=                publish the device's alert as it stands now
+//                                          (its switch or opening) -> "#<text>"; "&"
+//                                          without a push broker
 //   /admin/fault?path=&kind=&ms=&count=    inject a fault (delay|drop|amp|pct|garbage|
 //                                          noextra|hang)
 //   /admin/fault/clear?path=               clear one path's fault, or all
@@ -35,9 +39,11 @@ class Admin {
  public:
   // Opens an access point for a device in set-up mode; returns its port.
   using OpenSetup = std::function<std::optional<int>(const std::string& type, const std::string& id)>;
+  // Publishes an alert on a device's topic; false without a broker.
+  using PublishAlert = std::function<bool(const std::string& id, const std::string& text)>;
 
-  Admin(World& world, Faults& faults, OpenSetup openSetup)
-      : world_(world), faults_(faults), openSetup_(std::move(openSetup)) {}
+  Admin(World& world, Faults& faults, OpenSetup openSetup, PublishAlert publishAlert)
+      : world_(world), faults_(faults), openSetup_(std::move(openSetup)), publishAlert_(std::move(publishAlert)) {}
   void install(Router& router);
 
  private:
@@ -53,8 +59,10 @@ class Admin {
   Reply wifi(const Query& q);
   Reply networks(const Query& q);
   Reply fault(const Query& q);
+  Reply alert(const Query& q);
 
   World& world_;
   Faults& faults_;
   OpenSetup openSetup_;
+  PublishAlert publishAlert_;
 };

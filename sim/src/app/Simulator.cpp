@@ -79,7 +79,12 @@ std::optional<std::string> Simulator::start() {
   statistics_ = std::make_unique<Statistics>(*world_, strict);
   graphPages_ = std::make_unique<GraphPages>(*world_, strict);
   adminPages_ = std::make_unique<Admin>(
-      *world_, faults_, [this](const std::string& type, const std::string& id) { return openSetup(type, id, 0); });
+      *world_, faults_, [this](const std::string& type, const std::string& id) { return openSetup(type, id, 0); },
+      [this](const std::string& id, const std::string& text) {
+        if (!alertPublisher_) return false;
+        alertPublisher_->publish(id, text);
+        return true;
+      });
   accounts_->install(service_->router());
   status_->install(service_->router());
   publishing_->install(service_->router());

@@ -108,10 +108,10 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   inbox_ = std::make_unique<Inbox>();
   inbox_->setWake([frontend = frontend_.get()] { frontend->wake(); });
   if (o.broker) {
-    push_ = MqttPush::create(*o.broker, *timers_, *inbox_, error);
+    push_ = MqttPush::create(*o.broker, *timers_, *inbox_, error, o.dataDir / "push-topics");
     if (!push_) return false;
   } else {
-    push_ = std::make_unique<DesktopPush>(*timers_);
+    push_ = std::make_unique<DesktopPush>(*timers_, o.dataDir / "push-topics");
   }
 
   DeviceInfo device;

@@ -1,12 +1,20 @@
 #include "runtime/desktop/MqttPush.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <mutex>
+#include <cstring>
 #include <random>
 
-#include <mosquitto.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "runtime/desktop/BackendLog.h"
 
@@ -14,20 +22,42 @@ namespace rt {
 
 namespace {
 
+using Steady = std::chrono::steady_clock;
+
 constexpr int kKeepAliveS = 30;
 constexpr int kQos = 1;
-constexpr int kLoopWaitMs = 200;  // bounds how long closing waits for the thread
+constexpr int kConnectTimeoutMs = 5000;
+constexpr int kConnackTimeoutMs = 10000;
+constexpr int kSendTimeoutS = 5;
+constexpr size_t kReadChunk = 4096;
 
-void initLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { mosquitto_lib_init(); });
-}
-
-std::string clientId() {
+std::string newClientId() {
   std::random_device rd;
   char id[32];
   std::snprintf(id, sizeof id, "zelvo-app-%08x%08x", rd(), rd());
   return id;
+}
+
+std::string reasonText(int reason) {
+  switch (reason) {
+    case 0x84:
+      return "unsupported protocol version";
+    case 0x86:
+      return "bad user name or password";
+    case 0x87:
+      return "not authorized";
+    case 0x88:
+      return "server unavailable";
+    default: {
+      char text[32];
+      std::snprintf(text, sizeof text, "reason 0x%02x", reason);
+      return text;
+    }
+  }
+}
+
+int64_t msSince(Steady::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - t).count();
 }
 
 }  // namespace
@@ -78,59 +108,43 @@ std::optional<MqttPushOptions> MqttPush::parseUrl(const std::string& url, std::s
   return o;
 }
 
-bool MqttPush::validTopic(const std::string& topic) {
-  if (topic.empty() || topic.size() > 200) return false;
-  for (unsigned char c : topic) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-              c == '.' || c == '~' || c == '%';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 std::unique_ptr<MqttPush> MqttPush::create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
-                                           std::string& error) {
-  std::unique_ptr<MqttPush> push(new MqttPush(timers, inbox, options));
+                                           std::string& error, std::filesystem::path topicsFile) {
+  std::unique_ptr<MqttPush> push(new MqttPush(timers, inbox, options, std::move(topicsFile)));
   if (!push->start(error)) return nullptr;
   return push;
 }
 
-MqttPush::MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options)
-    : DesktopPush(timers), inbox_(inbox), options_(std::move(options)), alive_(std::make_shared<MqttPush*>(this)) {}
+MqttPush::MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options, std::filesystem::path topicsFile)
+    : DesktopPush(timers, std::move(topicsFile)),
+      inbox_(inbox),
+      options_(std::move(options)),
+      clientId_(newClientId()),
+      alive_(std::make_shared<MqttPush*>(this)) {}
 
 bool MqttPush::start(std::string& error) {
-  initLibrary();
-  client_ = mosquitto_new(clientId().c_str(), true, this);
-  if (!client_) {
-    error = "cannot make an MQTT client";
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = "cannot make the push client's wake-up pipe";
     return false;
   }
-  if (!options_.user.empty() &&
-      mosquitto_username_pw_set(client_, options_.user.c_str(),
-                                options_.password.empty() ? nullptr : options_.password.c_str()) != MOSQ_ERR_SUCCESS) {
-    error = "cannot set the MQTT credentials";
-    return false;
-  }
-  // Subscriptions are sent from the loop thread while this class's thread reads.
-  mosquitto_threaded_set(client_, true);
-  mosquitto_connect_callback_set(client_, &MqttPush::connectCallback);
-  mosquitto_disconnect_callback_set(client_, &MqttPush::disconnectCallback);
-  mosquitto_message_callback_set(client_, &MqttPush::messageCallback);
+  wakeRead_ = fds[0];
+  wakeWrite_ = fds[1];
   return true;
 }
 
 MqttPush::~MqttPush() {
-  if (!client_) return;
   if (thread_.joinable()) {
     {
-      std::lock_guard lock(stopMutex_);
+      std::lock_guard lock(mutex_);
       stopping_ = true;
     }
     stopCv_.notify_all();
-    mosquitto_disconnect(client_);
+    wake();
     thread_.join();
   }
-  mosquitto_destroy(client_);
+  if (wakeRead_ >= 0) ::close(wakeRead_);
+  if (wakeWrite_ >= 0) ::close(wakeWrite_);
 }
 
 void MqttPush::registerForPush(std::function<void(const PushEvent&)> handler) {
@@ -141,69 +155,82 @@ void MqttPush::registerForPush(std::function<void(const PushEvent&)> handler) {
   thread_ = std::thread([this] { run(); });
 }
 
-void MqttPush::run() {
-  int delayMs = options_.reconnectMinMs;
-  bool reported = false;
-  while (true) {
-    accepted_ = false;
-    int rc = mosquitto_connect(client_, options_.host.c_str(), options_.port, kKeepAliveS);
-    if (rc == MOSQ_ERR_SUCCESS) {
-      {
-        std::lock_guard lock(stopMutex_);
-        if (stopping_) break;
-      }
-      // Returns on a lost connection, a refusal, or the disconnect of closing.
-      while ((rc = mosquitto_loop(client_, kLoopWaitMs, 1)) == MOSQ_ERR_SUCCESS) {
-        std::lock_guard lock(stopMutex_);
-        if (stopping_) break;
-      }
-      if (accepted_) delayMs = options_.reconnectMinMs;
-    } else if (!reported) {
-      reported = true;
-      std::string why = mosquitto_strerror(rc);
-      post([why](MqttPush&) { backendLog("push: no broker yet (" + why + "); retrying"); });
-    }
-    std::unique_lock lock(stopMutex_);
-    if (stopCv_.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return stopping_; })) break;
-    delayMs = std::min(delayMs * 2, options_.reconnectMaxMs);
+// ---- loop thread
+
+uint16_t MqttPush::nextId() {
+  if (++lastId_ == 0) lastId_ = 1;
+  return lastId_;
+}
+
+void MqttPush::queue(std::string packet) {
+  {
+    std::lock_guard lock(mutex_);
+    out_.push_back(std::move(packet));
   }
+  wake();
 }
 
 void MqttPush::subscribe(const std::string& topic) {
-  if (!validTopic(topic)) {
-    backendLog("push: refused a topic that is not a device id");
-    return;
-  }
   DesktopPush::subscribe(topic);
-  if (connected_) mosquitto_subscribe(client_, nullptr, (kTopicPrefix + topic).c_str(), kQos);
+  if (!connected_ || !topics().count(topic)) return;
+  const uint16_t id = nextId();
+  pending_[id] = topic;
+  queue(mqtt::subscribePacket(id, kTopicPrefix + topic, kQos));
 }
 
 void MqttPush::unsubscribe(const std::string& topic) {
   if (!validTopic(topic)) return;
   DesktopPush::unsubscribe(topic);
-  if (connected_) mosquitto_unsubscribe(client_, nullptr, (kTopicPrefix + topic).c_str());
+  atBroker_.erase(topic);
+  if (!connected_) return;
+  const uint16_t id = nextId();
+  pending_[id] = topic;
+  queue(mqtt::unsubscribePacket(id, kTopicPrefix + topic));
 }
 
-void MqttPush::onConnected(int rc) {
-  if (rc != 0) {
+void MqttPush::onConnected(int reason) {
+  if (reason != 0) {
     // Wrong credentials stay wrong: say it once, the thread keeps trying.
-    if (!refusedLogged_)
-      backendLog(std::string("push: the broker refused the connection: ") + mosquitto_connack_string(rc));
-    refusedLogged_ = true;
+    if (refusals_++ == 0) backendLog("push: the broker refused the connection: " + reasonText(reason));
     return;
   }
   connected_ = true;
-  refusedLogged_ = false;
   ++connections_;
+  pending_.clear();
+  atBroker_.clear();
   backendLog(connections_ == 1 ? "push: connected to the broker" : "push: connected to the broker again");
-  for (const auto& topic : topics()) mosquitto_subscribe(client_, nullptr, (kTopicPrefix + topic).c_str(), kQos);
+  for (const auto& topic : topics()) {
+    const uint16_t id = nextId();
+    pending_[id] = topic;
+    queue(mqtt::subscribePacket(id, kTopicPrefix + topic, kQos));
+  }
   if (connections_ == 1) deliver(PushEvent{"remoteRegistration", ""});
 }
 
-void MqttPush::onDisconnected(int rc) {
+void MqttPush::onDisconnected(bool wasAccepted) {
   const bool was = connected_;
   connected_ = false;
-  if (rc != 0 && was) backendLog("push: lost the broker; reconnecting");
+  atBroker_.clear();
+  if (was && wasAccepted) backendLog("push: lost the broker; reconnecting");
+}
+
+void MqttPush::onAck(bool subscribed, uint16_t id, uint8_t reason) {
+  const auto it = pending_.find(id);
+  if (it == pending_.end()) return;
+  const std::string topic = it->second;
+  pending_.erase(it);
+  if (!subscribed) {
+    backendLog("push: the broker dropped topic " + topic);
+    return;
+  }
+  if (reason >= 0x80) {
+    backendLog("push: the broker refused topic " + topic + " (" + reasonText(reason) + ")");
+    return;
+  }
+  // Only if still wanted: an unsubscribe may have followed.
+  if (!topics().count(topic)) return;
+  atBroker_.insert(topic);
+  backendLog("push: the broker took topic " + topic);
 }
 
 void MqttPush::onMessage(const std::string& topic, const std::string& payload) {
@@ -219,6 +246,8 @@ void MqttPush::onMessage(const std::string& topic, const std::string& payload) {
   deliver(PushEvent{"remote", payload});
 }
 
+// ---- network thread
+
 void MqttPush::post(std::function<void(MqttPush&)> work) {
   std::weak_ptr<MqttPush*> alive = alive_;
   inbox_.post([alive, work = std::move(work)] {
@@ -226,24 +255,211 @@ void MqttPush::post(std::function<void(MqttPush&)> work) {
   });
 }
 
-void MqttPush::connectCallback(mosquitto*, void* self, int rc) {
-  if (rc == 0) static_cast<MqttPush*>(self)->accepted_ = true;
-  static_cast<MqttPush*>(self)->post([rc](MqttPush& p) { p.onConnected(rc); });
+void MqttPush::wake() {
+  const char b = 1;
+  // A full pipe already holds a wake-up.
+  [[maybe_unused]] ssize_t n = ::write(wakeWrite_, &b, 1);
 }
 
-void MqttPush::disconnectCallback(mosquitto*, void* self, int rc) {
-  static_cast<MqttPush*>(self)->post([rc](MqttPush& p) { p.onDisconnected(rc); });
+bool MqttPush::stopping() {
+  std::lock_guard lock(mutex_);
+  return stopping_;
 }
 
-void MqttPush::messageCallback(mosquitto*, void* self, const mosquitto_message* m) {
-  std::string topic = m->topic ? m->topic : "";
-  // Only the length matters here; longer ones are dropped on the loop thread.
-  std::string payload;
-  if (m->payload && m->payloadlen > 0)
-    payload.assign(static_cast<const char*>(m->payload),
-                   size_t(m->payloadlen) > kMaxAlertBytes ? kMaxAlertBytes + 1 : size_t(m->payloadlen));
-  static_cast<MqttPush*>(self)->post(
-      [topic = std::move(topic), payload = std::move(payload)](MqttPush& p) { p.onMessage(topic, payload); });
+void MqttPush::run() {
+  int delayMs = options_.reconnectMinMs;
+  bool reported = false;
+  while (!stopping()) {
+    ++attempts_;
+    const int fd = connectSocket();
+    if (fd >= 0) {
+      if (session(fd)) delayMs = options_.reconnectMinMs;
+      ::close(fd);
+    } else if (!reported) {
+      reported = true;
+      const int err = errno;
+      post([err](MqttPush&) { backendLog(std::string("push: no broker yet (") + std::strerror(err) + "); retrying"); });
+    }
+    std::unique_lock lock(mutex_);
+    if (stopCv_.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return stopping_; })) break;
+    delayMs = std::min(delayMs * 2, options_.reconnectMaxMs);
+  }
+}
+
+int MqttPush::connectSocket() {
+  const bool v6 = options_.host.find(':') != std::string::npos;
+  sockaddr_storage addr{};
+  socklen_t len = 0;
+  if (v6) {
+    auto* a = reinterpret_cast<sockaddr_in6*>(&addr);
+    a->sin6_family = AF_INET6;
+    a->sin6_port = htons(uint16_t(options_.port));
+    if (::inet_pton(AF_INET6, options_.host.c_str(), &a->sin6_addr) != 1) return -1;
+    len = sizeof *a;
+  } else {
+    auto* a = reinterpret_cast<sockaddr_in*>(&addr);
+    a->sin_family = AF_INET;
+    a->sin_port = htons(uint16_t(options_.port));
+    if (::inet_pton(AF_INET, options_.host.c_str(), &a->sin_addr) != 1) return -1;
+    len = sizeof *a;
+  }
+  const int fd = ::socket(addr.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+    if (errno != EINPROGRESS) {
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return -1;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    int err = 0;
+    socklen_t errLen = sizeof err;
+    if (::poll(&p, 1, kConnectTimeoutMs) != 1 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0 ||
+        err != 0) {
+      ::close(fd);
+      errno = err ? err : ETIMEDOUT;
+      return -1;
+    }
+  }
+  // Blocking from here, with a bound on every send; reads wait in poll().
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  timeval tv{kSendTimeoutS, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return fd;
+}
+
+bool MqttPush::sendAll(int fd, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return false;
+    }
+    sent += size_t(n);
+  }
+  return true;
+}
+
+bool MqttPush::session(int fd) {
+  {
+    // What was queued for an earlier connection is made anew once this one is accepted.
+    std::lock_guard lock(mutex_);
+    out_.clear();
+  }
+  mqtt::ConnectDesc c{clientId_, options_.user, options_.password, kKeepAliveS, uint32_t(kMaxPacketBytes)};
+  bool accepted = false;
+  std::string connect = mqtt::connectPacket(c);
+  bool ok = sendAll(fd, connect);
+  // Copies of the password live no longer than needed.
+  std::fill(connect.begin(), connect.end(), '\0');
+  std::fill(c.password.begin(), c.password.end(), '\0');
+  const auto opened = Steady::now();
+  auto lastSent = Steady::now(), lastRead = Steady::now();
+  bool pingOut = false;
+  std::string in;
+  char buf[kReadChunk];
+  while (ok && !stopping()) {
+    // Wake for the next keep-alive duty, or at the CONNACK deadline.
+    int64_t waitMs = accepted ? kKeepAliveS * 1000 - msSince(lastSent) : kConnackTimeoutMs - msSince(opened);
+    if (accepted && pingOut) waitMs = std::min<int64_t>(waitMs, kKeepAliveS * 1500 - msSince(lastRead));
+    pollfd p[2] = {{fd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    const int n = ::poll(p, 2, int(std::max<int64_t>(waitMs, 0)));
+    if (n < 0 && errno != EINTR) break;
+    if (p[1].revents & POLLIN)
+      while (::read(wakeRead_, buf, sizeof buf) > 0) {
+      }
+    if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      const ssize_t got = ::recv(fd, buf, sizeof buf, 0);
+      if (got <= 0) break;
+      lastRead = Steady::now();
+      pingOut = false;
+      in.append(buf, size_t(got));
+      mqtt::Packet packet;
+      uint64_t announced = 0;
+      mqtt::Frame f;
+      while (ok && (f = mqtt::takePacket(in, kMaxPacketBytes, packet, announced)) == mqtt::Frame::Complete)
+        ok = handle(fd, packet, accepted);
+      if (f == mqtt::Frame::TooLarge) {
+        post([announced](MqttPush& self) {
+          ++self.oversized_;
+          backendLog("push: the broker sent a packet of " + std::to_string(announced) + " bytes (at most " +
+                     std::to_string(kMaxPacketBytes) + "); connection dropped");
+        });
+        break;
+      }
+      if (f == mqtt::Frame::Malformed) {
+        post([](MqttPush&) { backendLog("push: the broker sent a malformed packet; connection dropped"); });
+        break;
+      }
+    }
+    if (!accepted) {
+      if (msSince(opened) >= kConnackTimeoutMs) break;
+      continue;
+    }
+    std::vector<std::string> out;
+    {
+      std::lock_guard lock(mutex_);
+      out.swap(out_);
+    }
+    for (const auto& packet : out) {
+      if (!(ok = sendAll(fd, packet))) break;
+      lastSent = Steady::now();
+    }
+    if (!ok) break;
+    // Nothing read for one and a half keep-alives, a ping included: the broker is gone.
+    if (pingOut && msSince(lastRead) >= kKeepAliveS * 1500) break;
+    if (msSince(lastSent) >= kKeepAliveS * 1000) {
+      ok = sendAll(fd, mqtt::pingreqPacket());
+      lastSent = Steady::now();
+      pingOut = true;
+    }
+  }
+  if (stopping()) sendAll(fd, mqtt::disconnectPacket());
+  post([accepted](MqttPush& self) { self.onDisconnected(accepted); });
+  return accepted;
+}
+
+bool MqttPush::handle(int fd, const mqtt::Packet& p, bool& accepted) {
+  if (!accepted) {
+    // The first packet must be the CONNACK.
+    const auto reason = mqtt::connackReason(p);
+    if (!reason) return false;
+    post([r = *reason](MqttPush& self) { self.onConnected(r); });
+    accepted = *reason == 0;
+    return accepted;
+  }
+  switch (p.type) {
+    case mqtt::kPublish: {
+      auto m = mqtt::parsePublish(p);
+      // Subscribed at QoS 1: a QoS 2 message is the broker's fault.
+      if (!m || m->qos > 1) return false;
+      if (m->qos == 1 && !sendAll(fd, mqtt::pubackPacket(m->id))) return false;
+      // Only the length matters past the cap; longer ones are dropped on the loop thread.
+      if (m->payload.size() > kMaxAlertBytes) m->payload.resize(kMaxAlertBytes + 1);
+      post([topic = std::move(m->topic), payload = std::move(m->payload)](MqttPush& self) {
+        self.onMessage(topic, payload);
+      });
+      return true;
+    }
+    case mqtt::kSuback:
+    case mqtt::kUnsuback: {
+      const auto a = mqtt::parseAck(p);
+      if (!a) return false;
+      post([sub = p.type == mqtt::kSuback, a = *a](MqttPush& self) { self.onAck(sub, a.id, a.reason); });
+      return true;
+    }
+    case mqtt::kPingresp:
+    case mqtt::kPuback:
+      return true;
+    case mqtt::kDisconnect:
+      return false;
+    default:
+      return false;
+  }
 }
 
 }  // namespace rt

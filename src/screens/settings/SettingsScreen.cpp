@@ -8,6 +8,7 @@
 #include "service/Cloud.h"
 #include "service/Commands.h"
 #include "service/Consumption.h"
+#include "service/PushTopics.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
 #include "store/Store.h"
@@ -339,15 +340,9 @@ void SettingsScreen::cambiarNotificaciones() {
   Datos& d = ctx_.datos;
   ctx_.rt.prefs.set("app", "notify_enc", d.activar_notificacion.value_or("NO"));
   d.activar_notificacion = ctx_.rt.prefs.get("app", "notify_enc");
-  const bool on = d.activar_notificacion == "SI";
-  for (const std::string& id : ctx_.g.idzelvo_notificacion) {
-    if (on)
-      ctx_.rt.push.subscribe(id);
-    else
-      ctx_.rt.push.unsubscribe(id);
-  }
-  ctx_.log.info_con(std::string("Notificaciones ") + (on ? "activadas" : "desactivadas") + " para " +
-                        std::to_string(ctx_.g.idzelvo_notificacion.size()) + " dispositivos",
+  // Every device of the home, of every type, not only the type polled last.
+  ctx_.pushTopics.aplicar();
+  ctx_.log.info_con(std::string("Notificaciones ") + (d.activar_notificacion == "SI" ? "activadas" : "desactivadas"),
                     3);
 }
 

@@ -1,9 +1,12 @@
 // The desktop push stand-in: registration event on the loop's timers, fed events,
 // topics.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "runtime/Clock.h"
 #include "runtime/Timers.h"
+#include "runtime/backend/BackendTestDirs.h"
 #include "runtime/desktop/DesktopPush.h"
 
 namespace rt {
@@ -56,6 +59,26 @@ TEST(BackendPushTest, TopicsAreRecorded) {
   push.unsubscribe("5678");
   push.unsubscribe("nunca");
   EXPECT_EQ(push.topics(), (std::set<std::string>{"1234"}));
+}
+
+TEST(BackendPushTest, TopicsKeptInAFileHoldAcrossRuns) {
+  VirtualClock clock;
+  Timers timers(clock);
+  test::TempDir dir;
+  const auto file = dir.path() / "push-topics";
+  {
+    DesktopPush push(timers, file);
+    EXPECT_TRUE(push.topics().empty()) << "no file yet";
+    push.subscribe("ZV1");
+    push.subscribe("PS2");
+    push.subscribe("zelvo/#");  // not a device id: refused
+    push.unsubscribe("ZV1");
+  }
+  EXPECT_EQ(DesktopPush(timers, file).topics(), (std::set<std::string>{"PS2"}));
+  // A file edited by hand: what is not a device id is dropped.
+  std::ofstream(file) << "ZV3\n#\nzelvo/devices/+\n\nPS 4\n";
+  EXPECT_EQ(DesktopPush(timers, file).topics(), (std::set<std::string>{"ZV3"}));
+  EXPECT_TRUE(DesktopPush(timers).topics().empty()) << "without a file, memory only";
 }
 
 }  // namespace

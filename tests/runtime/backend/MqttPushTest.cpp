@@ -84,16 +84,12 @@ class MqttPushTest : public ::testing::Test {
       if (g.type == "remoteRegistration") return true;
     return false;
   }
-  // Publishes every 100 ms until the provider delivers it: a subscription takes
-  // a moment to reach the broker.
-  bool publishUntilDelivered(Publisher& by, const std::string& id, const std::string& text, int64_t ms = 5000) {
+  // Once the broker confirmed the topic, one publish must arrive.
+  bool publishDelivered(Publisher& by, const std::string& id, const std::string& text, int64_t ms = 5000) {
+    if (!until([&] { return push().atBroker().count(id) > 0; }, ms)) return false;
     const int before = count(text);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      by.publish(id, text);
-      if (until([&] { return count(text) > before; }, 100)) return true;
-    }
-    return false;
+    by.publish(id, text);
+    return until([&] { return count(text) > before; }, ms);
   }
 
   test::TempDir data;
@@ -113,8 +109,8 @@ TEST_F(MqttPushTest, SubscribedTopicsDeliverOnTheLoopThreadAndNothingElseGetsThr
   Publisher service(broker.port(), "service", broker.servicePassword());
   ASSERT_TRUE(service.accepted());
 
-  ASSERT_TRUE(publishUntilDelivered(service, "ZV00A1", "Salón: calefacción encendida"));
-  ASSERT_TRUE(publishUntilDelivered(service, "PS00B2", "Dormitorio: persiana al 40%"));
+  ASSERT_TRUE(publishDelivered(service, "ZV00A1", "Salón: calefacción encendida"));
+  ASSERT_TRUE(publishDelivered(service, "PS00B2", "Dormitorio: persiana al 40%"));
   for (auto& g : got) EXPECT_TRUE(g.onLoopThread) << g.type << " " << g.alert;
 
   push().unsubscribe("ZV00A1");
@@ -138,7 +134,7 @@ TEST_F(MqttPushTest, SubscribedTopicsDeliverOnTheLoopThreadAndNothingElseGetsThr
     SCOPED_TRACE(c.name);
     c.by->publish(c.id, c.text);
     const std::string mark = "marca " + std::to_string(++marker);
-    ASSERT_TRUE(publishUntilDelivered(service, "PS00B2", mark));
+    ASSERT_TRUE(publishDelivered(service, "PS00B2", mark));
     EXPECT_EQ(count(c.text), 0);
   }
   EXPECT_EQ(push().topics(), (std::set<std::string>{"PS00B2"}));
@@ -150,7 +146,7 @@ TEST_F(MqttPushTest, BrokerRestartReconnectsAndSubscriptionsComeBack) {
   push().subscribe("ZV00A1");
   {
     Publisher service(broker.port(), "service", broker.servicePassword());
-    ASSERT_TRUE(publishUntilDelivered(service, "ZV00A1", "antes"));
+    ASSERT_TRUE(publishDelivered(service, "ZV00A1", "antes"));
   }
   const int port = broker.port();
   broker.stop();
@@ -159,17 +155,34 @@ TEST_F(MqttPushTest, BrokerRestartReconnectsAndSubscriptionsComeBack) {
   ASSERT_TRUE(until([&] { return push().connections() == 2; }, 10000)) << "no reconnect";
   // The client subscribes nothing anew here: the provider must.
   Publisher service(broker.port(), "service", broker.servicePassword());
-  EXPECT_TRUE(publishUntilDelivered(service, "ZV00A1", "despues"));
+  EXPECT_TRUE(publishDelivered(service, "ZV00A1", "despues"));
   int registrations = 0;
   for (auto& g : got) registrations += g.type == "remoteRegistration";
   EXPECT_EQ(registrations, 1) << "registration is once, at the first connection";
+}
+
+TEST_F(MqttPushTest, TopicsOfTheLastRunAreSubscribedAgainAtStart) {
+  startApp(broker.appPassword());
+  push().subscribe("ZV00A1");
+  push().subscribe("PS00B2");
+  push().unsubscribe("PS00B2");
+  ASSERT_TRUE(until([&] { return push().atBroker().count("ZV00A1") > 0; }, 5000));
+  loop.reset();
+  desktop.reset();
+
+  // The next run asks for nothing: the provider keeps its promise, as a phone's does.
+  got.clear();
+  startApp(broker.appPassword());
+  EXPECT_EQ(push().topics(), (std::set<std::string>{"ZV00A1"}));
+  Publisher service(broker.port(), "service", broker.servicePassword());
+  EXPECT_TRUE(publishDelivered(service, "ZV00A1", "tras reiniciar"));
 }
 
 TEST_F(MqttPushTest, BrokerNotUpAtStartIsRetriedAndRegistersWhenItComes) {
   const int port = broker.port();
   broker.stop();
   startApp(broker.appPassword());
-  until([] { return false; }, 700);
+  ASSERT_TRUE(until([&] { return push().attempts() >= 2; }, 5000)) << "no second try";
   EXPECT_FALSE(registered());
   ASSERT_EQ(broker.start(port), std::nullopt);
   EXPECT_TRUE(until([&] { return registered(); }, 10000));
@@ -177,7 +190,7 @@ TEST_F(MqttPushTest, BrokerNotUpAtStartIsRetriedAndRegistersWhenItComes) {
 
 TEST_F(MqttPushTest, WrongPasswordNeverConnectsAndLeavesQuickly) {
   startApp("not-" + broker.appPassword());
-  until([] { return false; }, 1000);
+  ASSERT_TRUE(until([&] { return push().refusals() >= 2; }, 5000)) << "refused once, then tried again";
   EXPECT_FALSE(registered());
   EXPECT_EQ(push().connections(), 0);
   const auto t0 = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "screens/device/DeviceScreenFixture.h"
 #include "screens/settings/SettingsScreen.h"
+#include "service/PushTopics.h"
 #include "shell/BottomBar.h"
 
 namespace zelvo::test {
@@ -304,44 +305,84 @@ TEST_F(SettingsTest, SwitchWithoutAYesNoValueIsNotDrawn) {
   EXPECT_EQ(d().botonbloqueo, "SI");
 }
 
-TEST_F(SettingsTest, NotificationsStoreThePreferenceAndFollowEveryDeviceOfTheHome) {
+// The home of these tests: two thermostats, two blinds controllers and a meter.
+struct NotificationsTest : SettingsTest {
+  void casa() {
+    Termostato t2;
+    t2.id = "T2";
+    termostatos({Termostato(), t2});
+    Corto p2;
+    p2.id = "P2";
+    persis({Corto(), p2});
+    Corto m;
+    m.id = "M1";
+    m.tipo = "CONSU";
+    medidores({m});
+  }
+  const std::set<std::string> todos{"T1", "T2", "P1", "P2", "M1"};
+};
+
+TEST_F(NotificationsTest, TheSwitchFollowsEveryDeviceOfTheHomeOfEveryType) {
   desdeTermostato();
-  g().idzelvo_notificacion = {"T1", "T2", "T3"};
-  t.trt.prefs.set("app", "notify_enc", "SI");
-  d().activar_notificacion = "SI";
+  casa();
   ASSERT_TRUE(pestana("Otros"));
-  EXPECT_EQ(switchImage(3), kOn);
-  interruptor(3);
-  EXPECT_EQ(t.trt.prefs.get("app", "notify_enc"), "NO");
-  EXPECT_EQ(d().activar_notificacion, "NO");
-  EXPECT_EQ(t.trt.push.unsubscribed, (std::vector<std::string>{"T1", "T2", "T3"}));
-  EXPECT_TRUE(t.trt.push.subscribed.empty());
   EXPECT_EQ(switchImage(3), kOff);
+  interruptor(3);
+  EXPECT_EQ(t.trt.prefs.get("app", "notify_enc"), "SI");
+  EXPECT_EQ(switchImage(3), kOn);
+  // Turned on from a thermostat's settings: the blinds and the meter too.
+  EXPECT_EQ(t.trt.push.topics, todos);
   EXPECT_TRUE(registrosEnviados().empty());
 
-  // On again; a touch ending 120 ms after it is ignored (150 ms, not 100).
+  // Off from a blinds controller's settings, whose poll listed only its own type:
+  // nothing of the home stays subscribed.
+  desdePersiana();
+  casa();
+  ASSERT_TRUE(pestana("Persiana"));
+  ASSERT_EQ(g().idzelvo_notificacion.size(), 1u);
+  interruptor(1);
+  EXPECT_EQ(t.trt.prefs.get("app", "notify_enc"), "NO");
+  EXPECT_EQ(d().activar_notificacion, "NO");
+  EXPECT_TRUE(t.trt.push.topics.empty()) << ::testing::PrintToString(t.trt.push.topics);
+  EXPECT_EQ(std::set<std::string>(t.trt.push.unsubscribed.begin(), t.trt.push.unsubscribed.end()), todos);
+}
+
+TEST_F(NotificationsTest, TheSwitchTakesTheNotificationDelay) {
+  desdeTermostato();
+  casa();
+  ASSERT_TRUE(pestana("Otros"));
+  // On; a touch ending 120 ms after it is ignored (150 ms, not 100).
   const auto c = imagen(kOff, 3);
   ASSERT_TRUE(c);
   t.tap(c->x + 10, c->y + 10);
   EXPECT_EQ(d().activar_notificacion, "SI");
-  EXPECT_EQ(t.trt.push.subscribed, (std::vector<std::string>{"T1", "T2", "T3"}));
   t.advance(70);
   t.tap(c->x + 10, c->y + 10);
   EXPECT_EQ(d().activar_notificacion, "SI") << "a touch 120 ms after the last one";
   t.advance(100);
   t.tap(c->x + 10, c->y + 10);
   EXPECT_EQ(d().activar_notificacion, "NO");
-  EXPECT_EQ(t.trt.push.unsubscribed.size(), 6u);
+  t.advance(100);
+  // The lists asked for the "SI" land after the "NO": they subscribe nothing.
+  EXPECT_TRUE(t.trt.push.topics.empty()) << ::testing::PrintToString(t.trt.push.topics);
 }
 
-TEST_F(SettingsTest, BlindsNotificationsAndEnviarWithTheModeFlagOnly) {
+TEST_F(NotificationsTest, AHomeWithMoreDevicesThanTheBoundSubscribesTheBound) {
+  std::vector<Termostato> many(PushTopics::kMaxTopics + 10);
+  for (size_t k = 0; k < many.size(); ++k) many[k].id = "T" + std::to_string(k + 1);
+  desdeTermostato(many[0]);
+  termostatos(many);
+  persis({});
+  medidores({});
+  ASSERT_TRUE(pestana("Otros"));
+  interruptor(3);
+  EXPECT_EQ(t.trt.push.topics.size(), PushTopics::kMaxTopics);
+  EXPECT_TRUE(t.trt.push.topics.count("T1"));
+}
+
+TEST_F(SettingsTest, BlindsEnviarWithTheModeFlagOnly) {
   desdePersiana();
-  g().idzelvo_notificacion = {"P1"};
-  d().activar_notificacion = "NO";
   ASSERT_TRUE(pestana("Persiana"));
-  interruptor(1);
-  EXPECT_EQ(t.trt.push.subscribed, std::vector<std::string>{"P1"});
-  EXPECT_EQ(t.trt.prefs.get("app", "notify_enc"), "SI");
   // A thermostat's values left in the shared state stay off the blinds' record.
   d().histe = "2";
   ASSERT_TRUE(tocar("Enviar"));
