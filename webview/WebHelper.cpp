@@ -370,6 +370,7 @@ std::string startXServer() {
 }  // namespace
 
 int main() {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);  // the app's end is the helper's
   signal(SIGPIPE, SIG_IGN);
   const char* tmpdir = getenv("TMPDIR");
   std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/zelvo-web.XXXXXX";
