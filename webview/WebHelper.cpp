@@ -16,6 +16,13 @@
 //   frame W H\n + W*H*4 bytes RGBA (straight alpha)
 //   loaded | error CODE MESSAGE | event TEXT
 // Addresses are never written anywhere: they carry the account's password.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <fcntl.h>
 #include <ftw.h>
 #include <glib-unix.h>
@@ -26,13 +33,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -46,10 +46,11 @@ struct Helper {
   std::string input;
   std::vector<uint8_t> lastFrame;
   int lastW = 0, lastH = 0;
-  bool loading = false;      // between open and the first frame after the load ended
+  bool loading = false;  // between open and the first frame after the load ended
   bool snapshotBusy = false;
   bool reportLoaded = false;  // the next frame is the loaded page's first
   bool httpError = false;     // the main reply carried an error status
+  bool started = false;       // the load of the last open began: later events are its own
   double pressX = 0, pressY = 0, lastX = 0, lastY = 0;
   bool dragging = false;
 };
@@ -146,6 +147,8 @@ gboolean onTick(gpointer) {
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_STARTED) helper.started = true;
+  if (!helper.started) return;  // the end of a load that an open replaced
   if (event == WEBKIT_LOAD_FINISHED && helper.loading) {
     helper.reportLoaded = true;
     if (helper.snapshotBusy) return;  // that snapshot's end reports it
@@ -156,6 +159,7 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer) {
+  if (!helper.started) return FALSE;
   const int code = error ? error->code : -1;
   if (error && error->domain == WEBKIT_NETWORK_ERROR && code == WEBKIT_NETWORK_ERROR_CANCELLED) {
     sendLine("event cancelled");
@@ -169,7 +173,7 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gp
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* r = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-    if (webkit_response_policy_decision_is_main_frame_main_resource(r)) {
+    if (helper.started && webkit_response_policy_decision_is_main_frame_main_resource(r)) {
       const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(r));
       if (status >= 400) {
         helper.httpError = true;
@@ -215,6 +219,8 @@ void open(int w, int h, double zoom, const std::string& url) {
   gtk_window_resize(GTK_WINDOW(helper.window), w, h);
   gtk_widget_set_size_request(GTK_WIDGET(helper.view), w, h);
   webkit_web_view_set_zoom_level(helper.view, zoom);
+  webkit_web_view_stop_loading(helper.view);
+  helper.started = false;
   helper.loading = true;
   helper.httpError = false;
   helper.reportLoaded = false;

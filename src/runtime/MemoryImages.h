@@ -10,7 +10,7 @@ namespace rt {
 
 struct MemoryImage {
   std::string bytes;
-  std::string type;  // "png", "svg" or "rgba" (straight alpha, row by row)
+  std::string type;           // "png", "svg" or "rgba" (straight alpha, row by row)
   int width = 0, height = 0;  // "rgba" only
   uint64_t version = 0;
 };

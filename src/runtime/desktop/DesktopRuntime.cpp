@@ -1,7 +1,6 @@
 #include "runtime/desktop/DesktopRuntime.h"
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>

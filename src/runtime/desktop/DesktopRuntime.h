@@ -76,7 +76,7 @@ class DesktopRuntime {
   std::unique_ptr<StdoutConsole> console_;
   std::unique_ptr<SdlFrontend> frontend_;
   std::unique_ptr<Inbox> inbox_;
-  std::unique_ptr<DesktopPush> push_;  // its thread wakes the frontend: it goes first
+  std::unique_ptr<DesktopPush> push_;        // its thread wakes the frontend: it goes first
   std::unique_ptr<HelperWebEngine> engine_;  // its reader posts to the inbox
   std::unique_ptr<SdlAlerts> alerts_;
   std::unique_ptr<Runtime> runtime_;
