@@ -9,12 +9,14 @@
 // profile is ephemeral besides (no cache, cookies, history or storage on disk).
 //
 // Commands, one a line:
-//   open W H ZOOM URL   loads URL in a W x H view (points), pages zoomed by ZOOM
+//   open P W H ZOOM URL  loads URL as page number P in a W x H view (points),
+//                        pages zoomed by ZOOM
 //   press X Y | move X Y | release X Y   the finger in view points
 //   quit
-// Messages, one a line, a frame followed by its pixels:
-//   frame W H\n + W*H*4 bytes RGBA (straight alpha)
-//   loaded | error CODE MESSAGE | event TEXT
+// Messages, one a line, each naming the page it is about (0: the helper itself),
+// a frame followed by its pixels:
+//   frame P W H\n + W*H*4 bytes RGBA (straight alpha)
+//   loaded P | error P CODE MESSAGE | event P TEXT
 // Addresses are never written anywhere: they carry the account's password.
 #include <cmath>
 #include <cstdio>
@@ -51,6 +53,7 @@ struct Helper {
   bool reportLoaded = false;  // the next frame is the loaded page's first
   bool httpError = false;     // the main reply carried an error status
   bool started = false;       // the load of the last open began: later events are its own
+  unsigned long page = 0;     // number of the page shown
   double pressX = 0, pressY = 0, lastX = 0, lastY = 0;
   bool dragging = false;
 };
@@ -89,6 +92,11 @@ std::string safeMessage(const char* message) {
   return m.empty() ? "No se pudo cargar la pagina" : m;
 }
 
+// A message about the page shown.
+void sendAbout(const std::string& kind, const std::string& rest) {
+  sendLine(kind + " " + std::to_string(helper.page) + (rest.empty() ? "" : " " + rest));
+}
+
 void sendFrame(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -112,7 +120,7 @@ void sendFrame(cairo_surface_t* surface) {
   if (w == helper.lastW && h == helper.lastH && rgba == helper.lastFrame) return;
   helper.lastW = w, helper.lastH = h;
   helper.lastFrame = std::move(rgba);
-  sendLine("frame " + std::to_string(w) + " " + std::to_string(h));
+  sendAbout("frame", std::to_string(w) + " " + std::to_string(h));
   sendAll(helper.lastFrame.data(), helper.lastFrame.size());
 }
 
@@ -129,7 +137,7 @@ void onSnapshot(GObject* source, GAsyncResult* result, gpointer) {
   if (helper.reportLoaded) {
     helper.reportLoaded = false;
     helper.loading = false;
-    if (!helper.httpError) sendLine("loaded");
+    if (!helper.httpError) sendAbout("loaded", "");
   }
 }
 
@@ -154,7 +162,7 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
     if (helper.snapshotBusy) return;  // that snapshot's end reports it
     snapshot();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
-    sendLine("event committed");
+    sendAbout("event", "committed");
   }
 }
 
@@ -162,9 +170,9 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gp
   if (!helper.started) return FALSE;
   const int code = error ? error->code : -1;
   if (error && error->domain == WEBKIT_NETWORK_ERROR && code == WEBKIT_NETWORK_ERROR_CANCELLED) {
-    sendLine("event cancelled");
+    sendAbout("event", "cancelled");
   } else {
-    sendLine("error " + std::to_string(code == 0 ? -1 : code) + " " + safeMessage(error ? error->message : nullptr));
+    sendAbout("error", std::to_string(code == 0 ? -1 : code) + " " + safeMessage(error ? error->message : nullptr));
     helper.httpError = true;  // no "loaded" after an error
   }
   return FALSE;  // the engine's own error page is shown, as a browser does
@@ -177,7 +185,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
       const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(r));
       if (status >= 400) {
         helper.httpError = true;
-        sendLine("error " + std::to_string(status) + " Error " + std::to_string(status) + " al cargar la pagina");
+        sendAbout("error", std::to_string(status) + " Error " + std::to_string(status) + " al cargar la pagina");
       }
     }
   } else if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -275,12 +283,15 @@ void command(const std::string& line) {
   const std::string v = verb;
   if (v == "open") {
     int w = 0, h = 0, used = 0;
+    unsigned long page = 0;
     double zoom = 1;
-    if (std::sscanf(line.c_str(), "open %d %d %lf %n", &w, &h, &zoom, &used) >= 3 && used > 0 && w > 0 && h > 0 &&
-        w <= 4096 && h <= 4096 && zoom > 0.05 && zoom < 20)
+    if (std::sscanf(line.c_str(), "open %lu %d %d %lf %n", &page, &w, &h, &zoom, &used) >= 4 && used > 0 && w > 0 &&
+        h > 0 && w <= 4096 && h <= 4096 && zoom > 0.05 && zoom < 20) {
+      helper.page = page;
       open(w, h, zoom, line.substr(size_t(used)));
-    else
-      sendLine("error -1 Orden no valida");
+    } else {
+      sendLine("error 0 -1 Orden no valida");
+    }
   } else if (v == "press" || v == "move" || v == "release") {
     double x = 0, y = 0;
     if (std::sscanf(line.c_str(), "%*s %lf %lf", &x, &y) == 2) finger(v, x, y);
@@ -381,7 +392,7 @@ int main() {
   const char* tmpdir = getenv("TMPDIR");
   std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/zelvo-web.XXXXXX";
   if (!mkdtemp(pattern.data())) {
-    sendLine("error -1 No se pudo iniciar el navegador");
+    sendLine("error 0 -1 No se pudo iniciar el navegador");
     return 1;
   }
   privateDir = pattern;
@@ -403,19 +414,19 @@ int main() {
   setenv("NO_AT_BRIDGE", "1", 1);
   if (!writeAuthority(auth)) {
     cleanUp();
-    sendLine("error -1 No se pudo iniciar el navegador");
+    sendLine("error 0 -1 No se pudo iniciar el navegador");
     return 1;
   }
   const std::string display = startXServer();
   if (display.empty()) {
     cleanUp();
-    sendLine("error -1 No se pudo iniciar el navegador");
+    sendLine("error 0 -1 No se pudo iniciar el navegador");
     return 1;
   }
   setenv("DISPLAY", display.c_str(), 1);
   if (!gtk_init_check(nullptr, nullptr)) {
     cleanUp();
-    sendLine("error -1 No se pudo iniciar el navegador");
+    sendLine("error 0 -1 No se pudo iniciar el navegador");
     return 1;
   }
   helper.loop = g_main_loop_new(nullptr, FALSE);
@@ -423,7 +434,7 @@ int main() {
   g_unix_signal_add(SIGTERM, onSignal, nullptr);
   g_unix_signal_add(SIGINT, onSignal, nullptr);
   g_timeout_add(kSnapshotMs, onTick, nullptr);
-  sendLine("event ready");
+  sendLine("event 0 ready");
   g_main_loop_run(helper.loop);
   if (helper.window) gtk_widget_destroy(helper.window);
   cleanUp();

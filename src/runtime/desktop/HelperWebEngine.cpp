@@ -102,29 +102,30 @@ bool HelperWebEngine::start() {
   std::thread([this, fd, pid, shared = shared_] {
     std::string line;
     while (readLine(fd, line)) {
-      int w = 0, h = 0;
-      if (std::sscanf(line.c_str(), "frame %d %d", &w, &h) == 2) {
+      int w = 0, h = 0, code = 0, used = 0;
+      unsigned long page = 0;
+      if (std::sscanf(line.c_str(), "frame %lu %d %d", &page, &w, &h) == 3) {
         if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) break;
         std::string rgba(size_t(w) * size_t(h) * 4, '\0');
         if (!readAll(fd, rgba.data(), rgba.size())) break;
-        shared->post([this, w, h, rgba = std::move(rgba), pid]() mutable {
-          if (pid == pid_ && handlers_.onFrame) handlers_.onFrame(w, h, std::move(rgba));
+        shared->post([this, w, h, rgba = std::move(rgba), page]() mutable {
+          if (page == generation_ && handlers_.onFrame) handlers_.onFrame(w, h, std::move(rgba));
         });
         continue;
       }
       WebEvent e;
-      int code = 0, used = 0;
-      if (line == "loaded") {
+      if (std::sscanf(line.c_str(), "loaded %lu", &page) == 1) {
         e.type = "loaded";
-      } else if (std::sscanf(line.c_str(), "error %d %n", &code, &used) >= 1 && used > 0) {
+      } else if (std::sscanf(line.c_str(), "error %lu %d %n", &page, &code, &used) >= 2 && used > 0) {
         e = WebEvent{"error", code, line.substr(size_t(used))};
-      } else if (line.rfind("event ", 0) == 0 && line != "event ready") {
-        e.type = line.substr(6);
+      } else if (std::sscanf(line.c_str(), "event %lu %n", &page, &used) >= 1 && used > 0 && page != 0) {
+        e.type = line.substr(size_t(used));
       } else {
         continue;
       }
-      shared->post([this, e, pid] {
-        if (pid == pid_ && handlers_.onEvent) handlers_.onEvent(e);
+      // Page 0 is the helper itself: its failure is the page's.
+      shared->post([this, e, page, pid] {
+        if ((page == generation_ || (page == 0 && pid == pid_)) && handlers_.onEvent) handlers_.onEvent(e);
       });
     }
     ::close(fd);
@@ -158,8 +159,9 @@ void HelperWebEngine::open(int width, int height, double zoom, const std::string
     deliver(generation_, WebEvent{"error", -1, "Direccion no valida"});
     return;
   }
-  char head[64];
-  std::snprintf(head, sizeof head, "open %d %d %.6f ", width, height, zoom);
+  char head[96];
+  std::snprintf(head, sizeof head, "open %llu %d %d %.6f ", static_cast<unsigned long long>(generation_), width, height,
+                zoom);
   send(head + url);
 }
 

@@ -2,6 +2,8 @@
 // scripts, images keep their own size, load errors are reported, and close()
 // ends the helper process.
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -135,6 +137,85 @@ TEST(HelperWebEngine, PagesImagesAndLoadErrors) {
   const auto end = std::chrono::steady_clock::now() + kLimit;
   while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(Ms(5));
   EXPECT_NE(::kill(pid, 0), 0) << "the helper still runs";
+}
+
+TEST(HelperWebEngine, TheFingerTapsAndDragsThePage) {
+  httplib::Server server;
+  server.Get("/toque.php", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(
+        "<!DOCTYPE html><html><body style=\"margin:0\">"
+        "<div id=\"a\" style=\"height:150px;background:#ff0000\" "
+        "onclick=\"this.style.background='#0000ff'\"></div>"
+        "<div style=\"height:3000px;background:#00ff00\"></div></body></html>",
+        "text/html");
+  });
+  Serving serving(server);
+  Inbox inbox;
+  HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
+  Page page;
+  engine.open(200, 150, 1.0, "http://127.0.0.1:" + std::to_string(serving.port()) + "/toque.php", into(page));
+  ASSERT_TRUE(runUntil(inbox, [&] { return page.ended(); }));
+  ASSERT_EQ(page.type(), "loaded");
+  EXPECT_EQ(page.at(100, 75), (Color{255, 0, 0, 255}));
+  // A tap clicks where the finger is.
+  engine.finger(Phase::Began, 100, 75);
+  engine.finger(Phase::Ended, 101, 76);
+  EXPECT_TRUE(runUntil(inbox, [&] {
+    return !page.rgba.empty() && page.at(100, 75) == Color{0, 0, 255, 255};
+  })) << "the tap reached the page";
+  // A drag up scrolls the page down under the finger: the green block comes up.
+  engine.finger(Phase::Began, 100, 140);
+  for (int y = 120; y >= 10; y -= 10) engine.finger(Phase::Moved, 100, float(y));
+  engine.finger(Phase::Ended, 100, 10);
+  EXPECT_TRUE(runUntil(inbox, [&] { return page.at(100, 75) == Color{0, 255, 0, 255}; })) << "the drag scrolled it";
+}
+
+TEST(HelperWebEngine, WritesNothingWithThePasswordAndLeavesNothingBehind) {
+  httplib::Server server;
+  server.Get("/pagina.php", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Set-Cookie", "sesion=1; Max-Age=3600");
+    res.set_content(
+        "<!DOCTYPE html><html><body><script>try{localStorage.setItem('k',location.href)}catch(e){}</script>"
+        "<img src=\"/pagina.php?img=1\"></body></html>",
+        "text/html");
+  });
+  Serving serving(server);
+  TempDir tmp;
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  ::setenv("TMPDIR", tmp.str().c_str(), 1);
+  const std::string marker = "Mk-web-83127-pw";
+  Inbox inbox;
+  {
+    HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
+    Page page;
+    // The helper starts here, with this TMPDIR.
+    engine.open(200, 150, 1.0,
+                "http://127.0.0.1:" + std::to_string(serving.port()) + "/pagina.php?&user=u&newpass=" + marker,
+                into(page));
+    if (before)
+      ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+    ASSERT_TRUE(runUntil(inbox, [&] { return page.ended(); }));
+    ASSERT_EQ(page.type(), "loaded");
+    // While it runs the helper's private folder is all it has written.
+    bool anyFile = false;
+    for (auto& f : std::filesystem::recursive_directory_iterator(tmp.path())) {
+      if (!f.is_regular_file()) continue;
+      anyFile = true;
+      std::ifstream in(f.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      EXPECT_EQ(bytes.str().find(marker), std::string::npos) << f.path();
+    }
+    EXPECT_TRUE(anyFile) << "the helper keeps its folder under TMPDIR";
+    const int pid = engine.helperPid();
+    engine.close();
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(Ms(5));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the helper removed its folder";
 }
 
 TEST(HelperWebEngine, AMissingHelperIsALoadError) {
