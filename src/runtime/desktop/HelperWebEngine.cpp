@@ -129,6 +129,14 @@ bool HelperWebEngine::start() {
       });
     }
     ::close(fd);
+    // A helper that ended by itself (a crash) fails its page; the next page starts another.
+    shared->post([this, pid] {
+      if (pid != pid_) return;
+      ::close(fd_);
+      fd_ = -1;
+      pid_ = -1;
+      if (handlers_.onEvent) handlers_.onEvent(WebEvent{"error", -1, "El navegador se ha cerrado"});
+    });
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
   }).detach();

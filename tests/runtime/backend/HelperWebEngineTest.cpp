@@ -29,11 +29,13 @@ struct Page {
       if (e.type == "loaded" || e.type == "error") return true;
     return false;
   }
-  std::string type() const {
+  // The first event that ends the load.
+  WebEvent end() const {
     for (auto& e : events)
-      if (e.type == "loaded" || e.type == "error") return e.type;
-    return "";
+      if (e.type == "loaded" || e.type == "error") return e;
+    return {};
   }
+  std::string type() const { return end().type; }
   Color at(int x, int y) const {
     const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
     return Color{uint8_t(rgba[i]), uint8_t(rgba[i + 1]), uint8_t(rgba[i + 2]), uint8_t(rgba[i + 3])};
@@ -108,7 +110,7 @@ TEST(HelperWebEngine, PagesImagesAndLoadErrors) {
     ASSERT_TRUE(runUntil(inbox, [&] { return page.ended(); }));
     EXPECT_EQ(page.type(), c.type);
     if (std::string(c.type) == "error") {
-      const WebEvent& e = page.events.back();
+      const WebEvent e = page.end();
       if (c.code == -2)
         EXPECT_NE(e.errorCode, 0);
       else
@@ -216,6 +218,34 @@ TEST(HelperWebEngine, WritesNothingWithThePasswordAndLeavesNothingBehind) {
     while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(Ms(5));
   }
   EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the helper removed its folder";
+}
+
+TEST(HelperWebEngine, AHelperThatDiesFailsItsPageAndTheNextPageStartsAnother) {
+  httplib::Server server;
+  server.Get("/pagina.php", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<!DOCTYPE html><html><body>hola</body></html>", "text/html");
+  });
+  Serving serving(server);
+  const std::string url = "http://127.0.0.1:" + std::to_string(serving.port()) + "/pagina.php";
+  Inbox inbox;
+  HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
+  Page first;
+  engine.open(100, 100, 1.0, url, into(first));
+  ASSERT_TRUE(runUntil(inbox, [&] { return first.ended(); }));
+  const int pid = engine.helperPid();
+  ASSERT_GT(pid, 0);
+  ::kill(pid, SIGKILL);
+  ASSERT_TRUE(runUntil(inbox, [&] {
+    for (auto& e : first.events)
+      if (e.type == "error") return true;
+    return false;
+  })) << "the crash is reported";
+  EXPECT_EQ(engine.helperPid(), -1);
+  Page second;
+  engine.open(100, 100, 1.0, url, into(second));
+  ASSERT_TRUE(runUntil(inbox, [&] { return second.ended(); }));
+  EXPECT_EQ(second.type(), "loaded");
+  EXPECT_NE(engine.helperPid(), pid);
 }
 
 TEST(HelperWebEngine, AMissingHelperIsALoadError) {
