@@ -73,7 +73,11 @@ std::string HelperWebEngine::defaultHelperPath() {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "zelvo-web";
-  return (self.parent_path() / "zelvo-web").string();
+  // Beside the program in a build tree; under PREFIX/libexec/zelvo/ when installed.
+  const auto beside = self.parent_path() / "zelvo-web";
+  const auto installed = self.parent_path().parent_path() / "libexec" / "zelvo" / "zelvo-web";
+  if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(installed, ec)) return installed.string();
+  return beside.string();
 }
 
 bool HelperWebEngine::start() {

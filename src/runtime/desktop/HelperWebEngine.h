@@ -29,7 +29,8 @@ class HelperWebEngine : public WebEngine {
   // The helper's process id while it runs, else -1 (for tests and measurements).
   int helperPid() const { return pid_; }
 
-  // Where zelvo-web is: $ZELVO_WEB_HELPER, else beside the running program.
+  // Where zelvo-web is: $ZELVO_WEB_HELPER, else beside the running program, else
+  // in ../libexec/zelvo/ from it (installed).
   static std::string defaultHelperPath();
 
  private:
