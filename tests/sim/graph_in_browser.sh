@@ -27,7 +27,8 @@ status=0
 while read -r name path id from to w h; do
   page="$graph$path?&user=demo&newpass=demo&idzelvo=$id&inicio=$from&fin=$to&ancho=$w&alto=$h"
   curl -sf "$page&formato=svg" >"$work/$name.svg"
-  curl -sf "$page" | grep -q '^<!DOCTYPE html>' || { echo "FAIL: $name is not an HTML page"; status=1; continue; }
+  curl -sf "$page" >"$work/$name.html"
+  grep -q '^<!DOCTYPE html>' "$work/$name.html" || { echo "FAIL: $name is not an HTML page"; status=1; continue; }
   grep -q '<polyline' "$work/$name.svg" || { echo "FAIL: $name has no series"; status=1; continue; }
   pw=$(python3 -c "import math; print(math.ceil($w))") ph=$(python3 -c "import math; print(math.ceil($h))")
   rsvg-convert "$work/$name.svg" -o "$out/$name-rsvg.png"
