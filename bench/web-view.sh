@@ -46,11 +46,22 @@ sleep 0.2
 pid=$(pgrep -n -f -- "--script $work/run.zs" || true)
 [ -n "$pid" ] || { echo "the app did not start" >&2; exit 1; }
 : >"$work/samples"
+# The helper with its own children (WebKit's web and network processes, Xvfb).
+tree() {
+  local p
+  for p in $(pgrep -P "$1"); do
+    echo "$p"
+    tree "$p"
+  done
+}
+tree_kb() { for p in "$@"; do proc_kb "$p" VmRSS 2>/dev/null; done | awk '{ s += $1 } END { print s + 0 }'; }
+tree_cpu() { for p in "$@"; do proc_cpu_ns "$p"; done | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 while kill -0 "$pid" 2>/dev/null; do
   helper=$(pgrep -P "$pid" zelvo-web || true)
+  procs=()
+  [ -n "$helper" ] && mapfile -t procs < <(echo "$helper"; tree "$helper")
   echo "$(now_ms) $(proc_kb "$pid" VmRSS 2>/dev/null || echo 0) $(proc_cpu_ns "$pid") ${helper:-0} \
-$([ -n "$helper" ] && proc_kb "$helper" VmRSS 2>/dev/null || echo 0) \
-$([ -n "$helper" ] && proc_cpu_ns "$helper" || echo 0)" >>"$work/samples"
+$(tree_kb "${procs[@]}") $(tree_cpu "${procs[@]}")" >>"$work/samples"
   sleep 0.05
 done
 wait "$runner"
@@ -71,7 +82,7 @@ b, g, sh, a = at(marks["before"]), at(marks["graph"]), at(marks["shown"]), at(ma
 print("summary on screen to graph drawn: %d ms" % (marks["graph"] - marks["summary"]))
 print("app RSS before the screen: %d kB; page shown: %d kB; 2 s after leaving: %d kB (%+d kB)" % (b[1], sh[1], a[1], a[1] - b[1]))
 span = (sh[0] - g[0]) / 1000
-print("page shown %.1f s: app CPU %.1f %%, helper CPU %.1f %%, helper RSS %d kB" % (
+print("page shown %.1f s: app CPU %.1f %%, helper (and its processes) CPU %.1f %%, RSS %d kB" % (
     span, (sh[2] - g[2]) / 1e7 / span, (sh[5] - g[5]) / 1e7 / span if sh[3] else 0, sh[4]))
 print("helper running 2 s after leaving: %s" % ("yes" if a[3] else "no"))
 PY

@@ -38,8 +38,11 @@
 
 namespace {
 
-constexpr int kSnapshotMs = 100;  // how often a shown page is looked at for changes
-constexpr double kTapSlop = 12;   // points a finger may move and still tap
+// A shown page is looked at for changes every 100 ms; while it stays the same,
+// ever less often, down to once a second. A load or the finger starts again.
+constexpr int kSnapshotMs = 100;
+constexpr int kMaxQuietTicks = 9;
+constexpr double kTapSlop = 12;  // points a finger may move and still tap
 
 struct Helper {
   GtkWidget* window = nullptr;
@@ -54,6 +57,8 @@ struct Helper {
   bool httpError = false;     // the main reply carried an error status
   bool started = false;       // the load of the last open began: later events are its own
   unsigned long page = 0;     // number of the page shown
+  int quiet = 0;              // snapshots in a row that found no change
+  int skip = 0;               // ticks to let pass before the next snapshot
   double pressX = 0, pressY = 0, lastX = 0, lastY = 0;
   bool dragging = false;
 };
@@ -117,7 +122,11 @@ void sendFrame(cairo_surface_t* surface) {
       out[x * 4 + 3] = uint8_t(a);
     }
   }
-  if (w == helper.lastW && h == helper.lastH && rgba == helper.lastFrame) return;
+  if (w == helper.lastW && h == helper.lastH && rgba == helper.lastFrame) {
+    helper.quiet = std::min(helper.quiet + 1, kMaxQuietTicks);
+    return;
+  }
+  helper.quiet = 0;
   helper.lastW = w, helper.lastH = h;
   helper.lastFrame = std::move(rgba);
   sendAbout("frame", std::to_string(w) + " " + std::to_string(h));
@@ -148,7 +157,14 @@ void snapshot() {
                                onSnapshot, nullptr);
 }
 
+void wakeSnapshots() { helper.quiet = helper.skip = 0; }
+
 gboolean onTick(gpointer) {
+  if (helper.skip > 0) {
+    --helper.skip;
+    return G_SOURCE_CONTINUE;
+  }
+  helper.skip = helper.quiet;
   // While a page loads, its frames are not shown: the first one is the loaded page.
   if (!helper.loading) snapshot();
   return G_SOURCE_CONTINUE;
@@ -233,6 +249,7 @@ void open(int w, int h, double zoom, const std::string& url) {
   helper.httpError = false;
   helper.reportLoaded = false;
   helper.lastFrame.clear();
+  wakeSnapshots();
   webkit_web_view_load_uri(helper.view, url.c_str());
 }
 
@@ -264,6 +281,7 @@ void scrollBy(double dx, double dy) {
 // A finger that stays put taps; one that moves drags the page under it.
 void finger(const std::string& phase, double x, double y) {
   if (!helper.view) return;
+  wakeSnapshots();
   const double zoom = webkit_web_view_get_zoom_level(helper.view);
   if (phase == "press") {
     helper.pressX = helper.lastX = x, helper.pressY = helper.lastY = y;
