@@ -211,9 +211,20 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return FALSE;
 }
 
+// The page's process ended (a crash, or a sandbox that cannot start): the page
+// fails, rather than waiting for ever.
+void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
+  helper.loading = false;
+  helper.reportLoaded = false;
+  helper.httpError = true;
+  sendAbout("error", "-1 El navegador se ha cerrado");
+}
+
 WebKitWebView* makeView() {
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The page's process runs in WebKit's bubblewrap sandbox.
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context);
   WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(data);
   webkit_cookie_manager_set_accept_policy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_NEVER);
@@ -230,6 +241,7 @@ WebKitWebView* makeView() {
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
   g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), nullptr);
   return view;
 }
 
