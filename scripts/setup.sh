@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libsqlitecpp-dev sqlite3 libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librsvg2-bin librsvg2-dev libcairo2-dev

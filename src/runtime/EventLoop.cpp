@@ -81,7 +81,7 @@ void EventLoop::present(bool force) {
   lastPresent_ = now;
 }
 
-bool EventLoop::idle() const { return rt_.http.inFlight() == 0; }
+bool EventLoop::idle() const { return rt_.http.inFlight() == 0 && !rt_.web.loading(); }
 
 void EventLoop::turn(int64_t maxWaitMs) {
   if (frontend_) frontend_->pollInput([this](const InputEvent& e) { handle(e); });
@@ -89,6 +89,7 @@ void EventLoop::turn(int64_t maxWaitMs) {
   if (rt_.inbox) rt_.inbox->runPosted();
   rt_.timers.runDue();
   rt_.scene.collect();
+  rt_.web.poll();
   present(false);
   if (quit_) return;
 
@@ -107,6 +108,15 @@ void EventLoop::turn(int64_t maxWaitMs) {
       const int64_t elapsed =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
       if (rt_.http.inFlight() > 0 && wait > 0) virt->advance(std::min(wait, std::max<int64_t>(elapsed, 1)));
+      return;
+    }
+    if (rt_.web.loading() && frontend_) {
+      // So does a page that the browser engine is loading; its work arrives posted.
+      const auto start = std::chrono::steady_clock::now();
+      frontend_->waitInput(int(std::min<int64_t>(std::max<int64_t>(wait, 1), 10)));
+      const int64_t elapsed =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      if (wait > 0) virt->advance(std::min(wait, std::max<int64_t>(elapsed, 1)));
       return;
     }
     if (wait > 0) virt->advance(wait);

@@ -4,7 +4,7 @@
 // destroys removed objects and presents a frame when something changed (at most
 // 30 a second), then sleeps until the next timer, a reply, input or posted work,
 // whichever comes first. With a virtual clock (tests, `--fast`), when nothing is
-// pending the clock jumps to the next timer; while a request is open it moves
+// pending the clock jumps to the next timer; while a request is open (or a web page loads) it moves
 // only as fast as real time, so replies land when they would in real time.
 #include <cstdint>
 #include <functional>

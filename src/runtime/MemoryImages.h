@@ -1,6 +1,6 @@
 #pragma once
 // Images that exist only in memory (a web view's page), by name, as their encoded
-// bytes (PNG or SVG). Renderers decode them on first use and again when the version
+// bytes (PNG or SVG) or as plain RGBA pixels. Renderers decode them on first use and again when the version
 // of a name changes.
 #include <cstdint>
 #include <map>
@@ -10,7 +10,8 @@ namespace rt {
 
 struct MemoryImage {
   std::string bytes;
-  std::string type;  // "png" or "svg"
+  std::string type;           // "png", "svg" or "rgba" (straight alpha, row by row)
+  int width = 0, height = 0;  // "rgba" only
   uint64_t version = 0;
 };
 
@@ -20,7 +21,13 @@ class MemoryImages {
     auto& m = images_[name];
     m.bytes = std::move(bytes);
     m.type = std::move(type);
+    m.width = m.height = 0;
     m.version = ++counter_;
+  }
+  void putPixels(const std::string& name, int width, int height, std::string rgba) {
+    put(name, std::move(rgba), "rgba");
+    auto& m = images_[name];
+    m.width = width, m.height = height;
   }
   void erase(const std::string& name) { images_.erase(name); }
   const MemoryImage* find(const std::string& name) const {

@@ -1,5 +1,7 @@
 #include "runtime/WebViews.h"
 
+#include <cmath>
+
 namespace rt {
 
 std::string imageTypeOf(const HttpResult& reply) {
@@ -14,6 +16,7 @@ std::string imageTypeOf(const HttpResult& reply) {
 }
 
 Obj WebViews::open(Obj parent, const WebViewDesc& desc) {
+  if (engine_) return openInEngine(parent, desc);
   // Pages of web views that are gone no longer need their pixels.
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (!it->first.alive()) {
@@ -48,6 +51,70 @@ Obj WebViews::open(Obj parent, const WebViewDesc& desc) {
     }
     if (onEvent) onEvent(e);
   });
+  return view;
+}
+
+void WebViews::closeEnginePage() {
+  if (!active_) return;
+  images_.erase(active_->name);
+  active_.reset();
+  engine_->close();
+}
+
+void WebViews::poll() {
+  if (active_ && !active_->view.alive()) closeEnginePage();
+}
+
+Obj WebViews::openInEngine(Obj parent, const WebViewDesc& desc) {
+  if (active_) images_.erase(active_->name);
+  active_.reset();
+  Obj view = scene_.group(parent);
+  if (!view) {
+    engine_->close();
+    return view;
+  }
+  view.clip(desc.x, desc.y, desc.w, desc.h);
+  EnginePage page;
+  page.view = view;
+  page.x = desc.x, page.y = desc.y;
+  page.id = ++counter_;
+  page.name = "mem:web-" + std::to_string(page.id);
+  scene_.rect(view, desc.x, desc.y, desc.w, desc.h).fill(Color{0xf4, 0xf6, 0xfa, 255});
+  // Touches inside the view are the page's; the listener sits above the page's image.
+  page.touch = scene_.rect(view, desc.x, desc.y, desc.w, desc.h).noFill();
+  const float x0 = desc.x, y0 = desc.y;
+  page.touch.onTouch([this](const TouchEvent& e) {
+    if (active_) engine_->finger(e.phase, e.x - active_->x, e.y - active_->y);
+    return true;
+  });
+  loaded_.push_back(desc.url);
+  const uint64_t id = page.id;
+  active_ = std::move(page);
+  auto current = [this, id]() -> EnginePage* {
+    return active_ && active_->id == id && active_->view.alive() ? &*active_ : nullptr;
+  };
+  WebPageHandlers handlers;
+  handlers.onFrame = [this, current, x0, y0](int w, int h, std::string rgba) {
+    EnginePage* p = current();
+    if (!p || w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) return;
+    images_.putPixels(p->name, w, h, std::move(rgba));
+    // The engine's pixels are the view's points: drawn at their own size.
+    if (!p->image) {
+      p->image = scene_.image(p->view, p->name, x0, y0, float(w), float(h));
+      p->touch.toFront();
+    } else {
+      p->image.size(float(w), float(h));
+    }
+    scene_.markDirty();
+  };
+  auto onEvent = desc.onEvent;
+  handlers.onEvent = [current, onEvent](const WebEvent& e) {
+    EnginePage* p = current();
+    if (!p) return;
+    if (e.type == "loaded" || e.type == "error") p->loading = false;
+    if (onEvent) onEvent(e);
+  };
+  engine_->open(int(std::lround(desc.w)), int(std::lround(desc.h)), zoom_, desc.url, std::move(handlers));
   return view;
 }
 

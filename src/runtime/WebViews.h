@@ -1,12 +1,16 @@
 #pragma once
-// Web views: a rectangle that loads an address through the HTTP client and shows
-// the reply when it is an image (PNG or SVG), reporting page events and load
-// errors to its owner. The page is drawn as an image object inside the group the
-// owner gives, so it goes with that group's removal.
+// Web views: a rectangle that shows the page at an address and reports page events
+// and load errors to its owner. With a browser engine (the desktop) the engine
+// draws the page and takes the finger inside the rectangle; one page is shown at
+// a time, and the engine is closed at the first turn after the view's group is
+// removed. Without one (the test doubles) the address is fetched through the HTTP
+// client and shown when the reply is an image (PNG or SVG). The page is drawn as
+// an image object inside the group the owner gives, so it goes with that group.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,14 +18,9 @@
 #include "runtime/Http.h"
 #include "runtime/MemoryImages.h"
 #include "runtime/Scene.h"
+#include "runtime/WebEngine.h"
 
 namespace rt {
-
-struct WebEvent {
-  std::string type;     // "loaded" or "error"
-  int errorCode = 0;    // set on "error"
-  std::string message;  // set on "error"
-};
 
 struct WebViewDesc {
   float x = 0, y = 0, w = 720, h = 600;
@@ -32,18 +31,38 @@ struct WebViewDesc {
 class WebViews {
  public:
   WebViews(Scene& scene, Http& http, MemoryImages& images) : scene_(scene), http_(http), images_(images) {}
+  // Pages drawn by `engine`, zoomed by `zoom` (canvas points per device pixel).
+  WebViews(Scene& scene, Http& http, MemoryImages& images, WebEngine& engine, double zoom)
+      : scene_(scene), http_(http), images_(images), engine_(&engine), zoom_(zoom) {}
   // Opens a web view inside `parent`; returns the group that holds it.
   Obj open(Obj parent, const WebViewDesc& desc);
+  // Once a turn: closes the engine's page when its view is gone.
+  void poll();
+  // True while the engine loads a page (the loop keeps a virtual clock to real time).
+  bool loading() const { return active_ && active_->loading; }
   // Addresses loaded so far, oldest first (for tests and logs that mask them).
   const std::vector<std::string>& loaded() const { return loaded_; }
 
  private:
+  struct EnginePage {
+    Obj view, touch, image;
+    std::string name;  // memory image of its pixels
+    float x = 0, y = 0;
+    uint64_t id = 0;
+    bool loading = true;
+  };
+  Obj openInEngine(Obj parent, const WebViewDesc& desc);
+  void closeEnginePage();
+
   Scene& scene_;
   Http& http_;
   MemoryImages& images_;
   uint64_t counter_ = 0;
   std::vector<std::string> loaded_;
   std::vector<std::pair<Obj, std::string>> pages_;  // view group, memory image name
+  WebEngine* engine_ = nullptr;
+  double zoom_ = 1;
+  std::optional<EnginePage> active_;
 };
 
 // "png", "svg" or "" by the reply's leading bytes and content type.

@@ -34,7 +34,14 @@ while read -r lib; do
   [ -n "$pkg" ] || fail "no package holds $lib"
   [[ "$depends" == *", $pkg,"* || "$depends" == *", $pkg "* ]] || fail "Depends lacks $pkg (for $lib):$depends"
 done < <(readelf -d "$zelvo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-for pkg in libsdl2-mixer-2.0-0 librsvg2-2; do
+[ -x "$work/root/usr/libexec/zelvo/zelvo-web" ] || fail "no usr/libexec/zelvo/zelvo-web (the web view helper) in the package"
+while read -r lib; do
+  file=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
+  pkg=$( (dpkg -S "$file" || dpkg -S "$(readlink -f "$file")") 2>/dev/null | head -1 | cut -d: -f1) || true
+  [ -n "$pkg" ] || fail "no package holds $lib"
+  [[ "$depends" == *", $pkg,"* || "$depends" == *", $pkg "* ]] || fail "Depends lacks $pkg (for the helper's $lib)"
+done < <(readelf -d "$work/root/usr/libexec/zelvo/zelvo-web" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for pkg in libsdl2-mixer-2.0-0 librsvg2-2 xvfb; do
   [[ "$depends" == *", $pkg,"* ]] || fail "Depends lacks $pkg"
 done
 

@@ -193,7 +193,7 @@ TEST_F(SimTest, StatisticsCarrySixteenFields) {
       << "no samples in the range";
 }
 
-TEST_F(SimTest, GraphPagesAreSizedReadableSvg) {
+TEST_F(SimTest, GraphPagesAreSizedHtmlPagesOrSvgOnRequest) {
   const std::time_t now = std::time(nullptr);
   const std::string range = "&inicio=" + stamp(now - 86400, true) + "&fin=" + stamp(now, true);
   struct Case {
@@ -203,18 +203,28 @@ TEST_F(SimTest, GraphPagesAreSizedReadableSvg) {
   } cases[] = {{"/grafica5/", thermostats()[0][0], "ºC"},
                {"/grafica5/graficapersi.php", blinds()[0][0], "%"},
                {"/grafica5/graficaconsu.php", meters()[0][0], "W"}};
-  for (const auto& c : cases) {
-    const auto r = sim.get(sim.graph() + c.path + "?&user=demo&newpass=demo&idzelvo=" + c.id + range +
-                           "&ancho=962.03125&alto=345.6");
-    EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.contentType.rfind("image/svg+xml", 0), 0u) << r.contentType;
-    EXPECT_NE(r.body.find("width=\"962.03125\""), std::string::npos);
-    EXPECT_NE(r.body.find("height=\"345.6\""), std::string::npos);
-    EXPECT_NE(r.body.find("<polyline"), std::string::npos);
-    EXPECT_NE(r.body.find(">" + c.unit + "<"), std::string::npos) << "the axis names its unit";
-    EXPECT_NE(r.body.find(":00<"), std::string::npos) << "time ticks";
-    EXPECT_NE(r.body.find("</svg>"), std::string::npos);
-  }
+  for (const bool asSvg : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path + (asSvg ? " svg" : " page"));
+      const auto r = sim.get(sim.graph() + c.path + "?&user=demo&newpass=demo&idzelvo=" + c.id + range +
+                             "&ancho=962.03125&alto=345.6" + (asSvg ? "&formato=svg" : ""));
+      EXPECT_EQ(r.status, 200);
+      EXPECT_EQ(r.contentType.rfind(asSvg ? "image/svg+xml" : "text/html", 0), 0u) << r.contentType;
+      EXPECT_NE(r.body.find("width=\"962.03125\""), std::string::npos);
+      EXPECT_NE(r.body.find("height=\"345.6\""), std::string::npos);
+      EXPECT_NE(r.body.find("<polyline"), std::string::npos);
+      EXPECT_NE(r.body.find(">" + c.unit + "<"), std::string::npos) << "the axis names its unit";
+      EXPECT_NE(r.body.find(":00<"), std::string::npos) << "time ticks";
+      EXPECT_NE(r.body.find("</svg>"), std::string::npos);
+      if (asSvg) {
+        EXPECT_EQ(r.body.find("<script"), std::string::npos);
+      } else {
+        EXPECT_EQ(r.body.rfind("<!DOCTYPE html>", 0), 0u);
+        EXPECT_NE(r.body.find("<title>Gráfica de "), std::string::npos);
+        EXPECT_EQ(r.body.find("<?xml"), std::string::npos) << "the chart is inline";
+        EXPECT_NE(r.body.find("addEventListener('load'"), std::string::npos);
+      }
+    }
   const auto refused = sim.get(sim.graph() + "/grafica5/?&user=demo&newpass=no&idzelvo=" + thermostats()[0][0] + range +
                                "&ancho=648&alto=490");
   EXPECT_EQ(refused.status, 403);

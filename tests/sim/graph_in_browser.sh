@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The graph pages of the demo home drawn by librsvg (what the app shows) and by
-# headless Chromium must be the same picture: at phone sizes, a fractional size
+# The graph pages of the demo home as headless Chromium draws them (the HTML page,
+# its script run) and their charts as librsvg draws the bare SVG must be the
+# same picture: at phone sizes, a fractional size
 # included, at most 1.5 % of the pixels may differ by more than 25 % (text
 # antialiasing). Skipped (77) when Debian's chromium is not installed;
 # scripts/test.sh installs it for the full run.
@@ -24,13 +25,16 @@ sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
 status=0
 while read -r name path id from to w h; do
-  curl -sf "$graph$path?&user=demo&newpass=demo&idzelvo=$id&inicio=$from&fin=$to&ancho=$w&alto=$h" >"$work/$name.svg"
+  page="$graph$path?&user=demo&newpass=demo&idzelvo=$id&inicio=$from&fin=$to&ancho=$w&alto=$h"
+  curl -sf "$page&formato=svg" >"$work/$name.svg"
+  curl -sf "$page" >"$work/$name.html"
+  grep -q '^<!DOCTYPE html>' "$work/$name.html" || { echo "FAIL: $name is not an HTML page"; status=1; continue; }
   grep -q '<polyline' "$work/$name.svg" || { echo "FAIL: $name has no series"; status=1; continue; }
   pw=$(python3 -c "import math; print(math.ceil($w))") ph=$(python3 -c "import math; print(math.ceil($h))")
   rsvg-convert "$work/$name.svg" -o "$out/$name-rsvg.png"
   timeout 120 chromium --headless --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --user-data-dir="$profile" "${sandbox[@]}" --hide-scrollbars \
-    --window-size="$pw,$ph" --screenshot="$out/$name-chromium.png" "file://$work/$name.svg" >/dev/null 2>&1
+    --window-size="$pw,$ph" --screenshot="$out/$name-chromium.png" "$page" >/dev/null 2>&1
   # Both cut to the whole pixels of the page.
   cw=${w%.*} ch=${h%.*}
   for f in rsvg chromium; do convert "$out/$name-$f.png" -crop "${cw}x${ch}+0+0" +repage "$out/$name-$f.png"; done

@@ -16,36 +16,65 @@ double size(const Query& q, const char* key, double fallback, bool strict) {
   return v ? std::clamp(*v, 100.0, 4000.0) : fallback;
 }
 
-Reply svg(int status, std::string body) { return Reply{status, std::move(body), "image/svg+xml; charset=utf-8"}; }
+// The colour the page's script gives its background once the page has loaded:
+// a page drawn without running its script stays white around the chart.
+constexpr const char* kLoadedBackground = "#dfe9f5";
+
+// The chart as a web page, as the service sends it: its title, the chart inline,
+// and a short script that runs after load.
+std::string html(const std::string& title, const std::string& chart) {
+  std::string inlineChart = chart;
+  if (inlineChart.rfind("<?xml", 0) == 0) inlineChart.erase(0, inlineChart.find("?>") + 2);
+  return "<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\"><title>" + GraphSvg::escape(title) +
+         "</title>\n<style>html,body{margin:0;padding:0;background:#ffffff}svg{display:block}</style></head>\n"
+         "<body>" +
+         inlineChart +
+         "<script>window.addEventListener('load',function(){document.documentElement.style.background="
+         "document.body.style.background='" +
+         kLoadedBackground + "';});</script>\n</body></html>\n";
+}
+
+// An SVG on request ("&formato=svg"), else the page.
+Reply chart(const Query& q, int status, const std::string& title, std::string svg) {
+  if (q.value("formato") == "svg") return Reply{status, std::move(svg), "image/svg+xml; charset=utf-8"};
+  return Reply{status, html(title, svg), "text/html; charset=utf-8"};
+}
 
 }  // namespace
 
 void GraphPages::install(Router& router) {
   using namespace ValueRules;
-  const WireForm form("?&", {{"user"},
-                             {"newpass"},
-                             {"idzelvo"},
-                             {"inicio", rangeStamp()},
-                             {"fin", rangeStamp()},
-                             {"ancho", pixelSize()},
-                             {"alto", pixelSize()}});
+  std::vector<WireForm::Key> keys = {{"user"},
+                                     {"newpass"},
+                                     {"idzelvo"},
+                                     {"inicio", rangeStamp()},
+                                     {"fin", rangeStamp()},
+                                     {"ancho", pixelSize()},
+                                     {"alto", pixelSize()}};
+  const WireForm pageForm("?&", keys);
+  keys.push_back({"formato", [](const std::string& v) -> std::optional<std::string> {
+                    if (v == "svg") return std::nullopt;
+                    return "formato is not svg";
+                  }});
+  const std::vector<WireForm> forms = {pageForm, WireForm("?&", keys)};
   const std::pair<const char*, const char*> paths[] = {
       {"/grafica5/", kThermostat}, {"/grafica5/graficapersi.php", kBlinds}, {"/grafica5/graficaconsu.php", kMeter}};
   for (const auto& [path, type] : paths)
-    router.add(path, form, [this, type = type](const Query& q) { return page(q, type); });
+    router.add(path, forms, [this, type = type](const Query& q) { return page(q, type); });
 }
 
 Reply GraphPages::page(const Query& q, const char* type) {
   const double width = size(q, "ancho", 648, strict_);
   const double height = size(q, "alto", 490, strict_);
-  if (!loginOk(world_, q)) return svg(403, GraphSvg::message(width, height, "Usuario o contraseña no válidos"));
+  if (!loginOk(world_, q))
+    return chart(q, 403, "Error", GraphSvg::message(width, height, "Usuario o contraseña no válidos"));
   auto range = SampleRange::fromQuery(q, true);
-  if (!range) return svg(400, GraphSvg::message(width, height, "Rango de fechas no válido"));
+  if (!range) return chart(q, 400, "Error", GraphSvg::message(width, height, "Rango de fechas no válido"));
   std::lock_guard lock(world_.mutex);
   range = range->until(world_.clock.realNow());
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
-  if (!d) return svg(404, GraphSvg::message(width, height, "Dispositivo desconocido"));
+  if (!d) return chart(q, 404, "Error", GraphSvg::message(width, height, "Dispositivo desconocido"));
   if (strict_ && d->type != type) return Reply::malformed("the device is not of this path's type " + std::string(type));
   GraphDesc desc{d->type, d->zone, width, height, range->from, range->to};
-  return svg(200, GraphSvg::render(desc, range->of(world_.samples[d->id])));
+  return chart(q, 200, "Gráfica de " + d->zone, GraphSvg::render(desc, range->of(world_.samples[d->id])));
 }

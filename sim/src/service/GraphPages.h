@@ -1,6 +1,8 @@
 #pragma once
-// The graph pages served over plain HTTP: one path per device type, an SVG
-// of the device's samples over "inicio".."fin", sized by "ancho"/"alto".
+// The graph pages served over plain HTTP: one path per device type, an HTML
+// page with the SVG chart of the device's samples over "inicio".."fin", sized by
+// "ancho"/"alto", and a script that colours its background once loaded; the bare
+// SVG when the query ends in "&formato=svg".
 // Leniently a missing or unreadable size falls back to 648 x 490 and sizes
 // are held within 100..4000.
 #include "server/Router.h"

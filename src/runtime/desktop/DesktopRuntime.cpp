@@ -1,5 +1,6 @@
 #include "runtime/desktop/DesktopRuntime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "runtime/desktop/DesktopPush.h"
 #include "runtime/desktop/FileCredentials.h"
 #include "runtime/desktop/FilePreferences.h"
+#include "runtime/desktop/HelperWebEngine.h"
 #include "runtime/desktop/StdoutConsole.h"
 #include "runtime/sdl/SdlAlerts.h"
 #include "runtime/sdl/SdlAudio.h"
@@ -91,7 +93,6 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   net.connectTimeoutMs = o.connectTimeoutMs;
   net.totalTimeoutMs = o.totalTimeoutMs;
   http_ = std::make_unique<CurlHttp>(net);
-  web_ = std::make_unique<WebViews>(*scene_, *http_, *images_);
   prefs_ = std::make_unique<FilePreferences>(o.dataDir);
   creds_ = std::make_unique<FileCredentials>(o.dataDir);
   audio_ = std::make_unique<SdlAudio>(o.assetsDir);
@@ -120,6 +121,10 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   auto window = frontend_->windowPixelSize();
   device.pixelWidth = o.pixelWidth.value_or(window ? window->first : 1080);
   device.pixelHeight = o.pixelHeight.value_or(window ? window->second : 1920);
+  // Pages are sized in device pixels; the canvas is 720 points across.
+  const double zoom = 720.0 / std::max(1, std::min(device.pixelWidth, device.pixelHeight));
+  engine_ = std::make_unique<HelperWebEngine>(HelperWebEngine::defaultHelperPath(), *inbox_);
+  web_ = std::make_unique<WebViews>(*scene_, *http_, *images_, *engine_, zoom);
 
   runtime_.reset(new Runtime{*clock_, *wall_, *timers_, *scene_, *fields_, *images_, *web_, *http_, *prefs_, *creds_,
                              *audio_, *push_, nullptr, *alerts_, *console_, device,

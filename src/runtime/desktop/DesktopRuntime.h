@@ -21,6 +21,7 @@ class CurlHttp;
 class DesktopPush;
 class FileCredentials;
 class FilePreferences;
+class HelperWebEngine;
 class SdlAlerts;
 class SdlAudio;
 class SdlTextMetrics;
@@ -75,7 +76,8 @@ class DesktopRuntime {
   std::unique_ptr<StdoutConsole> console_;
   std::unique_ptr<SdlFrontend> frontend_;
   std::unique_ptr<Inbox> inbox_;
-  std::unique_ptr<DesktopPush> push_;  // its thread wakes the frontend: it goes first
+  std::unique_ptr<DesktopPush> push_;        // its thread wakes the frontend: it goes first
+  std::unique_ptr<HelperWebEngine> engine_;  // its reader posts to the inbox
   std::unique_ptr<SdlAlerts> alerts_;
   std::unique_ptr<Runtime> runtime_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -137,6 +138,15 @@ void SdlRenderer::reportOnce(const std::string& what) {
 }
 
 void SdlRenderer::draw(const DrawList& frame) {
+  // A memory image that is gone (a closed web page) no longer keeps its texture.
+  for (auto it = memory_.begin(); it != memory_.end();) {
+    if (images_ && images_->find(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.t.texture) SDL_DestroyTexture(it->second.t.texture);
+    it = memory_.erase(it);
+  }
   bool clipping = false;
   for (const DrawCommand& c : frame) {
     if (c.alpha <= 0) continue;
@@ -303,7 +313,17 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   mt.version = m->version;
   mt.w = w, mt.h = h;
   // SVG pages are rasterised at their box's size, so they stay sharp.
-  std::optional<Bitmap> pixels = svg ? svg_.rasterise(m->bytes, w, h) : Bitmap::decode(m->bytes);
+  std::optional<Bitmap> pixels;
+  if (svg) {
+    pixels = svg_.rasterise(m->bytes, w, h);
+  } else if (m->type == "rgba") {
+    if (m->width > 0 && m->height > 0 && m->bytes.size() == size_t(m->width) * size_t(m->height) * 4) {
+      pixels = Bitmap{m->width, m->height, std::vector<Color>(size_t(m->width) * size_t(m->height))};
+      std::memcpy(pixels->pixels.data(), m->bytes.data(), m->bytes.size());
+    }
+  } else {
+    pixels = Bitmap::decode(m->bytes);
+  }
   if (pixels) {
     mt.t.texture = toTexture(renderer_, *pixels);
     mt.t.w = pixels->width, mt.t.h = pixels->height;

@@ -3,7 +3,7 @@
 // the same code. Square rectangles are plain fills; rounded rectangles and
 // circles are rasterised once with smooth edges and drawn as textures; images
 // come from asset files (scaled to their box) or from MemoryImages ("mem:" names,
-// PNG or SVG); texts from SDL_ttf. An opaque image at full opacity is copied,
+// PNG, SVG or RGBA pixels); texts from SDL_ttf. An opaque image at full opacity is copied,
 // not blended; on a software renderer an asset drawn at another size than its
 // own is scaled once, by SDL's own linear stretch, and kept at that size. Each command's alpha applies to that command
 // alone. Textures are cached per renderer: asset images by path, memory images

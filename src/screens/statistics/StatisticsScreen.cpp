@@ -341,7 +341,7 @@ void StatisticsScreen::alEventoGrafica(uint64_t solicitud, const rt::WebEvent& e
     ctx_.rt.alerts.show("Error!", e.message, "OK");
     return;
   }
-  estadoGrafica_ = "cargada";
+  if (e.type == "loaded") estadoGrafica_ = "cargada";
   ctx_.log.info_con(" Grafica: " + e.type, 4);
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// A browser engine behind the web views: it loads an address into a view of a
+// given size, sends the view's pixels whenever they change, reports page events,
+// and takes the finger. It shows one page at a time: opening another replaces it,
+// and close() ends the page and whatever the engine holds for it. Its handlers run
+// on the loop thread; those of a page that was replaced or closed never run.
+#include <functional>
+#include <string>
+
+#include "runtime/Touch.h"
+
+namespace rt {
+
+struct WebEvent {
+  std::string type;     // "loaded", "error" or another page event
+  int errorCode = 0;    // set on "error"
+  std::string message;  // set on "error"
+};
+
+struct WebPageHandlers {
+  // The view's pixels, straight-alpha RGBA, row by row.
+  std::function<void(int width, int height, std::string rgba)> onFrame;
+  std::function<void(const WebEvent&)> onEvent;
+};
+
+class WebEngine {
+ public:
+  virtual ~WebEngine() = default;
+  // A view of `width` x `height` points; the page is drawn `zoom` times its own size.
+  virtual void open(int width, int height, double zoom, const std::string& url, WebPageHandlers handlers) = 0;
+  // The finger on the view, in view points.
+  virtual void finger(Phase phase, float x, float y) = 0;
+  virtual void close() = 0;
+};
+
+}  // namespace rt
