@@ -8,13 +8,13 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
 #include "service/Status.h"
 #include "service/StatusRecord.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -33,7 +33,7 @@ BlindsScreen::BlindsScreen(Context& ctx, DeviceScreenState& dev)
       modos_(ctx, {{"Manual", "MANUAL"}, {"Automatico", "ZELVO"}, {"SemiAuto", "SEMI", false}},
              [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
       pendiente_(ctx, dev, *this, StepRule{0, 0, 100}),
-      lista_(ctx, dev,
+      lista_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
              DeviceListDesc{
                  12,
                  "Borrar Dispositivo",

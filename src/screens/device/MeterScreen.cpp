@@ -6,13 +6,13 @@
 #include "core/Navigation.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Consumption.h"
 #include "service/Status.h"
 #include "service/StatusRecord.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -28,7 +28,7 @@ const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons
 MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
     : DeviceScreen(ctx, dev, DeviceScreenDesc{"medidor", 200, "Medidor de Corriente"}),
       tabla_(
-          ctx, dev,
+          ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
           DeviceListDesc{
               12,
               "Borrar Zelvo",

@@ -3,9 +3,9 @@
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

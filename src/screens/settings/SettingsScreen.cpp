@@ -3,7 +3,6 @@
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/settings/SettingsTabs.h"
 #include "service/Cloud.h"
 #include "service/Commands.h"
@@ -11,6 +10,7 @@
 #include "service/PushTopics.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 #include "store/Store.h"
 
 namespace zelvo {

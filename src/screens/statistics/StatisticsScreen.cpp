@@ -6,13 +6,13 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/statistics/StatisticsRanges.h"
 #include "service/Cloud.h"
 #include "service/GraphPage.h"
 #include "service/Statistics.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

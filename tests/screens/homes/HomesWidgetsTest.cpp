@@ -3,7 +3,7 @@
 #include "runtime/VisibleTexts.h"
 #include "runtime/fake/FixedTextMetrics.h"
 #include "screens/homes/HomesAccountCheck.h"
-#include "screens/homes/ScrollingList.h"
+#include "shell/ScrollingList.h"
 
 namespace zelvo::homes {
 namespace {

@@ -1,11 +1,11 @@
-#include "screens/homes/ScrollingList.h"
+#include "shell/ScrollingList.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/Palette.h"
 
-namespace zelvo::homes {
+namespace zelvo {
 
 namespace {
 constexpr float kThumbW = 5, kThumbInset = 6, kThumbMin = 40;
@@ -94,4 +94,4 @@ bool ScrollingList::touch(const rt::TouchEvent& e) {
   return true;
 }
 
-}  // namespace zelvo::homes
+}  // namespace zelvo

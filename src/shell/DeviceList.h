@@ -20,7 +20,6 @@
 namespace zelvo {
 
 struct Context;
-struct DeviceScreenState;
 
 using Record = std::vector<std::string>;  // the fields of one status record
 
@@ -41,7 +40,9 @@ struct DeviceListDesc {
 
 class DeviceList {
  public:
-  DeviceList(Context& ctx, DeviceScreenState& dev, DeviceListDesc desc);
+  // `openRow` is the row swiped open (-1 none) and `answerWait` the wait for the
+  // answer to "Eliminar"'s question: both belong to the screen, which resets them.
+  DeviceList(Context& ctx, int& openRow, rt::Timer& answerWait, DeviceListDesc desc);
 
   // Draws the list anew into `parent` from `top`, its rows ending by `bottom`.
   // Rows take touches only when `touchable`.
@@ -65,7 +66,8 @@ class DeviceList {
   void markSelected();
 
   Context& ctx_;
-  DeviceScreenState& dev_;
+  int& openRow_;
+  rt::Timer& answerWait_;
   DeviceListDesc desc_;
   rt::Obj group_;
   rt::Obj parent_;

@@ -11,7 +11,7 @@
 
 #include "runtime/Scene.h"
 
-namespace zelvo::homes {
+namespace zelvo {
 
 struct ScrollingListDesc {
   float x = 0, top = 0, w = 0, bottom = 0;  // the window, in canvas points
@@ -58,4 +58,4 @@ class ScrollingList {
   bool dragging_ = false;
 };
 
-}  // namespace zelvo::homes
+}  // namespace zelvo

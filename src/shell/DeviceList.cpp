@@ -1,20 +1,19 @@
-#include "screens/device/DeviceList.h"
+#include "shell/DeviceList.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
-#include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
 #include "service/Discovery.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
-DeviceList::DeviceList(Context& ctx, DeviceScreenState& dev, DeviceListDesc desc)
-    : ctx_(ctx), dev_(dev), desc_(std::move(desc)) {}
+DeviceList::DeviceList(Context& ctx, int& openRow, rt::Timer& answerWait, DeviceListDesc desc)
+    : ctx_(ctx), openRow_(openRow), answerWait_(answerWait), desc_(std::move(desc)) {}
 
 std::vector<Record> DeviceList::records() const {
   const auto& result = ctx_.g.result;
@@ -49,7 +48,7 @@ void DeviceList::redraw() {
   if (rows.size() > fit) rows.resize(fit);
   shown_ = rows.size();
   const float rowH = rows.empty() ? kMaxRow : std::clamp((bottom_ - rowsTop) / float(rows.size()), kMinRow, kMaxRow);
-  const int open = dev_.mov_izquierda;
+  const int open = openRow_;
 
   for (size_t k = 0; k < rows.size(); ++k) {
     const Record& fields = rows[k];
@@ -95,7 +94,7 @@ bool DeviceList::onRow(const Record& fields, size_t position, const rt::TouchEve
   }
   if (desc_.touched) desc_.touched(e);
 
-  int& open = dev_.mov_izquierda;
+  int& open = openRow_;
   const float toTheLeft = e.xStart - e.x;
   bool changed = false;
   if (open == -1 && toTheLeft > kOpenDistance) {
@@ -114,7 +113,7 @@ bool DeviceList::onEliminar(const Record& fields, const rt::TouchEvent& e) {
   if (!aceptarToque(ctx_.g, e)) return true;
   const std::string id = fields[0], name = fields.size() > 1 ? fields[1] : "";
   const NoticeDesc q = questionNotice(desc_.deleteTitle, {" ¿Quiere Borrar " + name, " de tu lista ?", "", "", ""});
-  dev_.esperando_respuesta_z = ctx_.notices.preguntar(q, [this, id](const std::string& answer) {
+  answerWait_ = ctx_.notices.preguntar(q, [this, id](const std::string& answer) {
     if (answer == "SI") ctx_.discovery.borrar_zelvo_de_db(id);
   });
   return true;
