@@ -13,21 +13,22 @@
 namespace zelvo {
 
 DeviceList::DeviceList(Context& ctx, int& openRow, rt::Timer& answerWait, DeviceListDesc desc)
-    : ctx_(ctx), openRow_(openRow), answerWait_(answerWait), desc_(std::move(desc)) {}
+    : ctx_(ctx), openRow_(openRow), answerWait_(answerWait), desc_(std::move(desc)), scroll_(ctx.rt.scene) {}
 
-std::vector<Record> DeviceList::records() const {
+size_t DeviceList::count() const { return desc_.recordLength > 0 ? ctx_.g.result.size() / desc_.recordLength : 0; }
+
+Record DeviceList::record(size_t k) const {
   const auto& result = ctx_.g.result;
   const size_t length = desc_.recordLength;
-  std::vector<Record> out;
-  for (size_t k = 0; k < kMaxRows && length > 0 && (k + 1) * length <= result.size(); ++k)
-    out.emplace_back(result.begin() + long(k * length), result.begin() + long((k + 1) * length));
-  return out;
+  if (k >= count()) return {};
+  return Record(result.begin() + long(k * length), result.begin() + long((k + 1) * length));
 }
 
 void DeviceList::remove() {
+  scroll_.remove();
   group_.remove();
-  shown_ = 0;
   highlights_.clear();
+  drawn_.clear();
 }
 
 void DeviceList::draw(rt::Obj parent, float top, float bottom, bool touchable) {
@@ -42,44 +43,54 @@ void DeviceList::redraw() {
   remove();
   rt::Scene& scene = ctx_.rt.scene;
   group_ = scene.group(parent_);
-  std::vector<Record> rows = records();
+  rowCount_ = count();
   const float rowsTop = top_ + desc_.header(group_, top_);
-  const auto fit = size_t(std::max(1.0f, std::floor((bottom_ - rowsTop) / kMinRow)));
-  if (rows.size() > fit) rows.resize(fit);
-  shown_ = rows.size();
-  const float rowH = rows.empty() ? kMaxRow : std::clamp((bottom_ - rowsTop) / float(rows.size()), kMinRow, kMaxRow);
-  const int open = openRow_;
-
-  for (size_t k = 0; k < rows.size(); ++k) {
-    const Record& fields = rows[k];
-    const bool isOpen = open == int(k);
-    rt::Obj row = scene.group(group_);
-    row.pos(kLeft, rowsTop + float(k) * rowH);
-    rt::Obj highlight = scene.rect(row, 0, 1, kWidth, rowH - 1);
-    highlight.fill(palette::kPrimarySoft).alpha(0);
-    highlights_.emplace_back(fields[0], highlight);
-    rt::Obj content = scene.group(row);
-    if (isOpen) content.pos(-kOpenShift, 0);
-    desc_.row(content, fields, k, rowH, isOpen);
-    scene.rect(row, 0, 0, kWidth, 1).fill(palette::kLine);
-
-    if (touchable_) {
-      scene.rect(row, 0, 0, kWidth, rowH).noFill().onTouch([this, fields, k](const rt::TouchEvent& e) {
-        return onRow(fields, k, e);
-      });
-    }
-    if (isOpen) {
-      const float bh = std::max(rowH - 12, 30.0f), bw = kOpenShift - 20;
-      Button b = dibujarBoton(scene, row, kWidth - kOpenShift + 10, (rowH - bh) / 2, bw, bh, "Eliminar", botonPeligro(),
-                              std::min(24.0f, bh * 0.5f));
-      if (touchable_) b.face.onTouch([this, fields](const rt::TouchEvent& e) { return onEliminar(fields, e); });
-    }
-  }
-  if (!rows.empty()) scene.rect(group_, kLeft, rowsTop + float(rows.size()) * rowH, kWidth, 1).fill(palette::kLine);
+  // At least one row's room, however low the list starts.
+  const float bottom = std::max(bottom_, rowsTop + kMinRow);
+  const float rowH = rowCount_ == 0 ? kMaxRow : std::clamp((bottom - rowsTop) / float(rowCount_), kMinRow, kMaxRow);
+  ScrollingListDesc list{.x = kLeft,
+                         .top = rowsTop,
+                         .w = kWidth,
+                         .bottom = bottom,
+                         .rowHeight = rowH,
+                         .rows = rowCount_,
+                         .drawRow = [this, rowH](rt::Obj row, size_t k) { drawRow(row, k, rowH); },
+                         .onRow = {},
+                         .everyEvent = true};
+  if (touchable_)
+    list.onRow = [this](size_t k, const rt::TouchEvent& e, float, float) {
+      if (auto it = drawn_.find(k); it != drawn_.end()) onRow(Record(it->second), k, e);
+    };
+  scroll_.draw(group_, std::move(list));
+  if (rowCount_ > 0) scene.rect(group_, kLeft, rowsTop + scroll_.windowHeight(), kWidth, 1).fill(palette::kLine);
   markSelected();
 }
 
+void DeviceList::drawRow(rt::Obj row, size_t k, float rowH) {
+  rt::Scene& scene = ctx_.rt.scene;
+  // Only the rows in the window are kept.
+  std::erase_if(drawn_, [this](const auto& r) { return r.first < scroll_.first() || r.first >= scroll_.last(); });
+  const Record& fields = drawn_[k] = record(k);
+  if (fields.empty()) return;
+  const bool isOpen = openRow_ == int(k);
+  rt::Obj highlight = scene.rect(row, 0, 1, kWidth, rowH - 1);
+  highlight.fill(palette::kPrimarySoft).alpha(ctx_.datos.idzelvo == fields[0] ? 1.0f : 0.0f);
+  highlights_.emplace_back(fields[0], highlight);
+  rt::Obj content = scene.group(row);
+  if (isOpen) content.pos(-kOpenShift, 0);
+  desc_.row(content, fields, k, rowH, isOpen);
+  scene.rect(row, 0, 0, kWidth, 1).fill(palette::kLine);
+  if (isOpen) {
+    const float bh = std::max(rowH - 12, 30.0f), bw = kOpenShift - 20;
+    Button b = dibujarBoton(scene, row, kWidth - kOpenShift + 10, (rowH - bh) / 2, bw, bh, "Eliminar", botonPeligro(),
+                            std::min(24.0f, bh * 0.5f));
+    if (touchable_) b.face.onTouch([this, fields](const rt::TouchEvent& e) { return onEliminar(fields, e); });
+  }
+}
+
 void DeviceList::markSelected() {
+  // Rows scrolled out of the window are gone, and so are their highlights.
+  std::erase_if(highlights_, [](const auto& h) { return !h.second; });
   const Text& selected = ctx_.datos.idzelvo;
   for (auto& [id, highlight] : highlights_) highlight.alpha(selected == id ? 1.0f : 0.0f);
 }

@@ -182,10 +182,9 @@ void MeterScreen::dibujarLista() {
   }
   tabla_.draw(dev_.todo, panel_ + alto_ + kListGap, kListBottom, true);
   // A drawn row's month is asked for at each redraw until it is stored.
-  const auto records = tabla_.records();
-  for (size_t k = 0; k < tabla_.shown(); ++k)
+  for (size_t k = tabla_.firstDrawn(); k < tabla_.lastDrawn(); ++k)
     if (!ctx_.datos.consumo_acumulado_zona.count(int(k)))
-      ctx_.consumption.consulta_consumo_acumulado_zonas(records[k][0], int(k));
+      ctx_.consumption.consulta_consumo_acumulado_zonas(tabla_.record(k)[0], int(k));
 }
 
 float MeterScreen::dibujarCabecera(rt::Obj group, float top) {
