@@ -26,7 +26,8 @@ constexpr int64_t kButtonDelayMs = 100, kNotificationDelayMs = 150;
 
 // Frame.
 constexpr float kTitleY = 100, kTabsX = 30, kTabsY = 180, kTabsW = 660, kTabsH = 58, kTabW = 220;
-constexpr float kEnviarX = 475, kEnviarY = 1115, kEnviarW = 215, kEnviarH = 59;
+// "Enviar" ends on 1160, the bar's highest top.
+constexpr float kEnviarX = 475, kEnviarY = 1101, kEnviarW = 215, kEnviarH = 59;
 // Blocks: cards 660 wide from the first top, one under the other.
 constexpr float kFirstBlock = 262, kGap = 12, kCardX = 30, kCardW = 660, kInnerX = 60;
 constexpr float kStepperH = 165, kSelectorH = 150, kSwitchH = 130, kCalorFrioH = 150, kActivationH = 230;

@@ -24,7 +24,9 @@ constexpr float kDateButtonsY = 428, kDateButtonW = 215, kDateButtonH = 59;
 constexpr float kStartColumn = 207.5f, kEndColumn = 512.5f;
 constexpr float kDateTextY = 498;
 constexpr float kSendY = 568;
-constexpr float kPickerX = 150, kPickerY = 640;
+// The picker's sixth row of days ends at its top + 520: at 560 it ends on 1160,
+// the bar's highest top, so no day lies under the bar on any screen.
+constexpr float kPickerX = 150, kPickerY = 560;
 
 // The quick ranges: label, days back, centre of its segment on the strip.
 struct QuickRange {

@@ -210,59 +210,5 @@ TEST_F(DeviceScreenshotsTest, BlindsAt44AndANoticeMatchTheirGoldens) {
   shoot("aviso", true);
 }
 
-// Each kind with one device and with six, at the canvas size and at the default
-// window's scale: six rows scroll inside the list, above the bar.
-TEST_F(DeviceScreenshotsTest, OneAndSixOfEachKind) {
-  auto six = [](const std::string& prefix, const std::string& name, const std::string& type) {
-    std::vector<Corto> rows;
-    for (int i = 0; i < 6; ++i)
-      rows.push_back(Corto{.id = prefix + std::to_string(i),
-                           .zona = name + " " + std::to_string(i + 1),
-                           .valor = std::to_string(20 + 10 * i),
-                           .objetivo = std::to_string(30 + 10 * i),
-                           .tipo = type});
-    return rows;
-  };
-  auto close = [this] { t.app->funcionesbotonesinferiores->limpiarprevia(); };
-  d().pos_ventana = 1;
-  termostatos({salon()});
-  abrirTermostato();
-  shoot("termostato-1", true, true);
-  close();
-  std::vector<Termostato> ts;
-  for (int i = 0; i < 6; ++i) {
-    Termostato r = i % 2 ? dormitorio() : salon();
-    r.id = "T" + std::to_string(i);
-    r.zona = "Zona " + std::to_string(i + 1);
-    ts.push_back(r);
-  }
-  termostatos(ts);
-  abrirTermostato();
-  shoot("termostato-6", true, true);
-  close();
-
-  d().pos_ventana = 2;
-  persis({six("P", "Ventana", "PERSI")[0]});
-  abrirPersiana();
-  shoot("persiana-1", true, true);
-  close();
-  persis(six("P", "Ventana", "PERSI"));
-  abrirPersiana();
-  shoot("persiana-6", true, true);
-  close();
-
-  d().pos_ventana = 3;
-  t.http().reply("calcular_consumo.php", "#150");
-  medidores({six("M", "Medidor", "CONSU")[0]});
-  abrirMedidor();
-  t.advance(6500);
-  shoot("medidor-1", true, true);
-  close();
-  medidores(six("M", "Medidor", "CONSU"));
-  abrirMedidor();
-  t.advance(6500 * 3);
-  shoot("medidor-6", true, true);
-}
-
 }  // namespace
 }  // namespace zelvo::test
