@@ -43,6 +43,23 @@ std::string recortar(rt::TextMetrics& metrics, const char* font, float size, con
   return utf8Cut(head, lo) + "…";
 }
 
+rt::TextDesc ajustado(rt::TextMetrics& metrics, rt::TextDesc desc, float maxWidth, float minSize) {
+  const float size = tamanoQueCabe(metrics, desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
+  if (size < desc.size) {
+    const float lost = metrics.measure(desc.font.c_str(), desc.size, "0").height -
+                       metrics.measure(desc.font.c_str(), size, "0").height;
+    desc.y += lost / 2;
+    desc.size = size;
+  }
+  desc.text = recortar(metrics, desc.font.c_str(), desc.size, desc.text, maxWidth);
+  return desc;
+}
+
+rt::Obj textoCentradoAjustado(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float maxWidth,
+                              float minSize) {
+  return textoCentrado(scene, parent, ajustado(scene.metrics(), desc, maxWidth, minSize), cx);
+}
+
 rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize) {
   desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
   desc.text = recortar(scene.metrics(), desc.font.c_str(), desc.size, desc.text, maxWidth);

@@ -28,6 +28,14 @@ float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, floa
 // `maxWidth`; a text still too wide at `minSize` is cut with "…".
 rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize = 18);
 
+// `desc` fitted to `maxWidth` as textoAjustado fits it: its size lowered (down to
+// `minSize`), then its text cut with "…"; its top moved down by half the height it
+// lost, so that a value keeps the middle of its box.
+rt::TextDesc ajustado(rt::TextMetrics& metrics, rt::TextDesc desc, float maxWidth, float minSize = 18);
+// textoCentrado of the fitted `desc`.
+rt::Obj textoCentradoAjustado(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float maxWidth,
+                              float minSize = 18);
+
 // As textoAjustado, then, if still too wide at `minSize`, cut and ended with "…".
 rt::Obj textoQueCabe(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize = 18);
 

@@ -1,6 +1,7 @@
 #include "screens/device/MeterScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Format.h"
 #include "core/Navigation.h"
@@ -19,7 +20,9 @@ namespace zelvo {
 namespace {
 
 constexpr float kPanelMin = 560, kPanelMax = 700, kListGap = 14, kListBottom = 1150, kHeaderH = 50;
-constexpr float kDigitsStart = 320, kDigitsStep = 4, kDigitsMaxWidth = 510;
+constexpr float kDigitsStart = 320, kDigitsStep = 4, kDigitsMin = 60, kDigitsMaxWidth = 510;
+// Each half of the panel's month line: the consumption so far on the left, the target on the right.
+constexpr float kHalfW = 310;
 const char* const kHeader = " Zona           Cons Instant   Cons Acumu   Cons Obj";
 const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons Obj"};
 
@@ -125,13 +128,17 @@ void MeterScreen::dibujarMensual(float top) {
   const bool recibido = parseNumber(d.consumo_acumulado_texto) == d.consumo_acumulado;
   const std::string consumo = recibido ? d.consumo_acumulado_texto : numberText(d.consumo_acumulado);
   scene.text(estado_,
-             rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted});
+             ajustado(scene.metrics(),
+                      rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted},
+                      kHalfW, 14));
   textoDerecha(scene, estado_, rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
   // The target, then the record's `consumo` text as it came (empty for the meters
   // seen so far), then the unit.
   textoDerecha(scene, estado_,
-               rt::TextDesc{numberText(*d.tempsel) + d.consumo.value_or("") + "W/h", rt::kSystemFont, 22, 0, y + 30,
-                            palette::kTextMuted},
+               ajustado(scene.metrics(),
+                        rt::TextDesc{numberText(*d.tempsel) + d.consumo.value_or("") + "W/h", rt::kSystemFont, 22, 0,
+                                     y + 30, palette::kTextMuted},
+                        kHalfW, 14),
                680);
   scene.rect(estado_, 50, y + 76, 620, 2).fill(palette::kLine);
 }
@@ -168,9 +175,11 @@ void MeterScreen::dibujarInstantaneo(float top, float bottom) {
   textoCentrado(scene, estado_, rt::TextDesc{"W/h", rt::kSystemBoldFont, 20, 0, top + 32, palette::kPrimary}, 360);
   const std::string digits = consumoInstantaneo(*value);
   float size = kDigitsStart;
-  while (size > kDigitsStep && scene.metrics().measure(rt::kAppFont, size, digits).width > kDigitsMaxWidth)
+  while (size > kDigitsMin && scene.metrics().measure(rt::kAppFont, size, digits).width > kDigitsMaxWidth)
     size -= kDigitsStep;
-  rt::Obj t = scene.text(estado_, rt::TextDesc{digits, rt::kAppFont, size, 0, 0, palette::kPrimaryDark});
+  // A value too long even at the smallest size is cut.
+  const std::string shown = recortar(scene.metrics(), rt::kAppFont, size, digits, kDigitsMaxWidth);
+  rt::Obj t = scene.text(estado_, rt::TextDesc{shown, rt::kAppFont, size, 0, 0, palette::kPrimaryDark});
   const float mid = (top + 64 + bottom) / 2;
   t.pos(360 - t.width() / 2, mid - t.height() / 2);
 }
@@ -208,8 +217,9 @@ void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, flo
   const float y = (h - size * 1.2f) / 2;
   auto cell = [&](size_t column, const std::string& text, rt::Color color) {
     const float width = (column < 3 ? columnas_[column + 1] : 672) - columnas_[column] - 6;
-    scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, text, width), rt::kSystemFont, size,
-                                 columnas_[column], y, color});
+    // Shrunk to two thirds of the row's size before it is cut.
+    scene.text(row, ajustado(scene.metrics(), rt::TextDesc{text, rt::kSystemFont, size, columnas_[column], y, color},
+                             width, std::floor(size * 2 / 3)));
   };
   if (!open) cell(0, f[1], palette::kText);
   cell(1, f[2] + " Kwh", palette::kText);

@@ -44,6 +44,10 @@ constexpr QuickRange kQuickRanges[] = {{"Ult.Dia", 1, 5, 152},
 constexpr float kSubtitleY = 146;
 constexpr float kBlockTop = 172;
 constexpr float kLeftColumn = 165, kRightColumn = 555;
+// Widths of the summary's labels: a side column from 10 points clear of its
+// picture (26 to 70, or 650 to 694), centred on the column; the middle one
+// between the side columns' reach.
+constexpr float kSideRoom = 2 * (kLeftColumn - 70 - 10), kMiddleRoom = 200;
 constexpr float kBarX = 60, kBarY = 392, kBarH = 90;
 constexpr float kSentence1Y = 488, kSentence2Y = 520;
 
@@ -272,10 +276,14 @@ void StatisticsScreen::resumen(const SummaryDesc& desc, const StatisticsFields& 
                             {360, desc.meanLabel, nullptr, &f[4], desc.meanSize, palette::kPrimaryDark},
                             {kRightColumn, desc.minLabel, &f[3], &f[2], desc.valueSize, palette::kFalling}};
   for (const Column& c : columns) {
-    textoCentrado(scene, resumen_, rt::TextDesc{c.label, rt::kSystemBoldFont, labelSize, 0, top, palette::kText}, c.cx);
+    // A side column's label and note stay clear of its picture, the middle one of both sides.
+    const float room = c.cx == 360 ? kMiddleRoom : kSideRoom;
+    textoCentradoAjustado(
+        scene, resumen_, rt::TextDesc{c.label, rt::kSystemBoldFont, labelSize, 0, top, palette::kText}, c.cx, room, 14);
     if (c.note) {
-      textoCentrado(scene, resumen_, rt::TextDesc{*c.note, rt::kSystemFont, noteSize, 0, top + 25, palette::kTextMuted},
-                    c.cx);
+      textoCentradoAjustado(scene, resumen_,
+                            rt::TextDesc{*c.note, rt::kSystemFont, noteSize, 0, top + 25, palette::kTextMuted}, c.cx,
+                            room, 12);
     }
     rt::TextDesc v{*c.value + desc.unit, rt::kAppFont, c.size, 0, valueTop + (desc.valueSize - c.size) / 2, c.color};
     v.size = tamanoQueCabe(scene.metrics(), v.font.c_str(), v.size, 24, v.text, 200);
