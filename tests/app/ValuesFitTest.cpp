@@ -135,12 +135,16 @@ TEST_F(ValuesFitTest, MeterValuesStayInsideThePanel) {
   t.advance(6500 * 2);
   // The month so far on the left half, the target on the right, the instantaneous
   // value in the middle of the panel.
-  cabe(texto("Consumo: 1"), 40, 360, "Consumo: " + kHuge + "W/h");
+  cabe(texto("Consumo: 1"), 40, 240, "Consumo: " + kHuge + "W/h");
+  const auto forecast = texto("Prevision: ");
+  ASSERT_TRUE(forecast);
+  EXPECT_GE(forecast->x, 245);
+  EXPECT_LE(forecast->x + forecast->w, 475);
   cabe(texto("1000", 600), 105, 615, kHugeDigits);
   std::optional<VisibleText> target;
   for (const auto& v : t.texts())
     if (v.text.rfind("1000", 0) == 0 && v.x > 300 && v.y < 600) target = v;
-  cabe(target, 360, 680, kHugeDigits + "W/h");
+  cabe(target, 480, 680, kHugeDigits + "W/h");
 }
 
 TEST_F(ValuesFitRealFontsTest, MeterTableNamesShrinkBeforeTheyAreCut) {

@@ -21,8 +21,9 @@ namespace {
 
 constexpr float kPanelMin = 560, kPanelMax = 700, kListGap = 14, kListBottom = 1150, kHeaderH = 50;
 constexpr float kDigitsStart = 320, kDigitsStep = 4, kDigitsMin = 60, kDigitsMaxWidth = 510;
-// Each half of the panel's month line: the consumption so far on the left, the target on the right.
-constexpr float kHalfW = 310;
+// The month line: the consumption so far from 40, the target up to 680, and the
+// forecast centred between them, each clear of the others.
+constexpr float kForecastW = 230, kHalfW = 200;
 const char* const kHeader = " Zona           Cons Instant   Cons Acumu   Cons Obj";
 const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons Obj"};
 
@@ -161,8 +162,8 @@ void MeterScreen::dibujarPrevision(float barY, float lineY) {
   }
   // Between the month so far and the target, under their headings.
   const std::string text = "Prevision: " + numberText(roundHalfUp(forecast)) + "W/h";
-  const float size = tamanoQueCabe(scene.metrics(), rt::kSystemBoldFont, 20, 14, text, 230);
-  textoCentrado(scene, estado_, rt::TextDesc{text, rt::kSystemBoldFont, size, 0, lineY, color}, 360);
+  textoCentradoAjustado(scene, estado_, rt::TextDesc{text, rt::kSystemBoldFont, 20, 0, lineY, color}, 360, kForecastW,
+                        14);
 }
 
 void MeterScreen::dibujarInstantaneo(float top, float bottom) {
