@@ -7,7 +7,7 @@
 #include "core/Core.h"
 #include "core/Format.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
+#include "core/TextFit.h"
 
 namespace zelvo {
 

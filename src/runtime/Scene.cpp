@@ -405,6 +405,41 @@ DrawList Scene::drawList() const {
   return out;
 }
 
+std::vector<TouchArea> Scene::touchAreas() const {
+  std::vector<TouchArea> out;
+  for (const auto& child : rootNode_->children)
+    areas(*child, rootNode_->x, rootNode_->y, std::nullopt, Handle(), child->self, out);
+  return out;
+}
+
+void Scene::areas(const Node& n, float ox, float oy, const std::optional<Box>& clip, Handle owner, Handle layer,
+                  std::vector<TouchArea>& out) const {
+  if (!n.visible) return;
+  if (n.listener) owner = n.self;
+  const float ax = ox + n.x, ay = oy + n.y;
+  if (n.kind == NodeKind::Group) {
+    std::optional<Box> inner = clip;
+    if (n.clip) {
+      Box b{ax + n.clip->x, ay + n.clip->y, n.clip->w, n.clip->h};
+      if (clip) {
+        const float x0 = std::max(b.x, clip->x), y0 = std::max(b.y, clip->y);
+        const float x1 = std::min(b.x + b.w, clip->x + clip->w), y1 = std::min(b.y + b.h, clip->y + clip->h);
+        b = Box{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+      }
+      inner = b;
+    }
+    for (const auto& child : n.children) areas(*child, ax, ay, inner, owner, layer, out);
+    return;
+  }
+  if (owner.generation == 0) return;  // no listener here nor above
+  float x0 = ax, y0 = ay, x1 = ax + n.w, y1 = ay + n.h;
+  if (clip) {
+    x0 = std::max(x0, clip->x), y0 = std::max(y0, clip->y);
+    x1 = std::min(x1, clip->x + clip->w), y1 = std::min(y1, clip->y + clip->h);
+  }
+  if (x1 > x0 && y1 > y0) out.push_back(TouchArea{owner, layer, x0, y0, x1 - x0, y1 - y0});
+}
+
 static bool contains(NodeKind kind, float x0, float y0, float w, float h, float x, float y) {
   if (kind == NodeKind::Circle) {
     float r = w / 2, cx = x0 + r, cy = y0 + r;

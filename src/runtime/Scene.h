@@ -86,6 +86,15 @@ class Obj {
   Handle handle_;
 };
 
+// Where an object that takes touches lies: the box (canvas points, cut by the
+// clips above it) of a visible object with a listener, or of a visible object
+// inside a group with one; `layer` is the root's child that holds it.
+struct TouchArea {
+  Handle owner;
+  Handle layer;
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
 class Scene {
  public:
   explicit Scene(TextMetrics& metrics);
@@ -110,6 +119,8 @@ class Scene {
   void collect();
 
   DrawList drawList() const;
+  // Every area that a touch could reach, in drawing order (hidden objects excluded).
+  std::vector<TouchArea> touchAreas() const;
   // True when something changed since the last call (then resets the flag).
   bool takeDirty();
   bool dirty() const { return dirty_; }
@@ -136,6 +147,8 @@ class Scene {
   std::vector<Handle> listenersAt(float x, float y);
   bool claimLost() const;
   void deliver(const std::vector<Handle>& to, const TouchEvent& e, bool claim);
+  void areas(const Node& n, float ox, float oy, const std::optional<Box>& clip, Handle owner, Handle layer,
+             std::vector<TouchArea>& out) const;
 
   struct Slot {
     Node* node = nullptr;

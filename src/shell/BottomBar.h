@@ -24,6 +24,8 @@ class BottomBar {
   void limpiarprevia();
   // The device screen's full-canvas background, which takes the swipe.
   void fondoDeslizable(rt::Obj fondo) { fondo_ = fondo; }
+  // The bar's own group: its zones, top buttons and indicators.
+  rt::Obj grupo() const { return botonesinferior_; }
   // Device-screen openers (touch listeners): reopen the start sequence, which opens
   // the device screen stored in "ult_ventana".
   bool principal(const rt::TouchEvent& e);

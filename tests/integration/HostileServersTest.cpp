@@ -19,8 +19,8 @@
 #include <poll.h>
 
 #include "runtime/curl/CurlHttp.h"
-#include "screens/device/DeviceList.h"
 #include "screens/device/DeviceScreenFixture.h"
+#include "shell/DeviceList.h"
 #include "support/LoopbackSocket.h"
 #include "support/SdlBackend.h"
 #include "support/TestApp.h"

@@ -2,7 +2,8 @@
 // The real fonts and the software renderer for a headless test app, made before
 // the app that measures with them: screenshots and golden images look as the app
 // does. Screenshots go to $ZELVO_SCREENSHOT_DIR, or to "screenshots" beside the
-// build's assets.
+// build's assets; `shootAtWindowScale` draws a frame as the default window shows
+// it (405 x 720 pixels).
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -35,8 +36,23 @@ struct SdlBackend {
     o.frontend = frontend.get();
     return o;
   }
+  // The frame drawn at the default window's scale, written to `path`.
+  bool shootAtWindowScale(const rt::DrawList& frame, const std::string& path) {
+    if (!windowScale) {
+      rt::SdlFrontendOptions o;
+      o.headless = true;
+      o.fonts = &metrics.fonts();
+      o.assetsDir = ZELVO_TEST_ASSETS;
+      o.screenshotScale = float(o.windowWidth) / float(rt::SdlFrontend::kCanvasWidth);
+      std::string error;
+      windowScale = rt::SdlFrontend::create(o, error);
+    }
+    return windowScale && windowScale->screenshot(frame, path);
+  }
+
   rt::SdlTextMetrics metrics{ZELVO_TEST_ASSETS};
   std::unique_ptr<rt::SdlFrontend> frontend;
+  std::unique_ptr<rt::SdlFrontend> windowScale;
 };
 
 }  // namespace zelvo::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::create(const SdlFrontendOptions& optio
 
 bool SdlFrontend::start(const SdlFrontendOptions& options, std::string& error) {
   images_ = options.images;
+  shotScale_ = options.screenshotScale > 0 ? options.screenshotScale : 1;
   if (options.fonts) {
     fonts_ = options.fonts;
   } else {
@@ -117,13 +119,17 @@ bool SdlFrontend::canvasReady() {
   // Made at the first screenshot: a headless run that takes none never holds
   // the 3.6 MB surface.
   if (canvasDraw_) return true;
-  if (!canvas_) canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
+  if (!canvas_)
+    canvas_ =
+        SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(float(kCanvasWidth) * shotScale_)),
+                                       int(std::lround(float(kCanvasHeight) * shotScale_)), 32, SDL_PIXELFORMAT_RGB888);
   if (canvas_ && !canvasRenderer_) canvasRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
   if (!canvasRenderer_) {
     backendLog(std::string("frontend: no software surface: ") + SDL_GetError());
     return false;
   }
   canvasDraw_ = std::make_unique<SdlRenderer>(canvasRenderer_, *fonts_, images_);
+  canvasDraw_->setScale(shotScale_, SDL_Rect{0, 0, canvas_->w, canvas_->h});
   return true;
 }
 
@@ -248,10 +254,23 @@ void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) 
 }
 
 void SdlFrontend::renderWindow(const DrawList& frame) {
+  // The logical size letterboxes the canvas and maps the mouse to canvas points,
+  // but SDL would scale every piece on its own, leaving seams where pieces meet:
+  // the frame is drawn at the window's pixel size instead, in the same box.
+  SDL_Rect viewport;
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(windowRenderer_, &viewport);
+  SDL_RenderGetScale(windowRenderer_, &sx, &sy);
+  SDL_RenderSetScale(windowRenderer_, 1, 1);
+  SDL_RenderSetViewport(windowRenderer_, nullptr);
+  const SDL_Rect canvas{int(std::lround(float(viewport.x) * sx)), int(std::lround(float(viewport.y) * sy)),
+                        int(std::lround(float(kCanvasWidth) * sx)), int(std::lround(float(kCanvasHeight) * sy))};
+  windowDraw_->setScale(sx, canvas);
   SDL_SetRenderDrawColor(windowRenderer_, 0, 0, 0, 255);
   SDL_RenderClear(windowRenderer_);
   windowDraw_->draw(frame);
   SDL_RenderPresent(windowRenderer_);
+  SDL_RenderSetLogicalSize(windowRenderer_, kCanvasWidth, kCanvasHeight);
 }
 
 void SdlFrontend::present(const DrawList& frame) {
@@ -264,7 +283,7 @@ bool SdlFrontend::renderSoftware(const DrawList& frame) {
   if (!canvasReady()) return false;
   // Screens open with a full-canvas background: clearing first would write
   // every pixel twice.
-  if (frame.empty() || !canvasDraw_->covers(frame.front(), kCanvasWidth, kCanvasHeight)) {
+  if (frame.empty() || !canvasDraw_->covers(frame.front(), canvas_->w, canvas_->h)) {
     SDL_SetRenderDrawColor(canvasRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(canvasRenderer_);
   }

@@ -5,8 +5,10 @@
 // SDL text input while a text field has the focus; drawn by SDL's software
 // renderer when OpenGL would be a software rasteriser. Headless (asked for, or no
 // DISPLAY nor WAYLAND_DISPLAY, or no window could be opened): SDL's dummy video
-// driver, nothing presented. Screenshots always render on a 720 x 1280 software
-// surface, in both modes, so the same frame gives the same PNG bytes every run.
+// driver, nothing presented. Screenshots render on a software surface of the
+// canvas at `screenshotScale` (720 x 1280 at 1), in both modes, so the same frame
+// gives the same PNG bytes every run. Both draw at the target's own pixel size
+// (SdlRenderer::setScale), never scaled afterwards by SDL.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -36,6 +38,8 @@ struct SdlFrontendOptions {
   SdlFonts* fonts = nullptr;
   std::string assetsDir = defaultAssetsDir();
   const MemoryImages* images = nullptr;
+  // Pixels per canvas point of a screenshot: 0.5625 gives the default window's 405 x 720.
+  float screenshotScale = 1;
 };
 
 class SdlFrontend : public Frontend {
@@ -84,6 +88,7 @@ class SdlFrontend : public Frontend {
   SDL_Renderer* windowRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> windowDraw_;
   SDL_Surface* canvas_ = nullptr;
+  float shotScale_ = 1;
   SDL_Renderer* canvasRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> canvasDraw_;
   DrawList lastFrame_;  // drawn again when the window is exposed or resized

@@ -28,11 +28,6 @@ Color times(Color c, float alpha) {
   return c;
 }
 
-SDL_Rect pixelBox(float x, float y, float w, float h) {
-  int x0 = int(std::lround(x)), y0 = int(std::lround(y));
-  return SDL_Rect{x0, y0, int(std::lround(x + w)) - x0, int(std::lround(y + h)) - y0};
-}
-
 SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -133,6 +128,22 @@ SdlRenderer::~SdlRenderer() {
     if (m.t.texture) SDL_DestroyTexture(m.t.texture);
 }
 
+void SdlRenderer::setScale(float scale, SDL_Rect canvas) {
+  scale_ = scale > 0 ? scale : 1;
+  originX_ = canvas.x, originY_ = canvas.y;
+  canvas_ = canvas;
+}
+
+int SdlRenderer::pixelX(float x) const { return originX_ + int(std::lround(x * scale_)); }
+int SdlRenderer::pixelY(float y) const { return originY_ + int(std::lround(y * scale_)); }
+
+SDL_Rect SdlRenderer::pixelBox(float x, float y, float w, float h) const {
+  // Each edge is rounded on its own: boxes that meet on the canvas meet on the
+  // target at any scale, with no pixel between them and none drawn twice.
+  const int x0 = pixelX(x), y0 = pixelY(y);
+  return SDL_Rect{x0, y0, pixelX(x + w) - x0, pixelY(y + h) - y0};
+}
+
 void SdlRenderer::reportOnce(const std::string& what) {
   if (reported_.insert(what).second) backendLog("renderer: " + what);
 }
@@ -147,15 +158,18 @@ void SdlRenderer::draw(const DrawList& frame) {
     if (it->second.t.texture) SDL_DestroyTexture(it->second.t.texture);
     it = memory_.erase(it);
   }
-  bool clipping = false;
+  bool clipping = true;
+  SDL_RenderSetClipRect(renderer_, &canvas_);
   for (const DrawCommand& c : frame) {
     if (c.alpha <= 0) continue;
     if (c.clipped) {
       const SDL_Rect box = pixelBox(c.clipX, c.clipY, c.clipW, c.clipH);
-      SDL_RenderSetClipRect(renderer_, &box);
+      SDL_Rect inside{0, 0, 0, 0};
+      if (!SDL_IntersectRect(&box, &canvas_, &inside)) continue;
+      SDL_RenderSetClipRect(renderer_, &inside);
       clipping = true;
     } else if (clipping) {
-      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderSetClipRect(renderer_, &canvas_);
       clipping = false;
     }
     switch (c.kind) {
@@ -179,17 +193,18 @@ void SdlRenderer::draw(const DrawList& frame) {
         break;
     }
   }
-  if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 bool SdlRenderer::covers(const DrawCommand& c, int w, int h) {
   if (c.alpha < 1 || c.clipped) return false;
+  const SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
+  const bool whole = box.x <= 0 && box.y <= 0 && box.x + box.w >= w && box.y + box.h >= h;
   if (c.kind == DrawKind::Rect || (c.kind == DrawKind::RoundedRect && c.radius <= 0))
-    return c.hasFill && c.fill.a == 255 && c.x <= 0 && c.y <= 0 && c.x + c.w >= float(w) && c.y + c.h >= float(h);
+    return c.hasFill && c.fill.a == 255 && whole;
   if (c.kind != DrawKind::Image || c.image.empty() || MemoryImages::isMemoryName(c.image)) return false;
-  SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
   const Texture* t = assetTexture(c.image);
-  return t && t->opaque() && box.x <= 0 && box.y <= 0 && box.x + box.w >= w && box.y + box.h >= h;
+  return t && t->opaque() && whole;
 }
 
 void SdlRenderer::setDrawColor(Color c) {
@@ -202,31 +217,39 @@ void SdlRenderer::setDrawColor(Color c) {
 void SdlRenderer::drawRect(const DrawCommand& c) {
   if (c.hasFill) {
     setDrawColor(times(c.fill, c.alpha));
-    SDL_FRect box{c.x, c.y, c.w, c.h};
-    SDL_RenderFillRectF(renderer_, &box);
+    const SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
+    if (box.w > 0 && box.h > 0) SDL_RenderFillRect(renderer_, &box);
   }
   if (c.strokeWidth > 0) {
     setDrawColor(times(c.stroke, c.alpha));
-    float in = std::floor(c.strokeWidth / 2), out = c.strokeWidth - in;
-    float x0 = c.x - out, y0 = c.y - out, w = c.w + 2 * out, h = c.h + 2 * out, sw = c.strokeWidth;
-    SDL_FRect sides[4] = {{x0, y0, w, sw},
-                          {x0, y0 + h - sw, w, sw},
-                          {x0, y0 + sw, sw, h - 2 * sw},
-                          {x0 + w - sw, y0 + sw, sw, h - 2 * sw}};
-    SDL_RenderFillRectsF(renderer_, sides, h > 2 * sw ? 4 : 2);
+    const float in = std::floor(c.strokeWidth / 2), out = c.strokeWidth - in, sw = c.strokeWidth;
+    const SDL_Rect o = pixelBox(c.x - out, c.y - out, c.w + 2 * out, c.h + 2 * out);
+    // The inner edge, at least a pixel in from the outer one, so a thin outline
+    // stays visible when the target is smaller than the canvas.
+    const int left = std::max(o.x + 1, pixelX(c.x - out + sw)),
+              right = std::min(o.x + o.w - 1, pixelX(c.x + c.w + out - sw));
+    const int top = std::max(o.y + 1, pixelY(c.y - out + sw)),
+              bottom = std::min(o.y + o.h - 1, pixelY(c.y + c.h + out - sw));
+    SDL_Rect sides[4] = {{o.x, o.y, o.w, top - o.y},
+                         {o.x, bottom, o.w, o.y + o.h - bottom},
+                         {o.x, top, left - o.x, bottom - top},
+                         {right, top, o.x + o.w - right, bottom - top}};
+    SDL_RenderFillRects(renderer_, sides, bottom > top ? 4 : 2);
   }
 }
 
 void SdlRenderer::drawRounded(const DrawCommand& c, float radius) {
   if (c.w <= 0 || c.h <= 0 || (!c.hasFill && c.strokeWidth <= 0)) return;
+  // Rasterised at the target's own size, so its edges stay smooth at any scale.
   // Positions are kept to a quarter pixel, so a moving shape reuses few textures.
-  float qx = std::round(c.x * 4) / 4, qy = std::round(c.y * 4) / 4;
+  const float qx = std::round((float(originX_) + c.x * scale_) * 4) / 4;
+  const float qy = std::round((float(originY_) + c.y * scale_) * 4) / 4;
   float ix = std::floor(qx), iy = std::floor(qy);
   ShapeDesc desc;
-  desc.w = c.w, desc.h = c.h, desc.radius = radius;
+  desc.w = c.w * scale_, desc.h = c.h * scale_, desc.radius = radius * scale_;
   desc.fracX = qx - ix, desc.fracY = qy - iy;
   if (c.hasFill) desc.fill = c.fill;
-  desc.strokeWidth = c.strokeWidth;
+  desc.strokeWidth = c.strokeWidth * scale_;
   desc.stroke = c.stroke;
 
   char buf[128];
@@ -388,14 +411,15 @@ void SdlRenderer::drawText(const DrawCommand& c) {
   // software surface than a plain blended one.
   std::string key = c.font;
   key += '\x1f';
-  key += std::to_string(SdlFonts::pointSize(c.fontSize));
+  const float size = c.fontSize * scale_;
+  key += std::to_string(SdlFonts::pointSize(size));
   key += '\x1f';
   appendColor(key, Color{c.fill.r, c.fill.g, c.fill.b, 255});
   key += '\x1f';
   key += c.text;
   const TextureLru::Entry* e = texts_.find(key);
   if (!e) {
-    TTF_Font* font = fonts_.font(c.font, c.fontSize);
+    TTF_Font* font = fonts_.font(c.font, size);
     if (!font) return;
     TextureLru::Entry made;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{c.fill.r, c.fill.g, c.fill.b, 255});
@@ -419,7 +443,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     e = texts_.insert(key, made);
   }
   if (!e->texture) return;
-  copy(*e, int(std::lround(c.x)) + e->dx, int(std::lround(c.y)) + e->dy, scaled(c.fill.a, c.alpha));
+  copy(*e, pixelX(c.x) + e->dx, pixelY(c.y) + e->dy, scaled(c.fill.a, c.alpha));
 }
 
 }  // namespace rt

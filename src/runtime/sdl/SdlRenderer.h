@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+#include <SDL_rect.h>
+
 #include "runtime/DrawList.h"
 #include "runtime/MemoryImages.h"
 #include "runtime/sdl/SvgRaster.h"
@@ -34,8 +36,12 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+  // The target's pixels per canvas point and the canvas's box on it, outside
+  // which nothing is drawn; until set, 1 and the 720 x 1280 box at (0, 0). Every
+  // edge, shape, image and text is placed and made at the target's own pixel size.
+  void setScale(float scale, SDL_Rect canvas);
   void draw(const DrawList& frame);
-  // True when `c` paints every pixel of a w x h target opaquely, so that what
+  // True when `c` paints every pixel of a w x h pixel target opaquely, so that what
   // was there before it cannot show.
   bool covers(const DrawCommand& c, int w, int h);
   size_t cachedTexts() const { return texts_.size(); }
@@ -62,6 +68,9 @@ class SdlRenderer {
     int w = 0, h = 0;  // box an SVG was rasterised for
   };
 
+  int pixelX(float x) const;
+  int pixelY(float y) const;
+  SDL_Rect pixelBox(float x, float y, float w, float h) const;
   void setDrawColor(Color c);
   void drawRect(const DrawCommand& c);
   void drawRounded(const DrawCommand& c, float radius);
@@ -75,6 +84,9 @@ class SdlRenderer {
   void reportOnce(const std::string& what);
 
   SDL_Renderer* renderer_;
+  float scale_ = 1;
+  int originX_ = 0, originY_ = 0;
+  SDL_Rect canvas_{0, 0, 720, 1280};
   bool software_ = false;
   SdlFonts& fonts_;
   const MemoryImages* images_;

@@ -8,13 +8,13 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
 #include "service/Status.h"
 #include "service/StatusRecord.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -22,6 +22,8 @@ namespace {
 
 constexpr float kBarX = 90, kBarW = 100, kBarH = 460, kBandH = 115;
 constexpr float kCardY = 616, kCardH = 96, kListBelow = 726, kListBottom = 1150;
+// The widest opening a card shows (its 300 less a margin each side), and a row's column.
+constexpr float kCardValueW = 270, kColumnW = 140;
 
 // Top to bottom, as the step bar's picture shows them ("sm", "s", "b", "bm").
 constexpr double kSteps[] = {10, 25, -25, -10};
@@ -33,7 +35,7 @@ BlindsScreen::BlindsScreen(Context& ctx, DeviceScreenState& dev)
       modos_(ctx, {{"Manual", "MANUAL"}, {"Automatico", "ZELVO"}, {"SemiAuto", "SEMI", false}},
              [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
       pendiente_(ctx, dev, *this, StepRule{0, 0, 100}),
-      lista_(ctx, dev,
+      lista_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
              DeviceListDesc{
                  12,
                  "Borrar Dispositivo",
@@ -123,9 +125,10 @@ void BlindsScreen::dibujarAperturas() {
 
   const auto opening = parseNumber(d.temperatura);
   if (opening && *opening > -1)
-    textoCentrado(
+    textoCentradoAjustado(
         scene, aperturas_,
-        rt::TextDesc{numberText(roundHalfUp(*opening)) + "%", rt::kAppFont, 46, 0, y + 36, palette::kPrimaryDark}, 200);
+        rt::TextDesc{numberText(roundHalfUp(*opening)) + "%", rt::kAppFont, 46, 0, y + 36, palette::kPrimaryDark}, 200,
+        kCardValueW);
   const bool pending = ctx_.g.cambiando_temp == 1;
   std::string target;
   if (pending)
@@ -133,9 +136,10 @@ void BlindsScreen::dibujarAperturas() {
   else if (d.tempsel)
     target = numberText(std::trunc(*d.tempsel)) + "%";
   if (!target.empty())
-    textoCentrado(scene, aperturas_,
-                  rt::TextDesc{target, rt::kAppFont, 46, 0, y + 36, pending ? palette::kPending : palette::kPrimary},
-                  520)
+    textoCentradoAjustado(
+        scene, aperturas_,
+        rt::TextDesc{target, rt::kAppFont, 46, 0, y + 36, pending ? palette::kPending : palette::kPrimary}, 520,
+        kCardValueW)
         .alpha(pending ? pendiente_.alfa() : 1);
   // Between the window's card and the target's, over both edges.
   dibujarSinRespuesta(aperturas_, 660, y - 20, true);
@@ -162,8 +166,10 @@ void BlindsScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open)
   if (!open)
     scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, f[1], 300), rt::kSystemFont, size, 24,
                                  y, palette::kText});
-  textoCentrado(scene, row, rt::TextDesc{f[2] + "%", rt::kSystemFont, size, 0, y, palette::kText}, 400);
-  textoCentrado(scene, row, rt::TextDesc{f[3] + "%", rt::kSystemFont, size, 0, y, palette::kPrimary}, 560);
+  textoCentradoAjustado(scene, row, rt::TextDesc{f[2] + "%", rt::kSystemFont, size, 0, y, palette::kText}, 400,
+                        kColumnW, 14);
+  textoCentradoAjustado(scene, row, rt::TextDesc{f[3] + "%", rt::kSystemFont, size, 0, y, palette::kPrimary}, 560,
+                        kColumnW, 14);
 }
 
 void BlindsScreen::seleccionar(const Record& fields) {

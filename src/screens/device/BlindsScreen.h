@@ -7,10 +7,10 @@
 // and a phone lying flat or turned would otherwise show a screen that never loads.
 #include <cstdint>
 
-#include "screens/device/DeviceList.h"
 #include "screens/device/DeviceScreen.h"
 #include "screens/device/ModeButtons.h"
 #include "screens/device/PendingChange.h"
+#include "shell/DeviceList.h"
 
 namespace zelvo {
 

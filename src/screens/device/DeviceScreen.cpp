@@ -4,7 +4,6 @@
 
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
@@ -13,6 +12,7 @@
 #include "service/Registration.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

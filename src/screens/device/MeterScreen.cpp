@@ -1,25 +1,29 @@
 #include "screens/device/MeterScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Consumption.h"
 #include "service/Status.h"
 #include "service/StatusRecord.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
 namespace {
 
 constexpr float kPanelMin = 560, kPanelMax = 700, kListGap = 14, kListBottom = 1150, kHeaderH = 50;
-constexpr float kDigitsStart = 320, kDigitsStep = 4, kDigitsMaxWidth = 510;
+constexpr float kDigitsStart = 320, kDigitsStep = 4, kDigitsMin = 60, kDigitsMaxWidth = 510;
+// The month line: the consumption so far from 40, the target up to 680, and the
+// forecast centred between them, each clear of the others.
+constexpr float kForecastW = 230, kHalfW = 200;
 const char* const kHeader = " Zona           Cons Instant   Cons Acumu   Cons Obj";
 const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons Obj"};
 
@@ -28,7 +32,7 @@ const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons
 MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
     : DeviceScreen(ctx, dev, DeviceScreenDesc{"medidor", 200, "Medidor de Corriente"}),
       tabla_(
-          ctx, dev,
+          ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
           DeviceListDesc{
               12,
               "Borrar Zelvo",
@@ -125,13 +129,17 @@ void MeterScreen::dibujarMensual(float top) {
   const bool recibido = parseNumber(d.consumo_acumulado_texto) == d.consumo_acumulado;
   const std::string consumo = recibido ? d.consumo_acumulado_texto : numberText(d.consumo_acumulado);
   scene.text(estado_,
-             rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted});
+             ajustado(scene.metrics(),
+                      rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted},
+                      kHalfW, 14));
   textoDerecha(scene, estado_, rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
   // The target, then the record's `consumo` text as it came (empty for the meters
   // seen so far), then the unit.
   textoDerecha(scene, estado_,
-               rt::TextDesc{numberText(*d.tempsel) + d.consumo.value_or("") + "W/h", rt::kSystemFont, 22, 0, y + 30,
-                            palette::kTextMuted},
+               ajustado(scene.metrics(),
+                        rt::TextDesc{numberText(*d.tempsel) + d.consumo.value_or("") + "W/h", rt::kSystemFont, 22, 0,
+                                     y + 30, palette::kTextMuted},
+                        kHalfW, 14),
                680);
   scene.rect(estado_, 50, y + 76, 620, 2).fill(palette::kLine);
 }
@@ -154,8 +162,8 @@ void MeterScreen::dibujarPrevision(float barY, float lineY) {
   }
   // Between the month so far and the target, under their headings.
   const std::string text = "Prevision: " + numberText(roundHalfUp(forecast)) + "W/h";
-  const float size = tamanoQueCabe(scene.metrics(), rt::kSystemBoldFont, 20, 14, text, 230);
-  textoCentrado(scene, estado_, rt::TextDesc{text, rt::kSystemBoldFont, size, 0, lineY, color}, 360);
+  textoCentradoAjustado(scene, estado_, rt::TextDesc{text, rt::kSystemBoldFont, 20, 0, lineY, color}, 360, kForecastW,
+                        14);
 }
 
 void MeterScreen::dibujarInstantaneo(float top, float bottom) {
@@ -168,9 +176,11 @@ void MeterScreen::dibujarInstantaneo(float top, float bottom) {
   textoCentrado(scene, estado_, rt::TextDesc{"W/h", rt::kSystemBoldFont, 20, 0, top + 32, palette::kPrimary}, 360);
   const std::string digits = consumoInstantaneo(*value);
   float size = kDigitsStart;
-  while (size > kDigitsStep && scene.metrics().measure(rt::kAppFont, size, digits).width > kDigitsMaxWidth)
+  while (size > kDigitsMin && scene.metrics().measure(rt::kAppFont, size, digits).width > kDigitsMaxWidth)
     size -= kDigitsStep;
-  rt::Obj t = scene.text(estado_, rt::TextDesc{digits, rt::kAppFont, size, 0, 0, palette::kPrimaryDark});
+  // A value too long even at the smallest size is cut.
+  const std::string shown = recortar(scene.metrics(), rt::kAppFont, size, digits, kDigitsMaxWidth);
+  rt::Obj t = scene.text(estado_, rt::TextDesc{shown, rt::kAppFont, size, 0, 0, palette::kPrimaryDark});
   const float mid = (top + 64 + bottom) / 2;
   t.pos(360 - t.width() / 2, mid - t.height() / 2);
 }
@@ -182,10 +192,9 @@ void MeterScreen::dibujarLista() {
   }
   tabla_.draw(dev_.todo, panel_ + alto_ + kListGap, kListBottom, true);
   // A drawn row's month is asked for at each redraw until it is stored.
-  const auto records = tabla_.records();
-  for (size_t k = 0; k < tabla_.shown(); ++k)
+  for (size_t k = tabla_.firstDrawn(); k < tabla_.lastDrawn(); ++k)
     if (!ctx_.datos.consumo_acumulado_zona.count(int(k)))
-      ctx_.consumption.consulta_consumo_acumulado_zonas(records[k][0], int(k));
+      ctx_.consumption.consulta_consumo_acumulado_zonas(tabla_.record(k)[0], int(k));
 }
 
 float MeterScreen::dibujarCabecera(rt::Obj group, float top) {
@@ -209,8 +218,9 @@ void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, flo
   const float y = (h - size * 1.2f) / 2;
   auto cell = [&](size_t column, const std::string& text, rt::Color color) {
     const float width = (column < 3 ? columnas_[column + 1] : 672) - columnas_[column] - 6;
-    scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, text, width), rt::kSystemFont, size,
-                                 columnas_[column], y, color});
+    // Shrunk to two thirds of the row's size before it is cut.
+    scene.text(row, ajustado(scene.metrics(), rt::TextDesc{text, rt::kSystemFont, size, columnas_[column], y, color},
+                             width, std::floor(size * 2 / 3)));
   };
   if (!open) cell(0, f[1], palette::kText);
   cell(1, f[2] + " Kwh", palette::kText);

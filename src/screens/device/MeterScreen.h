@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "core/Datos.h"
-#include "screens/device/DeviceList.h"
 #include "screens/device/DeviceScreen.h"
+#include "shell/DeviceList.h"
 
 namespace zelvo {
 

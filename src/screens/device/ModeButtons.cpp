@@ -1,8 +1,8 @@
 #include "screens/device/ModeButtons.h"
 
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/Notices.h"
-#include "core/Widgets.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
 #include "service/Commands.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

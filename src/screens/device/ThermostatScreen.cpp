@@ -7,13 +7,13 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
 #include "service/Status.h"
 #include "service/StatusRecord.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 #include "store/Store.h"
 
 namespace zelvo {
@@ -61,7 +61,7 @@ ThermostatScreen::ThermostatScreen(Context& ctx, DeviceScreenState& dev)
       modos_(ctx, {{"Manual", "MANUAL"}, {"Automatico", "ZELVO"}, {"OFF", "OFF"}},
              [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
       pendiente_(ctx, dev, *this, StepRule{2, 1, 50}),
-      lista_(ctx, dev,
+      lista_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
              DeviceListDesc{
                  23,
                  "Borrar Zelvo",

@@ -6,10 +6,10 @@
 // to link a device.
 #include <cstdint>
 
-#include "screens/device/DeviceList.h"
 #include "screens/device/DeviceScreen.h"
 #include "screens/device/ModeButtons.h"
 #include "screens/device/PendingChange.h"
+#include "shell/DeviceList.h"
 
 namespace zelvo {
 

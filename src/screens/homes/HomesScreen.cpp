@@ -7,16 +7,16 @@
 #include "core/Palette.h"
 #include "core/Resets.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/homes/HomesAccountCheck.h"
 #include "screens/homes/HomesLayout.h"
 #include "screens/homes/HomesTexts.h"
 #include "screens/homes/HomesWidgets.h"
-#include "screens/homes/ScrollingList.h"
 #include "service/Cloud.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/ScrollingList.h"
 #include "shell/StartSequence.h"
+#include "shell/Widgets.h"
 #include "store/Store.h"
 
 namespace zelvo {
@@ -318,7 +318,7 @@ void HomesScreen::dibujarFilas(float top) {
   const float letra = 26;
   const float botonX = kTarjetaW - 16 - kBorrarW;  // inside the row
   const float textoX = 20;
-  homes::ScrollingListDesc lista{
+  ScrollingListDesc lista{
       .x = kTarjetaX, .top = top, .w = kTarjetaW, .bottom = kListaFin, .rowHeight = kFilaAlto, .rows = n};
   lista.drawRow = [this, n, botonH, letra, botonX, textoX](rt::Obj row, size_t i) {
     rt::Scene& scene = ctx_.rt.scene;

@@ -12,7 +12,7 @@
 #include "runtime/Scene.h"
 #include "runtime/TextFields.h"
 #include "runtime/Timers.h"
-#include "screens/homes/ScrollingList.h"
+#include "shell/ScrollingList.h"
 
 namespace rt {
 struct HttpResult;
@@ -60,9 +60,9 @@ class HomesScreen : public Screen {
   void quitarObjetos();
 
   Context& ctx_;
-  rt::Obj grupo_;               // background, title, selector
-  rt::Obj seccion_;             // the section shown, inside grupo_
-  homes::ScrollingList lista_;  // the home rows of the choose section
+  rt::Obj grupo_;        // background, title, selector
+  rt::Obj seccion_;      // the section shown, inside grupo_
+  ScrollingList lista_;  // the home rows of the choose section
   rt::TextField campoVivienda_;
   rt::TextField campoUsuario_;
   rt::TextField campoContrasena_;

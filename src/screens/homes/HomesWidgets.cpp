@@ -1,6 +1,6 @@
 #include "screens/homes/HomesWidgets.h"
 
-#include "core/Widgets.h"
+#include "shell/Widgets.h"
 
 namespace zelvo::homes {
 

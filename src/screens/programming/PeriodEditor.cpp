@@ -2,10 +2,10 @@
 
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "service/Cloud.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

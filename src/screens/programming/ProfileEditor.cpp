@@ -3,9 +3,9 @@
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -28,6 +28,8 @@ const Textos& textos(TipoPerfil tipo) {
 }
 
 constexpr float kLegendSize = 22;
+// The selected profile's value, between its step buttons (220 to 500).
+constexpr float kValueW = 264;
 
 NoticeDesc valorDesconocido() {
   return NoticeDesc{.title = "Valor Desconocido",
@@ -159,7 +161,9 @@ void ProfileEditor::dibujarFilas() {
     scene.text(filas_, rt::TextDesc{name, rt::kSystemFont, 22, left, y + 2, colour});
     const auto value = ctx_.g.perfil_temperatura.find(id);
     const std::string shown = value == ctx_.g.perfil_temperatura.end() ? "--" : value->second + " " + unidad_;
-    textoCentrado(scene, filas_, rt::TextDesc{shown, rt::kSystemFont, 22, 0, y + 2, colour}, valueCx);
+    // Clear of the colour on its right (and so of the name on its left), shrunk, then cut.
+    const float room = 2 * (colourCx - 70 - valueCx) - 16;
+    textoCentradoAjustado(scene, filas_, rt::TextDesc{shown, rt::kSystemFont, 22, 0, y + 2, colour}, valueCx, room, 14);
     scene.image(filas_, "images/fondorango" + std::to_string(id) + ".png", colourCx - 70, y, 140, 29);
   }
 }
@@ -175,8 +179,10 @@ void ProfileEditor::dibujarSeleccion() {
                               rt::TextDesc{name, rt::kAppFont, 56, 0, kSelectedY - 2, palette::kPrimaryDark}, 330, 30);
   big.pos(275 - big.width() / 2, kSelectedY + 35 - big.height() / 2);
   scene.image(seleccion_, "images/fondorango" + std::to_string(seleccionado_) + ".png", 480, kSelectedY, 100, 70);
-  rt::Obj value = scene.text(seleccion_, rt::TextDesc{(valor_ ? numberText(*valor_) : "--") + unidad_, rt::kAppFont, 65,
-                                                      0, kValueY, palette::kPrimary});
+  rt::Obj value = scene.text(seleccion_, ajustado(scene.metrics(),
+                                                  rt::TextDesc{(valor_ ? numberText(*valor_) : "--") + unidad_,
+                                                               rt::kAppFont, 65, 0, kValueY, palette::kPrimary},
+                                                  kValueW, 30));
   value.pos(360 - value.width() / 2, kValueY + 38 - value.height() / 2);
 }
 

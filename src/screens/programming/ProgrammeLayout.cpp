@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Palette.h"
-#include "core/Widgets.h"
+#include "shell/Widgets.h"
 
 namespace zelvo::programa {
 

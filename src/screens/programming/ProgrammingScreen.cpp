@@ -5,13 +5,13 @@
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "service/Cloud.h"
 #include "service/ProgrammeDay.h"
 #include "service/Programmes.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

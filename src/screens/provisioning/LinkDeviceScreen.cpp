@@ -7,13 +7,13 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/provisioning/LinkDeviceTexts.h"
 #include "service/AccessPoint.h"
 #include "service/Registration.h"
 #include "service/Status.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 #include "store/Store.h"
 
 namespace zelvo {

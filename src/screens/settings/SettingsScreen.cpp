@@ -1,9 +1,10 @@
 #include "screens/settings/SettingsScreen.h"
 
+#include <memory>
+
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/settings/SettingsTabs.h"
 #include "service/Cloud.h"
 #include "service/Commands.h"
@@ -11,6 +12,7 @@
 #include "service/PushTopics.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 #include "store/Store.h"
 
 namespace zelvo {
@@ -26,7 +28,9 @@ constexpr int64_t kButtonDelayMs = 100, kNotificationDelayMs = 150;
 
 // Frame.
 constexpr float kTitleY = 100, kTabsX = 30, kTabsY = 180, kTabsW = 660, kTabsH = 58, kTabW = 220;
-constexpr float kEnviarX = 475, kEnviarY = 1115, kEnviarW = 215, kEnviarH = 59;
+// "Enviar" ends on 1160, the bar's highest top.
+constexpr float kValueMargin = 8;  // between a stepper's value and its buttons
+constexpr float kEnviarX = 475, kEnviarY = 1101, kEnviarW = 215, kEnviarH = 59;
 // Blocks: cards 660 wide from the first top, one under the other.
 constexpr float kFirstBlock = 262, kGap = 12, kCardX = 30, kCardW = 660, kInnerX = 60;
 constexpr float kStepperH = 165, kSelectorH = 150, kSwitchH = 130, kCalorFrioH = 150, kActivationH = 230;
@@ -228,15 +232,22 @@ float SettingsScreen::stepper(Stepped field, const std::string& title, float top
 
   const bool consumo = field == Stepped::consumo;
   const float valueY = top + 70;
-  rt::Obj valor = scene.text(bloques_, rt::TextDesc{"", rt::kAppFont, 60, 0, valueY, palette::kPrimary});
+  // The value and its unit fit between the two pairs of buttons: shrunk, then cut.
+  const float room = rightX - (leftX + imageW) - 2 * kValueMargin;
+  auto valor = std::make_shared<rt::Obj>();
   rt::Obj unidad;
   if (consumo) unidad = scene.text(bloques_, rt::TextDesc{"KW", rt::kAppFont, 30, 0, valueY + 30, palette::kTextMuted});
-  auto mostrar = [this, field, valor, unidad]() mutable {
-    valor.text(ajustes::valorMostrado(field, leer(field)));
+  auto mostrar = [this, field, valor, unidad, valueY, room]() mutable {
+    rt::Scene& scene = ctx_.rt.scene;
     const float unitW = unidad ? unidad.width() + 8 : 0;
-    const float left = 360 - (valor.width() + unitW) / 2;
-    valor.pos(left, valor.y());
-    unidad.pos(left + valor.width() + 8, unidad.y());
+    valor->remove();
+    *valor = scene.text(bloques_, ajustado(scene.metrics(),
+                                           rt::TextDesc{ajustes::valorMostrado(field, leer(field)), rt::kAppFont, 60, 0,
+                                                        valueY, palette::kPrimary},
+                                           room - unitW, 24));
+    const float left = 360 - (valor->width() + unitW) / 2;
+    valor->pos(left, valor->y());
+    unidad.pos(left + valor->width() + 8, unidad.y());
   };
   mostrar();
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/Palette.h"
-#include "core/Widgets.h"
 #include "screens/statistics/Fcalendario.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 

@@ -6,13 +6,13 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
-#include "core/Widgets.h"
 #include "screens/statistics/StatisticsRanges.h"
 #include "service/Cloud.h"
 #include "service/GraphPage.h"
 #include "service/Statistics.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
+#include "shell/Widgets.h"
 
 namespace zelvo {
 
@@ -24,7 +24,9 @@ constexpr float kDateButtonsY = 428, kDateButtonW = 215, kDateButtonH = 59;
 constexpr float kStartColumn = 207.5f, kEndColumn = 512.5f;
 constexpr float kDateTextY = 498;
 constexpr float kSendY = 568;
-constexpr float kPickerX = 150, kPickerY = 640;
+// The picker's sixth row of days ends at its top + 520: at 560 it ends on 1160,
+// the bar's highest top, so no day lies under the bar on any screen.
+constexpr float kPickerX = 150, kPickerY = 560;
 
 // The quick ranges: label, days back, centre of its segment on the strip.
 struct QuickRange {
@@ -42,6 +44,10 @@ constexpr QuickRange kQuickRanges[] = {{"Ult.Dia", 1, 5, 152},
 constexpr float kSubtitleY = 146;
 constexpr float kBlockTop = 172;
 constexpr float kLeftColumn = 165, kRightColumn = 555;
+// Widths of the summary's labels: a side column from 10 points clear of its
+// picture (26 to 70, or 650 to 694), centred on the column; the middle one
+// between the side columns' reach.
+constexpr float kSideRoom = 2 * (kLeftColumn - 70 - 10), kMiddleRoom = 200;
 constexpr float kBarX = 60, kBarY = 392, kBarH = 90;
 constexpr float kSentence1Y = 488, kSentence2Y = 520;
 
@@ -270,10 +276,14 @@ void StatisticsScreen::resumen(const SummaryDesc& desc, const StatisticsFields& 
                             {360, desc.meanLabel, nullptr, &f[4], desc.meanSize, palette::kPrimaryDark},
                             {kRightColumn, desc.minLabel, &f[3], &f[2], desc.valueSize, palette::kFalling}};
   for (const Column& c : columns) {
-    textoCentrado(scene, resumen_, rt::TextDesc{c.label, rt::kSystemBoldFont, labelSize, 0, top, palette::kText}, c.cx);
+    // A side column's label and note stay clear of its picture, the middle one of both sides.
+    const float room = c.cx == 360 ? kMiddleRoom : kSideRoom;
+    textoCentradoAjustado(
+        scene, resumen_, rt::TextDesc{c.label, rt::kSystemBoldFont, labelSize, 0, top, palette::kText}, c.cx, room, 14);
     if (c.note) {
-      textoCentrado(scene, resumen_, rt::TextDesc{*c.note, rt::kSystemFont, noteSize, 0, top + 25, palette::kTextMuted},
-                    c.cx);
+      textoCentradoAjustado(scene, resumen_,
+                            rt::TextDesc{*c.note, rt::kSystemFont, noteSize, 0, top + 25, palette::kTextMuted}, c.cx,
+                            room, 12);
     }
     rt::TextDesc v{*c.value + desc.unit, rt::kAppFont, c.size, 0, valueTop + (desc.valueSize - c.size) / 2, c.color};
     v.size = tamanoQueCabe(scene.metrics(), v.font.c_str(), v.size, 24, v.text, 200);

@@ -1,7 +1,8 @@
 // SdlRenderer's caches stay bounded over long runs of changing texts and shapes,
 // and what they evicted is made again when needed. Its shortcuts on a software
 // surface (copying what is opaque, scaling an image once, keeping only a text's
-// ink) give the very pixels of a plain blended draw of each command.
+// ink) give the very pixels of a plain blended draw of each command. On a target
+// smaller than the canvas (the default window), pieces meet without seams.
 #include <cmath>
 
 #include <SDL.h>
@@ -235,6 +236,60 @@ TEST_F(SdlRendererPixelsTest, ShortcutsDrawThePixelsOfAPlainBlend) {
         text("Salón", 60, 320, 40)}},
   };
   for (const auto& c : cases) EXPECT_EQ(differing(c.list), 0) << c.what;
+}
+
+// The default window, 405 x 720: every piece of a frame is placed on the target's
+// pixels, so shapes copied in parts, boxes that meet and an image split in two
+// leave no pixel of the background between them.
+TEST_F(SdlRendererTest, AtTheWindowScalePiecesMeetWithoutSeams) {
+  writeTestImages(assets.str());
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 405, 720, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* smallSdl = SDL_CreateSoftwareRenderer(small);
+  ASSERT_NE(smallSdl, nullptr);
+  {
+    SdlRenderer r(smallSdl, fonts, nullptr);
+    r.setScale(405.0f / 720.0f, SDL_Rect{0, 0, 405, 720});
+    auto box = [](float x, float y, float w, float h) {
+      DrawCommand c;
+      c.kind = DrawKind::Rect;
+      c.x = x, c.y = y, c.w = w, c.h = h;
+      c.hasFill = true;
+      c.fill = Color{255, 255, 255, 255};
+      return c;
+    };
+    DrawCommand pill = rounded(20, 100, 680, 70, 35);
+    pill.strokeWidth = 0;
+    // Boxes side by side and stacked, at edges that fall between pixels.
+    DrawList frame = {pill,
+                      box(0, 300, 101, 50),
+                      box(101, 300, 117.3f, 50),
+                      box(218.3f, 300, 501.7f, 50),
+                      box(0, 350, 720, 13.7f),
+                      box(0, 363.7f, 720, 20)};
+    // One opaque image drawn as two halves.
+    frame.push_back(image("opaque.png", 0, 500, 359.5f, 200));
+    frame.push_back(image("opaque.png", 359.5f, 500, 360.5f, 200));
+    SDL_SetRenderDrawColor(smallSdl, 255, 0, 0, 255);
+    SDL_RenderClear(smallSdl);
+    r.draw(frame);
+    SDL_RenderFlush(smallSdl);
+  }
+  auto red = [&](int x, int y) {
+    const uint32_t p = static_cast<uint32_t*>(small->pixels)[y * (small->pitch / 4) + x] & 0xffffff;
+    return p == 0xff0000;
+  };
+  auto seams = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += red(x, y);
+    return n;
+  };
+  // Inside the pill, clear of its smooth ends and edges.
+  EXPECT_EQ(seams(40, 58, 365, 95), 0) << "pill";
+  EXPECT_EQ(seams(0, 169, 405, 216), 0) << "boxes";
+  EXPECT_EQ(seams(0, 282, 405, 393), 0) << "image halves";
+  SDL_DestroyRenderer(smallSdl);
+  SDL_FreeSurface(small);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The device list under the thermostat screen: rows in reply order, selection at
 // the start of a touch, swipe-to-open, "Eliminar" and its question, and rows
-// that take no touch while a target change is pending.
+// that take no touch while a target change is pending. Lists longer than their
+// room scroll, on the blinds and meter screens alike, keeping those rules.
 #include <gtest/gtest.h>
 
 #include "screens/device/DeviceScreenFixture.h"
+#include "shell/DeviceList.h"
 
 namespace zelvo::test {
 namespace {
@@ -127,6 +129,111 @@ TEST_F(DeviceListTest, RowsTakeNoTouchWhileATargetChangeIsPending) {
   EXPECT_EQ(d().idzelvo, "T1");
   t.swipe(500, y, 300, y);
   EXPECT_FALSE(muestra("Eliminar"));
+}
+
+// Twelve blinds controllers: more than the list's room between the screen's
+// block and 1150.
+struct ScrollingDeviceListTest : DeviceScreenTest {
+  static std::vector<Corto> blinds(int n, const std::string& type = "PERSI", const std::string& name = "Ventana") {
+    std::vector<Corto> rows;
+    for (int i = 0; i < n; ++i)
+      rows.push_back(Corto{.id = std::string(1, type[0]) + std::to_string(i),
+                           .zona = name + " " + std::to_string(i),
+                           .valor = std::to_string(i),
+                           .objetivo = std::to_string(i),
+                           .tipo = type});
+    return rows;
+  }
+  // The list's rows on screen, top to bottom, by name.
+  std::vector<VisibleText> filas(const std::string& name = "Ventana") const {
+    std::vector<VisibleText> out;
+    for (const auto& v : t.texts())
+      if (v.text.rfind(name + " ", 0) == 0 && v.y > 700) out.push_back(v);
+    return out;
+  }
+  // Drags the list up by `dy` points, from the middle of its first visible row.
+  void arrastrar(float dy) {
+    const auto rows = filas();
+    ASSERT_FALSE(rows.empty());
+    const float y = rows.front().y + rows.front().h / 2 + 60;
+    t.swipe(360, y, 360, y - dy, 10);
+    t.advance(200);
+  }
+  bool muestraFila(const std::string& text) const {
+    for (const auto& v : filas())
+      if (v.text == text) return true;
+    return false;
+  }
+};
+
+TEST_F(ScrollingDeviceListTest, EveryRowIsReachedByDraggingAndADragSelectsNothing) {
+  persis(blinds(12));
+  abrirPersiana();
+  ASSERT_TRUE(muestraFila("Ventana 0"));
+  EXPECT_FALSE(muestraFila("Ventana 11"));
+  for (const auto& v : filas()) EXPECT_LE(v.y + v.h, 1150) << v.text << ": drawn under the list's end";
+  for (int i = 0; i < 10 && !muestraFila("Ventana 11"); ++i) arrastrar(120);
+  EXPECT_TRUE(muestraFila("Ventana 11"));
+  EXPECT_FALSE(muestraFila("Ventana 0"));
+  for (const auto& v : filas()) EXPECT_LE(v.y + v.h, 1150) << v.text;
+  EXPECT_EQ(d().idzelvo, "P0") << "dragging along the list selects no row";
+
+  // The position holds across the steady poll's redraw.
+  t.advance(6500);
+  EXPECT_TRUE(muestraFila("Ventana 11"));
+}
+
+TEST_F(ScrollingDeviceListTest, ATapAfterScrollingSelectsTheRowUnderTheFinger) {
+  persis(blinds(12));
+  abrirPersiana();
+  for (int i = 0; i < 10 && !muestraFila("Ventana 9"); ++i) arrastrar(120);
+  std::optional<VisibleText> row;
+  for (const auto& v : filas())
+    if (v.text == "Ventana 9") row = v;
+  ASSERT_TRUE(row);
+  t.tap(200, row->y + row->h / 2);
+  EXPECT_EQ(d().idzelvo, "P9");
+  EXPECT_EQ(d().zona, "Ventana 9") << "the row's fields are taken";
+}
+
+TEST_F(ScrollingDeviceListTest, ASwipeOnAScrolledRowOpensItAndEliminarRemovesThatDevice) {
+  persis(blinds(12));
+  abrirPersiana();
+  for (int i = 0; i < 10 && !muestraFila("Ventana 10"); ++i) arrastrar(120);
+  std::optional<VisibleText> row;
+  for (const auto& v : filas())
+    if (v.text == "Ventana 10") row = v;
+  ASSERT_TRUE(row);
+  const float y = row->y + row->h / 2;
+  t.swipe(500, y, 300, y);
+  t.advance(200);
+  EXPECT_EQ(dev().mov_izquierda, 10);
+  ASSERT_TRUE(tocar("Eliminar"));
+  EXPECT_TRUE(muestra(" ¿Quiere Borrar Ventana 10"));
+  ASSERT_TRUE(responder("SI"));
+  t.advance(1000);
+  const auto sent = t.requests("borrar_zelvo_de_db.php");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("idzelvo=P10"), std::string::npos);
+}
+
+TEST_F(ScrollingDeviceListTest, TheMeterAsksTheMonthOfTheRowsDrawnOnly) {
+  t.http().reply("calcular_consumo.php", "#150");
+  medidores(blinds(12, "CONSU", "Medidor"));
+  abrirMedidor();
+  t.advance(6500 * 2);
+  auto asked = [&](int k) { return !t.requests("idzelvo=C" + std::to_string(k) + "&").empty(); };
+  EXPECT_TRUE(asked(1));
+  EXPECT_FALSE(asked(11)) << "a row out of the window is not asked for";
+  // Scrolled to the end, the rows that come into the window are asked for at the next redraw.
+  for (int i = 0; i < 10; ++i) {
+    const auto rows = filas("Medidor");
+    ASSERT_FALSE(rows.empty());
+    const float y = rows.front().y + rows.front().h / 2 + 40;
+    t.swipe(360, y, 360, y - 120, 10);
+  }
+  t.advance(6500);
+  EXPECT_TRUE(asked(11));
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
     d().tipos_de_dispositivo_diferente = 3;
   }
 
-  // Writes the frame as NAME.png, and compares it with its golden when `golden`.
-  void shoot(const std::string& name, bool golden = false) {
+  // Writes the frame as NAME.png, and compares it with its golden when `golden`;
+  // with `window`, also as NAME-ventana.png at the default window's scale.
+  void shoot(const std::string& name, bool golden = false, bool window = false) {
     ASSERT_TRUE(frontend);
     const std::string path = (shotsDir() / (name + ".png")).string();
     ASSERT_TRUE(t.trt.loop().screenshot(path)) << path;
@@ -37,6 +38,13 @@ struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
     std::cout << "screenshot: " << path << "\n";
     if (golden) {
       EXPECT_TRUE(matchesGolden(path, name));
+    }
+    if (!window) return;
+    const std::string small = (shotsDir() / (name + "-ventana.png")).string();
+    ASSERT_TRUE(shootAtWindowScale(t.trt.scene->drawList(), small)) << small;
+    std::cout << "screenshot: " << small << "\n";
+    if (golden) {
+      EXPECT_TRUE(matchesGolden(small, name + "-ventana"));
     }
   }
 
@@ -65,6 +73,12 @@ TEST_F(DeviceScreenshotsTest, Thermostat) {
   termostatos({salon(), dormitorio()});
   abrirTermostato();
   shoot("termostato", true);
+  // A question over it: its "SI" and "NO" buttons, and the mode pills beneath.
+  t.app->notices->aviso(questionNotice("Borrar Zelvo", {" ¿Quiere Borrar Salón", " de tu lista ?", "", "", ""}));
+  t.advance(100);
+  shoot("termostato-pregunta", true, true);
+  t.app->notices->quitar();
+  t.advance(100);
 
   ASSERT_TRUE(tocar("+0.5"));
   t.advance(1300);
@@ -107,7 +121,7 @@ TEST_F(DeviceScreenshotsTest, Blinds) {
   b.modo = "ZELVO";
   persis({a, b});
   abrirPersiana();
-  shoot("persiana");
+  shoot("persiana", true, true);
 
   // A step the controller never reports: its line after three steady polls.
   for (const auto& c : t.trt.scene->drawList())
@@ -129,7 +143,7 @@ TEST_F(DeviceScreenshotsTest, Meter) {
   medidores({m});
   abrirMedidor();
   t.advance(6500);
-  shoot("medidor", true);
+  shoot("medidor", true, true);
 
   Corto n = m;
   n.id = "M2";

@@ -120,7 +120,7 @@ TEST_F(StatisticsScreenTest, CalendarPicksWriteEightDigitsAndCloseThePicker) {
   EXPECT_EQ(screen().fechaactiva(), "fechainicio");
   ASSERT_TRUE(screen().calendario().abierto());
   EXPECT_EQ(screen().calendario().menu.x(), 150);
-  EXPECT_EQ(screen().calendario().menu.y(), 640);
+  EXPECT_EQ(screen().calendario().menu.y(), 560);
   EXPECT_TRUE(muestra("Diciembre 2026"));
   ASSERT_TRUE(tocar("<"));
   EXPECT_TRUE(muestra("Noviembre 2026"));

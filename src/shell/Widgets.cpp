@@ -1,9 +1,8 @@
-#include "core/Widgets.h"
+#include "shell/Widgets.h"
 
 #include <algorithm>
 
 #include "core/Datos.h"
-#include "core/Format.h"
 #include "core/Palette.h"
 
 namespace zelvo {
@@ -25,18 +24,6 @@ Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w,
   return b;
 }
 
-rt::Obj textoCentrado(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx) {
-  rt::Obj t = scene.text(parent, desc);
-  t.pos(cx - t.width() / 2, desc.y);
-  return t;
-}
-
-rt::Obj textoDerecha(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float right) {
-  rt::Obj t = scene.text(parent, desc);
-  t.pos(right - t.width(), desc.y);
-  return t;
-}
-
 rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float left, float right,
                           rt::Color line) {
   constexpr float kClear = 14;
@@ -48,33 +35,6 @@ rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& 
   return title;
 }
 
-std::string acotado(const std::string& text) {
-  if (text.size() <= kLongestDrawnText) return text;
-  return utf8Cut(text, kLongestDrawnText) + "…";
-}
-
-float tamanoQueCabe(rt::TextMetrics& metrics, const char* font, float size, float minSize, const std::string& text,
-                    float maxWidth) {
-  const std::string bounded = acotado(text);
-  while (size > minSize && metrics.measure(font, size, bounded).width > maxWidth) size -= 1;
-  return size;
-}
-
-std::string recortar(rt::TextMetrics& metrics, const char* font, float size, const std::string& text, float maxWidth) {
-  const std::string head = utf8Cut(text, kLongestDrawnText);
-  if (head.size() == text.size() && metrics.measure(font, size, text).width <= maxWidth) return text;
-  // The longest cut that fits: the width grows with the bytes kept, so halve.
-  size_t lo = 0, hi = head.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi + 1) / 2;
-    if (metrics.measure(font, size, utf8Cut(head, mid) + "…").width <= maxWidth)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return utf8Cut(head, lo) + "…";
-}
-
 bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs) {
   if (e.phase != rt::Phase::Ended || e.time <= g.pretime + delayMs) return false;
   g.pretime = e.time;
@@ -84,18 +44,6 @@ bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs) {
 bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
   if (!obj) return false;
   return e.x >= obj.x() && e.x < obj.x() + obj.width() && e.y >= obj.y() && e.y < obj.y() + obj.height();
-}
-
-rt::Obj textoAjustado(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize) {
-  desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
-  desc.text = recortar(scene.metrics(), desc.font.c_str(), desc.size, desc.text, maxWidth);
-  return scene.text(parent, desc);
-}
-
-rt::Obj textoQueCabe(rt::Scene& scene, rt::Obj parent, rt::TextDesc desc, float maxWidth, float minSize) {
-  desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, minSize, desc.text, maxWidth);
-  desc.text = recortar(scene.metrics(), desc.font.c_str(), desc.size, desc.text, maxWidth);
-  return scene.text(parent, desc);
 }
 
 void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title) {
