@@ -47,19 +47,24 @@ int main(int argc, char** argv) {
   d.pixelHeight = options->screenHeight;
   d.orientation = *rt::parseOrientation(options->orientation);
   d.nowEpoch = options->nowEpoch;
-  std::string error;
   if (!options->pushUrl.empty()) {
-    d.broker = rt::MqttPush::parseUrl(options->pushUrl, error);
+    auto broker = rt::MqttPush::parseUrl(options->pushUrl);
+    if (!broker) {
+      std::fprintf(stderr, "zelvo: --push-url: %s\n", broker.reason().c_str());
+      return 1;
+    }
+    d.broker = broker.value();
     d.broker->user = options->pushUser;
     if (const char* password = std::getenv(zelvo::kPushPasswordVariable)) d.broker->password = password;
   }
   std::printf("zelvo %s: assets in %s\n", ZELVO_VERSION, d.assetsDir.c_str());
   std::fflush(stdout);
-  auto desktop = rt::DesktopRuntime::create(d, error);
-  if (!desktop) {
-    std::fprintf(stderr, "zelvo: %s\n", error.c_str());
+  auto started = rt::DesktopRuntime::create(d);
+  if (!started) {
+    std::fprintf(stderr, "zelvo: %s\n", started.reason().c_str());
     return 1;
   }
+  auto desktop = std::move(started.value());
 
   zelvo::AppSettings settings;
   settings.serviceUrl = options->serviceUrl;
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
   hooks.readField = [&](const std::string& name) { return zelvo::readField(app, name); };
   hooks.say = [&](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
   zelvo::ScriptRunner runner(loop, hooks);
+  std::string error;
   if (!runner.run(commands, error)) {
     std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), error.c_str());
     return 1;

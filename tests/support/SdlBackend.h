@@ -26,8 +26,8 @@ struct SdlBackend {
     o.headless = true;
     o.fonts = &metrics.fonts();
     o.assetsDir = ZELVO_TEST_ASSETS;
-    std::string error;
-    frontend = rt::SdlFrontend::create(o, error);
+    auto made = rt::SdlFrontend::create(o);
+    if (made) frontend = std::move(made.value());
     std::filesystem::create_directories(shotsDir());
   }
   rt::TestRuntimeOptions options() {

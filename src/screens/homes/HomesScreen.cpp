@@ -244,7 +244,7 @@ bool HomesScreen::guardarusuario() {
     ctx_.notices.aviso(homes::viviendaYaGuardada());
     return false;
   }
-  const Result<> guardada = store.insertarVivienda(user, password, "0", vivienda);
+  const rt::Result<> guardada = store.insertarVivienda(user, password, "0", vivienda);
   store.usuariosendb();
   store.listadousuarios();
   if (!guardado(ctx_.datos, user)) {

@@ -62,6 +62,12 @@ void LinkDeviceScreen::cargarModulo() {
 
 bool LinkDeviceScreen::construida() const { return ctx_.g.ventana == ventana::addzelvo && grupo_.alive(); }
 
+void LinkDeviceScreen::guardarVivienda(const std::string& user, const std::string& password, const std::string& actual,
+                                       const std::string& nombre) {
+  if (auto guardada = ctx_.store.insertarVivienda(user, password, actual, nombre); !guardada)
+    ctx_.log.info_con("La vivienda no se ha podido guardar: " + guardada.reason(), 3);
+}
+
 void LinkDeviceScreen::cancelarTimers() {
   esperando_recibir_redes_wifi_.cancel();
   esperando_mostrar_redes_wifis_.cancel();
@@ -517,7 +523,7 @@ void LinkDeviceScreen::alConfigurar(const ConfigOutcome& out) {
     case ConfigOutcome::What::Aceptada:
       if (out.primera) {
         // 8, no home was loaded: the proposed account becomes the home "habitual".
-        store.insertarVivienda(r.user, r.password, "1", "habitual");
+        guardarVivienda(r.user, r.password, "1", "habitual");
         store.SQLtoVariables();
         if (r.flag == "n")
           ctx_.registration.registrar(RegistrationDesc{out.enviada.user, out.enviada.password, r.idzelvo, r.zona, true},
@@ -528,7 +534,7 @@ void LinkDeviceScreen::alConfigurar(const ConfigOutcome& out) {
         ctx_.notices.aviso(enlace::enlacePrimerUso());
       } else {
         // 8, a home was loaded: a second home "apartamento" unless that user is stored.
-        store.insertarVivienda(r.user, r.password, "0", "apartamento");
+        guardarVivienda(r.user, r.password, "0", "apartamento");
         if (r.flag == "n")
           ctx_.registration.registrar(RegistrationDesc{r.user, r.password, r.idzelvo, r.zona, false}, alRegistrar());
         store.cambio_usuario_seleccionado(r.user);
