@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Core.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Palette.h"
 #include "core/TextFit.h"
@@ -22,9 +23,9 @@ constexpr uint64_t kAnswersKept = 32;
 constexpr float kSmallest = 20;
 
 // The help overlay of a screen, or "" when it has none.
-std::string overlayFor(const Text& ventana) {
-  if (ventana == "principal") return "images/desc_pantalla_principal.png";
-  if (ventana == "zelvo") return "images/descr_pantalla_programacion.png";
+std::string overlayFor(const Text& name) {
+  if (const DeviceType* t = deviceTypeOfVentana(name)) return std::string(t->helpImage);
+  if (name == ventana::zelvo) return "images/descr_pantalla_programacion.png";
   return "";
 }
 

@@ -20,9 +20,6 @@ namespace zelvo {
 
 struct Core;
 
-// The status list of every device of one type of the account.
-const char* statusPath(DeviceKind kind);
-
 struct StatusEvent {
   enum class What {
     SinConexion,      // the thermostat poll failed in transport

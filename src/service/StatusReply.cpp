@@ -5,8 +5,6 @@
 
 namespace zelvo {
 
-size_t recordLength(DeviceKind kind) { return kind == DeviceKind::Thermostat ? 23 : 12; }
-
 std::string thermostatFields(const std::string& reply) {
   if (reply.size() < 2) return "";
   return reply.substr(1, reply.size() - 2);

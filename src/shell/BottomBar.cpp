@@ -1,5 +1,6 @@
 #include "shell/BottomBar.h"
 
+#include "core/DeviceTable.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -18,7 +19,7 @@ constexpr int64_t kSwipeDelayMs = 150;
 constexpr float kSwipeDistance = 260;
 constexpr float kZoneW = 125, kZoneH = 70;
 
-bool isDeviceScreen(const Text& ventana) { return ventana && ventana::esDispositivo(*ventana); }
+bool isDeviceScreen(const Text& ventana) { return deviceTypeOfVentana(ventana) != nullptr; }
 
 }  // namespace
 
@@ -60,7 +61,7 @@ void BottomBar::escenaprincipal() {
   rt::Obj fondo = fondo_;
   bool swipe = false;
   if (ctx_.datos.zona) {
-    if (ctx_.g.ventana != "addzelvo") {
+    if (ctx_.g.ventana != ventana::addzelvo) {
       scene.image(botonesinferior_, "images/botonstat.png", 650, 20, 60, 60);
       scene.circle(botonesinferior_, 650, 20, 30).noFill().onTouch([this](const rt::TouchEvent& e) {
         return abrirPantalla(e, ventana::estadisticas);
@@ -136,9 +137,9 @@ bool BottomBar::abrirDispositivo(const rt::TouchEvent& e, const std::string& ven
   return true;
 }
 
-bool BottomBar::principal(const rt::TouchEvent& e) { return abrirDispositivo(e, "principal"); }
-bool BottomBar::persi(const rt::TouchEvent& e) { return abrirDispositivo(e, "persi"); }
-bool BottomBar::medidor(const rt::TouchEvent& e) { return abrirDispositivo(e, "medidor"); }
+bool BottomBar::principal(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::principal)); }
+bool BottomBar::persi(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::persi)); }
+bool BottomBar::medidor(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::medidor)); }
 
 // Judged afresh at every event of the gesture, so the switch happens while the
 // finger still moves.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Modes.h"
 #include "core/Notices.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
@@ -25,9 +26,9 @@ PendingChange::PendingChange(Context& ctx, DeviceScreenState& dev, PendingView& 
 void PendingChange::pasoPulsado(double step, const rt::TouchEvent& e) {
   if (!aceptarToque(ctx_.g, e)) return;
   const Text& modo = ctx_.datos.modo;
-  if (modo == "MANUAL") {
+  if (modo == modo::manual) {
     aplicar(step);
-  } else if (modo == "ZELVO") {
+  } else if (modo == modo::automatico) {
     const NoticeDesc q = questionNotice(
         "Cambiar de Modo", {" El modo seleccionado es ", " Programacion", "¿Quiere cambiar a modo Manual?", "", ""});
     dev_.esperando_respuesta_z = ctx_.notices.preguntar(q, [this, step](const std::string& answer) {

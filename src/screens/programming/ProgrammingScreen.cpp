@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -40,8 +41,8 @@ void ProgrammingScreen::escenaprincipal() {
   rt::Scene& scene = ctx_.rt.scene;
   ctx_.g.ventana = "zelvo";
   estado_actual_ = "normal";
-  if (d.tipo_de_dispostivo == "ZELVO") unidad_ = "º";
-  if (d.tipo_de_dispostivo == "PERSI") unidad_ = "%";
+  if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && !t->programmeUnit.empty())
+    unidad_ = std::string(t->programmeUnit);
 
   grupo_ = scene.group(scene.root());
   scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
@@ -76,11 +77,17 @@ void ProgrammingScreen::reconstruir() {
   escenaprincipal();
 }
 
+bool ProgrammingScreen::programaFijo(const Datos& d) {
+  const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo);
+  return t && t->programmeMode;
+}
+
 bool ProgrammingScreen::datosListos() const {
   const Datos& d = ctx_.datos;
   if (ctx_.g.ventana != "zelvo" || !d.user || !d.tempsel || !d.idzelvo) return false;
-  // A blinds controller's status carries neither value; its programme is the default one.
-  if (d.tipo_de_dispostivo == "PERSI") return true;
+  // A type with a fixed programme mode (a blinds controller) carries neither value in
+  // its status; its programme is the default one.
+  if (programaFijo(d)) return true;
   return d.histe && d.calref;
 }
 
@@ -108,7 +115,7 @@ void ProgrammingScreen::dibujarTitulo() {
       rt::TextDesc{"Programacion de " + d.zona.value_or(""), rt::kAppFont, 40, 0, kTitleY, palette::kPrimaryDark}, 540,
       24);
   title.pos(360 - title.width() / 2, kTitleY);
-  if (d.tipo_de_dispostivo != "PERSI")
+  if (!programaFijo(d))
     textoCentrado(scene, titulo_,
                   rt::TextDesc{std::string("Modo ") + (d.calref == "C" ? "Calefaccion" : "Refrigeracion"),
                                rt::kSystemFont, 24, 0, kModeY, palette::kTextMuted},

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -87,7 +88,7 @@ void SettingsScreen::dibujarEnviar() {
   rt::Obj label = scene.text(grupo_, rt::TextDesc{"Enviar", rt::kAppFont, 30, 0, 0, palette::kOnPrimary});
   // The artwork's face is its top 54 points.
   label.pos(kEnviarX + (kEnviarW - label.width()) / 2, kEnviarY + (54 - label.height()) / 2);
-  if (ctx_.datos.tipo_de_dispostivo == "CONSU") {
+  if (const DeviceType* t = deviceTypeOf(ctx_.datos.tipo_de_dispostivo); t && t->consumptionTarget) {
     boton.onTouch([this](const rt::TouchEvent& e) { return ctx_.consumption.envio_consumo_mensual(e); });
   } else {
     boton.onTouch([this](const rt::TouchEvent& e) {
@@ -127,7 +128,8 @@ void SettingsScreen::dibujarPestanas() {
 bool SettingsScreen::valoresListos() const {
   const Datos& d = ctx_.datos;
   if (ctx_.g.ventana != "ajustes" || !d.user || !d.tempsel) return false;
-  return d.tipo_de_dispostivo != "ZELVO" || (d.histe && d.diferencial);
+  const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo);
+  return !(t && t->thermostatSettings) || (d.histe && d.diferencial);
 }
 
 void SettingsScreen::comprobarBloques() {
@@ -141,7 +143,8 @@ void SettingsScreen::dibujarBloques() {
   bloques_.remove();
   bloques_ = ctx_.rt.scene.group(grupo_);
   const std::string& tab = d.tipo_ajuste;
-  const bool termostato = d.tipo_de_dispostivo == "ZELVO";
+  const DeviceType* tipo = deviceTypeOf(d.tipo_de_dispostivo);
+  const bool termostato = tipo && tipo->thermostatSettings;
   float y = kFirstBlock;
   if (tab == "temperatura") {
     y = stepper(Stepped::histe, " Histeresis: ", y);
@@ -173,8 +176,9 @@ void SettingsScreen::dibujarBloques() {
   } else if (tab == "medidor") {
     stepper(Stepped::consumo, " Consumo Mensual Objetivo: ", y);
   } else if (tab == "calibrar") {
-    if (d.tipo_de_dispostivo == "PERSI") calibracion_.start(CalibrationSequence::persiana());
-    if (d.tipo_de_dispostivo == "CONSU") calibracion_.start(CalibrationSequence::medidor());
+    const CalibrationKind calibration = tipo ? tipo->calibration : CalibrationKind::None;
+    if (calibration == CalibrationKind::Blinds) calibracion_.start(CalibrationSequence::persiana());
+    if (calibration == CalibrationKind::Meter) calibracion_.start(CalibrationSequence::medidor());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -221,9 +222,11 @@ void StatisticsScreen::alRecibir(const std::string& tipo, const std::string& ini
                                                        " de este dispositivo. ", " Intentelo de nuevo ", ""}));
     return;
   }
-  if (tipo == "ZELVO") {
+  const DeviceType* t = deviceTypeOf(tipo);
+  const StatisticsSummary summary = t ? t->statisticsSummary : StatisticsSummary::Consumption;
+  if (summary == StatisticsSummary::Temperature) {
     grafica_tempmaxmin(*fields);
-  } else if (tipo == "PERSI") {
+  } else if (summary == StatisticsSummary::Travel) {
     grafica_persi_recorrido(*fields);
   } else {
     grafica_consu(*fields);
