@@ -36,7 +36,9 @@ struct DeviceType {
   std::string_view ventana;  // its screen
   int position;              // place in the swipe order and in `pos_ventana`, from 1
   std::string_view statusPath;
-  size_t recordLength;         // fields per device in the status reply
+  size_t recordLength;  // fields per device in the status reply
+  // `altura_centro` for n devices: 310 - centreStep * n - centreLift.
+  double centreStep, centreLift;
   std::string_view helpImage;  // the help overlay of its screen; "" for none
   std::span<const SettingsTab> settingsTabs;
   bool thermostatSettings;  // hysteresis, differential and the rest, published in the settings record
@@ -66,6 +68,8 @@ inline constexpr DeviceType kDeviceTypes[] = {
      .position = 1,
      .statusPath = "/zelvo/php/datos_to_app_zelvohiste.php",
      .recordLength = 23,
+     .centreStep = 35,
+     .centreLift = 0,
      .helpImage = "images/desc_pantalla_principal.png",
      .settingsTabs = device_table::kThermostatTabs,
      .thermostatSettings = true,
@@ -85,6 +89,8 @@ inline constexpr DeviceType kDeviceTypes[] = {
      .position = 2,
      .statusPath = "/zelvo/php/datos_to_app_persi.php",
      .recordLength = 12,
+     .centreStep = 45,
+     .centreLift = 0,
      .helpImage = "",
      .settingsTabs = device_table::kBlindsTabs,
      .thermostatSettings = false,
@@ -104,6 +110,8 @@ inline constexpr DeviceType kDeviceTypes[] = {
      .position = 3,
      .statusPath = "/zelvo/php/datos_to_app_medidor.php",
      .recordLength = 12,
+     .centreStep = 35,
+     .centreLift = 50,
      .helpImage = "",
      .settingsTabs = device_table::kMeterTabs,
      .thermostatSettings = false,

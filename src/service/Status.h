@@ -56,7 +56,7 @@ class Status {
 
   Core& core_;
   Listener listener_;
-  std::array<bool, 3> open_{};
+  std::array<bool, std::size(kDeviceTypes)> open_{};  // by kind
 };
 
 }  // namespace zelvo
