@@ -100,6 +100,7 @@ class App : private Navigation {
   void cerrarTodas() override;
   void cargarModulo(std::string_view ventana) override;
   void iniciar() override;
+  void setCurrent(std::string_view ventana) override { g.ventana = std::string(ventana); }
 };
 
 }  // namespace zelvo

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Core.h"
+#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Palette.h"
@@ -170,10 +171,7 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
   if (desc.kind == "a") {
     centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);
     box.onTouch([this](const rt::TouchEvent& e) {
-      if (e.phase == rt::Phase::Ended && e.time > core_.g.pretime + kCloseDelayMs) {
-        cerrar();
-        core_.g.pretime = e.time;
-      }
+      if (aceptarToque(core_.g, e, kCloseDelayMs)) cerrar();
       return true;
     });
   } else if (desc.kind == "c") {
@@ -211,13 +209,10 @@ void Notices::ventana_informacion(const rt::TouchEvent&) {
   nuevoGrupo();
   mostrarGrupo();
   core_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && e.time > core_.g.pretime + kCloseDelayMs) {
-      cerrar();
-      core_.g.pretime = e.time;
-    }
+    if (aceptarToque(core_.g, e, kCloseDelayMs)) cerrar();
     return true;
   });
-  core_.g.pretime = core_.rt.clock.now();
+  markTouch(core_.g, core_.rt.clock.now());
   core_.datos.aviso_mostrado = "SI";
 }
 

@@ -1,5 +1,6 @@
 #include "shell/BottomBar.h"
 
+#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
@@ -115,10 +116,10 @@ void BottomBar::limpiarprevia() {
 }
 
 bool BottomBar::abrirPantalla(const rt::TouchEvent& e, std::string_view ventana) {
-  if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kButtonDelayMs) {
+  if (waitedOver(ctx_.g, e, kButtonDelayMs)) {
     limpiarprevia();
-    ctx_.g.ventana = std::string(ventana);
-    ctx_.g.pretime = e.time;
+    ctx_.nav.setCurrent(ventana);
+    markTouch(ctx_.g, e.time);
     ctx_.nav.abrir(ventana);
   }
   return true;
@@ -127,11 +128,11 @@ bool BottomBar::abrirPantalla(const rt::TouchEvent& e, std::string_view ventana)
 // The openers act on an ended touch, or on any touch more than 100 ms after the last
 // accepted one: the swipe calls them while the finger still moves.
 bool BottomBar::abrirDispositivo(const rt::TouchEvent& e, const std::string& ventana) {
-  if (e.phase == rt::Phase::Ended || e.time > ctx_.g.pretime + kButtonDelayMs) {
+  if (waitedOver(ctx_.g, e, kButtonDelayMs, TouchPhase::EndedOrLate)) {
     limpiarprevia();
     inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
-    ctx_.g.ventana = ventana;
-    ctx_.g.pretime = e.time;
+    ctx_.nav.setCurrent(ventana);
+    markTouch(ctx_.g, e.time);
     ctx_.nav.iniciar();
   }
   return true;
@@ -144,7 +145,7 @@ bool BottomBar::medidor(const rt::TouchEvent& e) { return abrirDispositivo(e, st
 // Judged afresh at every event of the gesture, so the switch happens while the
 // finger still moves.
 bool BottomBar::deslizar(const rt::TouchEvent& e) {
-  if (e.time <= ctx_.g.pretime + kSwipeDelayMs) return true;
+  if (!waitedOver(ctx_.g, e, kSwipeDelayMs, TouchPhase::Any)) return true;
   int step = 0;
   if (e.xStart - e.x > kSwipeDistance)
     step = -1;  // the finger moved left
@@ -155,7 +156,7 @@ bool BottomBar::deslizar(const rt::TouchEvent& e) {
   if (!target) return true;
   ctx_.datos.pos_ventana = *target;
   cambiar(e);
-  ctx_.g.pretime = e.time;
+  markTouch(ctx_.g, e.time);
   return true;
 }
 
@@ -171,7 +172,7 @@ void BottomBar::cambiar(const rt::TouchEvent& e) {
   ctx_.rt.prefs.set("app", "ult_ventana", ventana);
   ctx_.log.info_con("ult_ventana guardada: " + ctx_.rt.prefs.get("app", "ult_ventana").value_or(""), 3);
   // The opener's time test passes whatever `pretime` held.
-  ctx_.g.pretime = e.time - 500;
+  markTouch(ctx_.g, e.time - 500);
   abrirDispositivo(e, ventana);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Debounce.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "service/Cloud.h"

@@ -29,7 +29,7 @@ void StartSequence::startUp() {
   });
   // 4. First run: both preferences in one write.
   if (!ctx_.rt.prefs.get("app", "notify_enc"))
-    ctx_.rt.prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", "principal"}});
+    ctx_.rt.prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", std::string(ventana::principal)}});
   // 5. Shared containers and `datos`, then the full reset.
   ctx_.g.prog_dia.assign(7, std::nullopt);
   ctx_.g.datos_temp.clear();

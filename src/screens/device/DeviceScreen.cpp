@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Debounce.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "screens/device/DeviceFormat.h"
@@ -31,7 +33,7 @@ DeviceScreen::DeviceScreen(Context& ctx, DeviceScreenState& dev, DeviceScreenDes
     : ctx_(ctx), dev_(dev), desc_(std::move(desc)) {}
 
 void DeviceScreen::escenaprincipal() {
-  ctx_.g.ventana = desc_.ventana;
+  ctx_.nav.setCurrent(desc_.ventana);
   ctx_.rt.prefs.set("app", "ult_ventana", desc_.ventana);
   alConstruir();
   ctx_.datos.idzelvo.reset();
@@ -77,7 +79,7 @@ void DeviceScreen::borrarescenaprincipal() {
   ctx_.datos.cargando_modo = 0;
   dev_.mensaje_mostrado = 0;
   dev_.mov_izquierda = -1;
-  ctx_.g.pretime = 0;
+  forgetTouches(ctx_.g);
 }
 
 void DeviceScreen::alEstado(const StatusEvent& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Debounce.h"
 #include "core/Modes.h"
 #include "core/Notices.h"
 #include "screens/device/DeviceFormat.h"

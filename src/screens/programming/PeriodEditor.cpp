@@ -1,5 +1,6 @@
 #include "screens/programming/PeriodEditor.h"
 
+#include "core/Debounce.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "screens/programming/ProgrammeLayout.h"

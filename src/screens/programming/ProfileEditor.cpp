@@ -1,5 +1,6 @@
 #include "screens/programming/ProfileEditor.h"
 
+#include "core/Debounce.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"

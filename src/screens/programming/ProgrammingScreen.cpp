@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/Ventana.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "service/Cloud.h"
 #include "service/ProgrammeDay.h"
@@ -39,7 +42,7 @@ void ProgrammingScreen::escenaprincipal() {
   borrarescenaprincipal();
   Datos& d = ctx_.datos;
   rt::Scene& scene = ctx_.rt.scene;
-  ctx_.g.ventana = "zelvo";
+  ctx_.nav.setCurrent(ventana::zelvo);
   estado_actual_ = "normal";
   if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && !t->programmeUnit.empty())
     unidad_ = std::string(t->programmeUnit);
@@ -84,7 +87,7 @@ bool ProgrammingScreen::programaFijo(const Datos& d) {
 
 bool ProgrammingScreen::datosListos() const {
   const Datos& d = ctx_.datos;
-  if (ctx_.g.ventana != "zelvo" || !d.user || !d.tempsel || !d.idzelvo) return false;
+  if (ctx_.g.ventana != ventana::zelvo || !d.user || !d.tempsel || !d.idzelvo) return false;
   // A type with a fixed programme mode (a blinds controller) carries neither value in
   // its status; its programme is the default one.
   if (programaFijo(d)) return true;
@@ -123,7 +126,7 @@ void ProgrammingScreen::dibujarTitulo() {
 }
 
 void ProgrammingScreen::refrescar() {
-  if (ctx_.g.ventana != "zelvo" || estado_actual_ == "perfil") return;
+  if (ctx_.g.ventana != ventana::zelvo || estado_actual_ == "perfil") return;
   if (ctx_.datos.programacion_recibida_desde_db == 1) {
     presentar_graficas_7dias(0);
     return;
@@ -187,8 +190,7 @@ void ProgrammingScreen::dibujarFila(int day) {
 }
 
 bool ProgrammingScreen::toqueDia(int day, const rt::TouchEvent& e) {
-  if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kDayTapDelayMs) {
-    ctx_.g.pretime = e.time;
+  if (aceptarToque(ctx_.g, e, kDayTapDelayMs)) {
     if (!duplicar_) {
       acciones_.remove();
       semana_.remove();
@@ -230,15 +232,13 @@ void ProgrammingScreen::dibujarBarraAcciones() {
   label("Perfil Temp.", 580, y + 16, kLabelInk);
 
   scene.rect(acciones_, 30, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kDayTapDelayMs) {
-      ctx_.g.pretime = e.time;
+    if (aceptarToque(ctx_.g, e, kDayTapDelayMs)) {
       confirmarBorrado();
     }
     return true;
   });
   scene.rect(acciones_, 250, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kDayTapDelayMs) {
-      ctx_.g.pretime = e.time;
+    if (aceptarToque(ctx_.g, e, kDayTapDelayMs)) {
       duplicar_ = true;
       ctx_.notices.aviso(
           infoNotice("Duplicar Programacion", {"Para duplicar la programacion ", "debe pulsar sobre el dia ",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Debounce.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
@@ -99,7 +100,7 @@ void LinkDeviceScreen::escenaprincipal() {
   // the earlier view goes on.
   cancelarTimers();
   quitarCampos();
-  ctx_.g.ventana = std::string(ventana::addzelvo);
+  ctx_.nav.setCurrent(ventana::addzelvo);
   lista_mostrada_ = 0;
   buscando_redes_ = 0;
 
@@ -214,9 +215,8 @@ void LinkDeviceScreen::volverAlInicio() {
 }
 
 bool LinkDeviceScreen::bloqueintroducirdatoswifi(const rt::TouchEvent& e) {
-  if (e.phase != rt::Phase::Began || e.time <= ctx_.g.pretime + kBloqueDelayMs) return true;
   // 1.
-  ctx_.g.pretime = e.time;
+  if (!aceptarToque(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
   if (ctx_.rt.wifi) ctx_.rt.wifi->requestPermission("android.permission.ACCESS_WIFI_STATE");
   ssid_select_.clear();
   campoPass_.remove();
@@ -412,10 +412,9 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
 }
 
 bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
-  if (e.phase != rt::Phase::Began || e.time <= ctx_.g.pretime + kBloqueDelayMs) return true;
   // 1.
+  if (!aceptarToque(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
   bloques_.remove();
-  ctx_.g.pretime = e.time;
   rt::Scene& scene = ctx_.rt.scene;
   grupo_.toFront();
   direccion_.remove();
@@ -461,7 +460,7 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
 }
 
 bool LinkDeviceScreen::enviarIp(const rt::TouchEvent& e) {
-  if (e.phase != rt::Phase::Ended || e.time <= ctx_.g.pretime + kBotonDelayMs) return true;
+  if (!waitedOver(ctx_.g, e, kBotonDelayMs)) return true;
   // 6.
   ctx_.datos.aviso_mostrado = "NO";
   ctx_.rt.fields.dismissKeyboard();
@@ -483,7 +482,7 @@ bool LinkDeviceScreen::enviarIp(const rt::TouchEvent& e) {
   textoCentrado(scene, estado_,
                 rt::TextDesc{" Contactando con el dispositivo...", rt::kAppFont, 26, 0, 740, palette::kTextMuted}, 360);
   iniciarzelvoipwifi();
-  ctx_.g.pretime = e.time;
+  markTouch(ctx_.g, e.time);
   return true;
 }
 

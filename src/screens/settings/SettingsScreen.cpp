@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/Ventana.h"
 #include "screens/settings/SettingsTabs.h"
 #include "service/Cloud.h"
 #include "service/Commands.h"
@@ -56,7 +59,7 @@ void SettingsScreen::escenaprincipal() {
   // Built anew: nothing of an earlier build stays.
   borrarescenaprincipal();
   Datos& d = ctx_.datos;
-  ctx_.g.ventana = "ajustes";
+  ctx_.nav.setCurrent(ventana::ajustes);
   d.tipo_ajuste = ajustes::pestanaMostrada(d.tipo_ajuste, d.tipo_de_dispostivo);
 
   rt::Scene& scene = ctx_.rt.scene;
@@ -127,7 +130,7 @@ void SettingsScreen::dibujarPestanas() {
 
 bool SettingsScreen::valoresListos() const {
   const Datos& d = ctx_.datos;
-  if (ctx_.g.ventana != "ajustes" || !d.user || !d.tempsel) return false;
+  if (ctx_.g.ventana != ventana::ajustes || !d.user || !d.tempsel) return false;
   const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo);
   return !(t && t->thermostatSettings) || (d.histe && d.diferencial);
 }

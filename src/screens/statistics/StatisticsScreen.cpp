@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
@@ -88,7 +90,7 @@ struct StatisticsScreen::SummaryDesc {
 StatisticsScreen::StatisticsScreen(Context& ctx) : ctx_(ctx), calendario_(ctx.rt.scene) {}
 
 void StatisticsScreen::escenaprincipal() {
-  ctx_.g.ventana = std::string(ventana::estadisticas);
+  ctx_.nav.setCurrent(ventana::estadisticas);
   rt::Scene& scene = ctx_.rt.scene;
   borrarescenaprincipal();
   grupo_ = scene.group(scene.root());
