@@ -28,13 +28,12 @@ int main(int argc, char** argv) {
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    std::string error;
-    auto parsed = zelvo::parseScript(ss.str(), error);
+    auto parsed = zelvo::parseScript(ss.str());
     if (!parsed) {
-      std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), error.c_str());
+      std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), parsed.reason().c_str());
       return 1;
     }
-    commands = std::move(*parsed);
+    commands = std::move(parsed.value());
   }
 
   rt::DesktopOptions d;
@@ -88,9 +87,8 @@ int main(int argc, char** argv) {
   hooks.readField = [&](const std::string& name) { return zelvo::readField(app, name); };
   hooks.say = [&](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
   zelvo::ScriptRunner runner(loop, hooks);
-  std::string error;
-  if (!runner.run(commands, error)) {
-    std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), error.c_str());
+  if (auto ran = runner.run(commands); !ran) {
+    std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), ran.reason().c_str());
     return 1;
   }
   return 0;
