@@ -21,7 +21,7 @@ void markTouch(Globals& g, int64_t time) { g.pretime = time; }
 
 void forgetTouches(Globals& g) { g.pretime = 0; }
 
-bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs, TouchPhase phase) {
+bool acceptTouch(Globals& g, const rt::TouchEvent& e, int64_t delayMs, TouchPhase phase) {
   if (!waitedOver(g, e, delayMs, phase)) return false;
   markTouch(g, e.time);
   return true;

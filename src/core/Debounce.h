@@ -24,6 +24,6 @@ void markTouch(Globals& g, int64_t time);
 void forgetTouches(Globals& g);
 
 // `waitedOver`, and then `e` marked as the last accepted touch.
-bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs = 100, TouchPhase phase = TouchPhase::Ended);
+bool acceptTouch(Globals& g, const rt::TouchEvent& e, int64_t delayMs = 100, TouchPhase phase = TouchPhase::Ended);
 
 }  // namespace zelvo

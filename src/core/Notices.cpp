@@ -171,7 +171,7 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
   if (desc.kind == "a") {
     centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);
     box.onTouch([this](const rt::TouchEvent& e) {
-      if (aceptarToque(core_.g, e, kCloseDelayMs)) cerrar();
+      if (acceptTouch(core_.g, e, kCloseDelayMs)) cerrar();
       return true;
     });
   } else if (desc.kind == "c") {
@@ -209,7 +209,7 @@ void Notices::ventana_informacion(const rt::TouchEvent&) {
   nuevoGrupo();
   mostrarGrupo();
   core_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
-    if (aceptarToque(core_.g, e, kCloseDelayMs)) cerrar();
+    if (acceptTouch(core_.g, e, kCloseDelayMs)) cerrar();
     return true;
   });
   markTouch(core_.g, core_.rt.clock.now());

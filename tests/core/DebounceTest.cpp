@@ -29,7 +29,7 @@ TEST(Debounce, PhasesAndTheDelaysBound) {
     const rt::TouchEvent e{.phase = c.phase, .time = c.time};
     EXPECT_EQ(waitedOver(g, e, 100, c.when), c.taken);
     EXPECT_EQ(g.pretime, 1000);  // asking changes nothing
-    EXPECT_EQ(aceptarToque(g, e, 100, c.when), c.taken);
+    EXPECT_EQ(acceptTouch(g, e, 100, c.when), c.taken);
     EXPECT_EQ(g.pretime, c.taken ? c.time : 1000);
   }
 }
@@ -37,11 +37,11 @@ TEST(Debounce, PhasesAndTheDelaysBound) {
 TEST(Debounce, AfterForgettingTheNextTouchPasses) {
   Globals g;
   markTouch(g, 5000);
-  EXPECT_FALSE(aceptarToque(g, {.phase = rt::Phase::Ended, .time = 5050}));
+  EXPECT_FALSE(acceptTouch(g, {.phase = rt::Phase::Ended, .time = 5050}));
   forgetTouches(g);
-  EXPECT_TRUE(aceptarToque(g, {.phase = rt::Phase::Ended, .time = 101}));
+  EXPECT_TRUE(acceptTouch(g, {.phase = rt::Phase::Ended, .time = 101}));
   // A second tap within the delay of the first is dropped.
-  EXPECT_FALSE(aceptarToque(g, {.phase = rt::Phase::Ended, .time = 150}));
+  EXPECT_FALSE(acceptTouch(g, {.phase = rt::Phase::Ended, .time = 150}));
 }
 
 }  // namespace

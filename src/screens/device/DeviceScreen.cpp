@@ -287,7 +287,7 @@ void DeviceScreen::mostrarCarga() {
   card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
   // While the screen asks slowly, a touch on the line asks at once.
   card.onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && reintentando() && aceptarToque(ctx_.g, e)) {
+    if (e.phase == rt::Phase::Ended && reintentando() && acceptTouch(ctx_.g, e)) {
       dev_.reintento_timer.cancel();
       reintentar();
     }

@@ -25,7 +25,7 @@ PendingChange::PendingChange(Context& ctx, DeviceScreenState& dev, PendingView& 
     : ctx_(ctx), dev_(dev), view_(view), rule_(rule) {}
 
 void PendingChange::pasoPulsado(double step, const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   const Text& modo = ctx_.datos.modo;
   if (modo == modo::manual) {
     aplicar(step);
@@ -76,7 +76,7 @@ void PendingChange::modoPulsado(const std::string& mode, const rt::TouchEvent& e
   Datos& d = ctx_.datos;
   DeviceScreenState& dev = dev_;
   if (d.modo == mode) return;
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   d.nuevo_modo = mode;
   ctx_.commands.enviamos_modo_mqtt(mode);
   dev.sondeos_pendiente = 0;

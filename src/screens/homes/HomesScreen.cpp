@@ -149,7 +149,7 @@ void HomesScreen::dibujarSelector(const std::string& seccion) {
     scene.rect(grupo_, x, kSelectorY, w, kSelectorH)
         .noFill()
         .onTouch([this, parte = std::string(kPartes[i].seccion)](const rt::TouchEvent& e) {
-          if (aceptarToque(ctx_.g, e, kSelectorDelayMs)) {
+          if (acceptTouch(ctx_.g, e, kSelectorDelayMs)) {
             ctx_.datos.seleccion_vivienda = parte;
             reconstruir();
           }
@@ -190,7 +190,7 @@ void HomesScreen::dibujarAnadir() {
   // The artwork's face is its top 54 points; the label sits in its middle.
   t.pos(360 - t.width() / 2, kEnviarY + (54 - t.height()) / 2);
   enviarBoton.onTouch([this](const rt::TouchEvent& e) {
-    if (aceptarToque(ctx_.g, e, kEnviarDelayMs)) enviar();
+    if (acceptTouch(ctx_.g, e, kEnviarDelayMs)) enviar();
     return true;
   });
 }
@@ -355,7 +355,7 @@ void HomesScreen::dibujarFilas(float top) {
 }
 
 bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user) {
-  if (!aceptarToque(ctx_.g, e, kElegirDelayMs, TouchPhase::Any)) return true;
+  if (!acceptTouch(ctx_.g, e, kElegirDelayMs, TouchPhase::Any)) return true;
   ctx_.store.marcarActual(user);
   ctx_.datos.usuarios.clear();
   olvidarCuenta(ctx_.datos);
@@ -365,7 +365,7 @@ bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user)
 }
 
 bool HomesScreen::borrarusuariodb(const rt::TouchEvent& e, const std::string& user) {
-  if (!aceptarToque(ctx_.g, e, kBorrarDelayMs, TouchPhase::Any)) return true;
+  if (!acceptTouch(ctx_.g, e, kBorrarDelayMs, TouchPhase::Any)) return true;
   pregunta_ = ctx_.notices.aviso(homes::preguntaBorrarVivienda());
   // Replaces (and so cancels) the wait of an earlier question.
   esperando_respuesta_ = ctx_.notices.esperarRespuesta(pregunta_, [this, user](const std::string& answer) {

@@ -190,7 +190,7 @@ void ProgrammingScreen::dibujarFila(int day) {
 }
 
 bool ProgrammingScreen::toqueDia(int day, const rt::TouchEvent& e) {
-  if (aceptarToque(ctx_.g, e, kDayTapDelayMs)) {
+  if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
     if (!duplicar_) {
       acciones_.remove();
       semana_.remove();
@@ -232,13 +232,13 @@ void ProgrammingScreen::dibujarBarraAcciones() {
   label("Perfil Temp.", 580, y + 16, kLabelInk);
 
   scene.rect(acciones_, 30, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (aceptarToque(ctx_.g, e, kDayTapDelayMs)) {
+    if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
       confirmarBorrado();
     }
     return true;
   });
   scene.rect(acciones_, 250, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (aceptarToque(ctx_.g, e, kDayTapDelayMs)) {
+    if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
       duplicar_ = true;
       ctx_.notices.aviso(
           infoNotice("Duplicar Programacion", {"Para duplicar la programacion ", "debe pulsar sobre el dia ",

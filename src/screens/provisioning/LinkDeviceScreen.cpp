@@ -159,7 +159,7 @@ void LinkDeviceScreen::dibujarBloque(float y, const std::string& heading, const 
 }
 
 bool LinkDeviceScreen::nuevavivienda(const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e, kBloqueDelayMs)) return true;
+  if (!acceptTouch(ctx_.g, e, kBloqueDelayMs)) return true;
   ctx_.datos.seleccion_vivienda = "anadir";
   borrarescenaprincipal();
   ctx_.nav.abrir(ventana::usuarios);
@@ -200,7 +200,7 @@ void LinkDeviceScreen::pasoPlataforma() {
 
 void LinkDeviceScreen::botonAtras() {
   ctx_.rt.scene.image(conexion_, "images/back.png", 640, 20, 60, 60).onTouch([this](const rt::TouchEvent& e) {
-    if (!aceptarToque(ctx_.g, e, kBotonDelayMs)) return true;
+    if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
     ctx_.g.redes_wifi.clear();
     ctx_.datos.aviso_mostrado = "NO";
     t_mover_linea_.cancel();
@@ -216,7 +216,7 @@ void LinkDeviceScreen::volverAlInicio() {
 
 bool LinkDeviceScreen::bloqueintroducirdatoswifi(const rt::TouchEvent& e) {
   // 1.
-  if (!aceptarToque(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
+  if (!acceptTouch(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
   if (ctx_.rt.wifi) ctx_.rt.wifi->requestPermission("android.permission.ACCESS_WIFI_STATE");
   ssid_select_.clear();
   campoPass_.remove();
@@ -321,7 +321,7 @@ void LinkDeviceScreen::mostrarLista() {
                                            24, 0, 0, palette::kPrimaryDark});
     t.pos(x + 12, y + (kChipH - t.height()) / 2);
     g.onTouch([this, name](const rt::TouchEvent& e) {
-      if (!aceptarToque(ctx_.g, e, kRedDelayMs)) return true;
+      if (!acceptTouch(ctx_.g, e, kRedDelayMs)) return true;
       elegirRed(name);
       return true;
     });
@@ -370,7 +370,7 @@ void LinkDeviceScreen::introduccion_datos() {
 }
 
 bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e, kBotonDelayMs)) return true;
+  if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
   const std::string password = campoPass_.text();
   const std::string zona = campoZona_.text();
   ctx_.rt.fields.dismissKeyboard();
@@ -413,7 +413,7 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
 
 bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
   // 1.
-  if (!aceptarToque(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
+  if (!acceptTouch(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
   bloques_.remove();
   rt::Scene& scene = ctx_.rt.scene;
   grupo_.toFront();
@@ -445,7 +445,7 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
   }
   // 4.
   boton(direccion_, 110, top + 230, "Atras").onTouch([this](const rt::TouchEvent& e) {
-    if (!aceptarToque(ctx_.g, e, kBotonDelayMs)) return true;
+    if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
     // 5.
     ctx_.datos.aviso_mostrado = "NO";
     volverAlInicio();

@@ -95,7 +95,7 @@ void SettingsScreen::dibujarEnviar() {
     boton.onTouch([this](const rt::TouchEvent& e) { return ctx_.consumption.envio_consumo_mensual(e); });
   } else {
     boton.onTouch([this](const rt::TouchEvent& e) {
-      if (aceptarToque(ctx_.g, e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
+      if (acceptTouch(ctx_.g, e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
       return true;
     });
   }
@@ -119,7 +119,7 @@ void SettingsScreen::dibujarPestanas() {
     scene.rect(grupo_, x, kTabsY, kTabW, kTabsH)
         .noFill()
         .onTouch([this, value = std::string(tabs[i].value)](const rt::TouchEvent& e) {
-          if (!aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+          if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
           ctx_.datos.tipo_ajuste = value;
           borrarescenaprincipal();
           escenaprincipal();
@@ -270,7 +270,7 @@ float SettingsScreen::stepper(Stepped field, const std::string& title, float top
   for (const Zone& z : zones) {
     rt::Obj zone = scene.rect(bloques_, z.x, imageY, z.w, imageH);
     zone.noFill().onTouch([this, field, step = z.step, zone, mostrar](const rt::TouchEvent& e) mutable {
-      if (!dentro(zone, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+      if (!dentro(zone, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
       escribir(field, ajustes::paso(field, leer(field).value_or(0), step));
       mostrar();
       return true;
@@ -320,7 +320,7 @@ float SettingsScreen::selector(Chosen field, const std::string& title, const std
     rt::Obj img = scene.image(bloques_, file, x, arrowY, 70, 70);
     // clang 14 cannot capture a structured binding: copied.
     img.onTouch([this, field, arrow = arrow, img, mostrar](const rt::TouchEvent& e) mutable {
-      if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+      if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
       Text& f = campo(field);
       f = numberText(ajustes::elegir(field, parseNumber(f).value_or(0), arrow));
       mostrar();
@@ -341,7 +341,7 @@ float SettingsScreen::interruptor(Text& field, const std::string& title, const s
   rt::Obj img = scene.image(bloques_, field == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW,
                             kSwitchH_);
   img.onTouch([this, &field, img, delayMs, action](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, delayMs)) return true;
+    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, delayMs)) return true;
     field = field == "SI" ? "NO" : "SI";
     img.image(field == "SI" ? kOn : kOff);
     (this->*action)();
@@ -400,7 +400,7 @@ float SettingsScreen::calorFrio(float top) {
   };
   mostrar();
   img.onTouch([this, img, mostrar](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
     ctx_.datos.calref = ctx_.datos.calref == "C" ? "R" : "C";
     mostrar();
     ctx_.commands.enviamosdatoshistemqtt();
@@ -429,7 +429,7 @@ float SettingsScreen::activacion(float top) {
   ctx_.datos.boton_act = "NO";
   rt::Obj img = scene.image(bloques_, kOff, kSwitchX, rowY - 10, kSwitchW, kSwitchH_);
   img.onTouch([this, img](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
     Datos& d = ctx_.datos;
     const std::string name = nombre_.text();
     if (d.boton_act == "NO" && !name.empty()) {

@@ -133,12 +133,12 @@ void StatisticsScreen::dibujarSeleccion() {
                 rt::TextDesc{" Seleccion de un rango determinado", rt::kSystemFont, 24, 0, 384, palette::kText}, 360);
   botonImagen(scene, seleccion_, kStartColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Inicio")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (aceptarToque(ctx_.g, e)) abrirCalendario("fechainicio");
+        if (acceptTouch(ctx_.g, e)) abrirCalendario("fechainicio");
         return true;
       });
   botonImagen(scene, seleccion_, kEndColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Fin ")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (aceptarToque(ctx_.g, e)) abrirCalendario("fechafin");
+        if (acceptTouch(ctx_.g, e)) abrirCalendario("fechafin");
         return true;
       });
   const rt::TextDesc date{"", rt::kSystemBoldFont, 28, 0, kDateTextY, palette::kText};
@@ -157,7 +157,7 @@ void StatisticsScreen::dibujarSeleccion() {
 }
 
 void StatisticsScreen::rangoRapido(int dias, const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   const RangoFechas r = zelvo::rangoRapido(ctx_.rt.wall.now(), dias);
   pedir(r.inicio, r.fin);
 }
@@ -194,7 +194,7 @@ void StatisticsScreen::diaElegido(const std::string& ochoDigitos) {
 void StatisticsScreen::cerrar_calendario() { calendario_.quitar(); }
 
 void StatisticsScreen::enviar(const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   cerrar_calendario();
   const rt::LocalTime hoy = ctx_.rt.wall.now();
   pedir(selloDia(fechainiciotexto_, inicioInicial_, hoy), selloDia(fechafintexto_, finInicial_, hoy));
