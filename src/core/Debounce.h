@@ -2,7 +2,7 @@
 // The debounce of every touch listener. `pretime` holds the time of the last
 // accepted touch; a touch counts only when it comes more than the listener's delay
 // after it, and it becomes the last accepted one when the listener takes it. No
-// other code reads or writes `pretime`.
+// other app code reads or writes `pretime`.
 #include <cstdint>
 
 #include "core/Datos.h"
