@@ -132,8 +132,10 @@ void Notices::nuevoGrupo() {
 
 void Notices::mostrarGrupo() { core_.rt.fields.setHidden(true); }
 
+void Notices::markNoneShown() { core_.datos.aviso_mostrado = "NO"; }
+
 void Notices::cerrar() {
-  core_.datos.aviso_mostrado = "NO";
+  markNoneShown();
   faviso_.remove();
   shown_ = 0;
   core_.rt.fields.setHidden(false);

@@ -112,7 +112,7 @@ void BottomBar::limpiarprevia() {
   ctx_.nav.cerrar(ventana::persi);
   ctx_.nav.cerrar(ventana::medidor);
   ctx_.notices.quitar();
-  ctx_.datos.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
 }
 
 bool BottomBar::abrirPantalla(const rt::TouchEvent& e, std::string_view ventana) {

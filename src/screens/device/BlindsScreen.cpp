@@ -201,7 +201,7 @@ void BlindsScreen::sinDispositivos() {
       {" No encontramos ningun  ", " dispositivo Zelvo en", "esta vivienda", " ", "¡Por favor¡, Agrege alguno. "}));
   ctx_.log.info_con("datosestado_persi: no hay persianas en esta cuenta", 4);
   // The open question does not pause the screens the way a notice does.
-  d.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   pararSondeo(serial);
   if (d.idzelvo) return;
   // Held with the device screens' other answer wait, so the bar's clean-up and

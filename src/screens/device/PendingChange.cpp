@@ -33,7 +33,7 @@ void PendingChange::pasoPulsado(double step, const rt::TouchEvent& e) {
     const NoticeDesc q = questionNotice(
         "Cambiar de Modo", {" El modo seleccionado es ", " Programacion", "¿Quiere cambiar a modo Manual?", "", ""});
     dev_.esperando_respuesta_z = ctx_.notices.preguntar(q, [this, step](const std::string& answer) {
-      ctx_.datos.aviso_mostrado = "NO";
+      ctx_.notices.markNoneShown();
       dev_.esperando_respuesta_z.cancel();
       if (answer != "SI") return;
       // The target record carries the manual flag: the mode itself is not sent.

@@ -113,7 +113,7 @@ void ThermostatScreen::sinDispositivos() {
       "No hay Dispos. Asociados",
       {" No encontramos ningun  ", " dispositivo Zelvo en", "esta vivienda", "", "¡Por favor¡, Agrege alguno. "}));
   // The open question does not count as an open notice.
-  d.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   if (!d.idzelvo) {
     dev_.esperando_respuesta_z = ctx_.notices.esperarRespuesta(serial, [this](const std::string& answer) {
       if (answer != "SI") return;

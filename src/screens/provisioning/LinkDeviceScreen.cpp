@@ -91,7 +91,7 @@ void LinkDeviceScreen::borrarescenaprincipal() {
   for (rt::Obj* o : {&lineaEstado_, &estado_, &direccion_, &esperando_, &formulario_, &lista_, &animacion_,
                      &instrucciones_, &conexion_, &bloques_, &subtitulo_, &grupo_})
     o->remove();
-  ctx_.datos.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   ctx_.g.redes_wifi.clear();
 }
 
@@ -202,7 +202,7 @@ void LinkDeviceScreen::botonAtras() {
   ctx_.rt.scene.image(conexion_, "images/back.png", 640, 20, 60, 60).onTouch([this](const rt::TouchEvent& e) {
     if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
     ctx_.g.redes_wifi.clear();
-    ctx_.datos.aviso_mostrado = "NO";
+    ctx_.notices.markNoneShown();
     t_mover_linea_.cancel();
     volverAlInicio();
     return true;
@@ -392,7 +392,7 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
   }
   // 2.
   Datos& d = ctx_.datos;
-  d.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   // The set-up address (192.168.4.1 unless set otherwise).
   d.ip = ctx_.settings.apAddress;
   d.wificasa = ssid_select_;
@@ -447,7 +447,7 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
   boton(direccion_, 110, top + 230, "Atras").onTouch([this](const rt::TouchEvent& e) {
     if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
     // 5.
-    ctx_.datos.aviso_mostrado = "NO";
+    ctx_.notices.markNoneShown();
     volverAlInicio();
     return true;
   });
@@ -462,7 +462,7 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
 bool LinkDeviceScreen::enviarIp(const rt::TouchEvent& e) {
   if (!waitedOver(ctx_.g, e, kBotonDelayMs)) return true;
   // 6.
-  ctx_.datos.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   ctx_.rt.fields.dismissKeyboard();
   std::string ip;
   for (size_t i = 0; i < campoIp_.size(); ++i) {
