@@ -44,8 +44,8 @@ struct SdlBackend {
       o.fonts = &metrics.fonts();
       o.assetsDir = ZELVO_TEST_ASSETS;
       o.screenshotScale = float(o.windowWidth) / float(rt::SdlFrontend::kCanvasWidth);
-      std::string error;
-      windowScale = rt::SdlFrontend::create(o, error);
+      auto made = rt::SdlFrontend::create(o);
+      if (made) windowScale = std::move(made.value());
     }
     return windowScale && windowScale->screenshot(frame, path);
   }
