@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Debounce.h"
+#include "core/DeviceTable.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -258,8 +259,9 @@ bool HomesScreen::guardarusuario() {
 
 bool HomesScreen::dibujarSeleccion() {
   // Whether a home is then chosen or not, the next routing opens the thermostat.
-  ctx_.rt.prefs.set("app", "ult_ventana", std::string(ventana::principal));
-  ctx_.datos.pos_ventana = 1;
+  const DeviceType& thermostat = deviceType(DeviceKind::Thermostat);
+  ctx_.rt.prefs.set("app", "ult_ventana", std::string(thermostat.ventana));
+  ctx_.datos.pos_ventana = thermostat.position;
   const Datos& d = ctx_.datos;
   if (!d.vivienda) return false;
 
