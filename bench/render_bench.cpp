@@ -26,8 +26,8 @@ struct BusyScene {
     rt::SdlFrontendOptions o;
     o.headless = true;
     o.fonts = &metrics.fonts();
-    std::string error;
-    frontend = rt::SdlFrontend::create(o, error);
+    auto made = rt::SdlFrontend::create(o);
+    if (made) frontend = std::move(made.value());
 
     std::vector<std::string> images;
     std::error_code ec;

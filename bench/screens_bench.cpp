@@ -83,8 +83,8 @@ struct DrawnHome {
     rt::SdlFrontendOptions o;
     o.headless = true;
     o.fonts = &m.fonts();
-    std::string error;
-    return rt::SdlFrontend::create(o, error);
+    auto made = rt::SdlFrontend::create(o);
+    return made ? std::move(made.value()) : nullptr;
   }
   rt::TestRuntimeOptions options() {
     rt::TestRuntimeOptions o;

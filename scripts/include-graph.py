@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Prints the includes between the app's layers under src/ (folder pairs with
-counts) and exits 1 if they form a cycle or a layer includes one above it."""
+counts) and exits 1 if a layer includes one above it, or if the includes of
+src/ or sim/src/ form a cycle between files or between sim/src/'s folders. The
+build holds the layers too (each is a library that sees only the headers of the
+ones below it); this script names the fault in one line and finds cycles."""
 import os
 import re
 import sys
@@ -49,4 +52,68 @@ owner = [os.path.relpath(os.path.join(d, f), root) for d, _, fs in os.walk(root)
          and not os.path.relpath(d, root).startswith("app")]
 for o in owner:
     print(f"{o} includes app/App.h   <- not allowed")
-sys.exit(1 if bad or owner else 0)
+
+
+def file_graph(base):
+    """Each file's includes that resolve to a file of the tree, by path from base."""
+    graph = {}
+    for dirpath, _, files in os.walk(base):
+        for f in files:
+            if not f.endswith((".h", ".cpp")):
+                continue
+            rel = os.path.relpath(os.path.join(dirpath, f), base)
+            deps = []
+            for line in open(os.path.join(dirpath, f), encoding="utf-8"):
+                m = inc.search(line)
+                if not m:
+                    continue
+                for cand in (os.path.normpath(os.path.join(os.path.dirname(rel), m.group(1))), m.group(1)):
+                    if os.path.isfile(os.path.join(base, cand)):
+                        deps.append(cand)
+                        break
+            graph[rel] = deps
+    return graph
+
+def find_cycle(graph):
+    state = {}
+    for start in sorted(graph):
+        stack = [(start, iter(graph.get(start, [])))]
+        path = [start]
+        if state.get(start):
+            continue
+        state[start] = 1
+        while stack:
+            node, it = stack[-1]
+            nxt = next(it, None)
+            if nxt is None:
+                state[node] = 2
+                stack.pop()
+                path.pop()
+            elif state.get(nxt) == 1:
+                return path[path.index(nxt):] + [nxt]
+            elif not state.get(nxt):
+                state[nxt] = 1
+                stack.append((nxt, iter(graph.get(nxt, []))))
+                path.append(nxt)
+    return None
+
+cycles = []
+sim = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim", "src")
+for name, base in (("src", root), ("sim/src", sim)):
+    graph = file_graph(base)
+    cycle = find_cycle(graph)
+    if cycle:
+        cycles.append(f"{name}: files include one another: {' -> '.join(cycle)}")
+    folders = {}
+    for f, deps in graph.items():
+        for d in deps:
+            a, b = os.path.dirname(f), os.path.dirname(d)
+            if a != b:
+                folders.setdefault(a, set()).add(b)
+    if name == "sim/src":
+        cycle = find_cycle({k: sorted(v) for k, v in folders.items()})
+        if cycle:
+            cycles.append(f"{name}: folders include one another: {' -> '.join(cycle)}")
+for c in cycles:
+    print(c + "   <- not allowed")
+sys.exit(1 if bad or owner or cycles else 0)

@@ -122,12 +122,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelvo-contact-sheet: no PNG under %s/images\n", o.assetsDir.c_str());
     return 1;
   }
-  std::string error;
-  auto desktop = rt::DesktopRuntime::create(o, error);
-  if (!desktop) {
-    std::fprintf(stderr, "zelvo-contact-sheet: %s\n", error.c_str());
+  auto started = rt::DesktopRuntime::create(o);
+  if (!started) {
+    std::fprintf(stderr, "zelvo-contact-sheet: %s\n", started.reason().c_str());
     return 1;
   }
+  auto desktop = std::move(started.value());
   rt::Scene& scene = desktop->runtime().scene;
   const int perPage = kColumns * kRows;
   const int pages = int((images.size() + perPage - 1) / perPage);

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "core/DeviceTable.h"
 #include "core/Notices.h"
 #include "core/Ventana.h"
 #include "screens/device/BlindsScreen.h"
@@ -61,19 +62,7 @@ App::App(rt::Runtime& runtime, AppSettings s)
   funcionesestadisticas = std::make_unique<StatisticsScreen>(ctx);
 
   // Replies that move the user on go to the screens of their device type.
-  status->setListener([this](const StatusEvent& e) {
-    switch (e.kind) {
-      case DeviceKind::Thermostat:
-        funcionesprin->alEstado(e);
-        break;
-      case DeviceKind::Blinds:
-        funcionespersi->alEstado(e);
-        break;
-      case DeviceKind::Meter:
-        funcionesmedidor->alEstado(e);
-        break;
-    }
-  });
+  status->setListener([this](const StatusEvent& e) { deviceScreen(e.kind).alEstado(e); });
   discovery->setSinVivienda([this] { abrir(ventana::addzelvo); });
 }
 
@@ -84,11 +73,22 @@ App::~App() {
 
 void App::start() { funcionesmain->startUp(); }
 
+// The screen class of each device type: the device table's rows are made here.
+DeviceScreen& App::deviceScreen(DeviceKind kind) {
+  switch (kind) {
+    case DeviceKind::Thermostat:
+      return *funcionesprin;
+    case DeviceKind::Blinds:
+      return *funcionespersi;
+    case DeviceKind::Meter:
+      return *funcionesmedidor;
+  }
+  return *funcionesprin;  // not reached: every kind has its screen
+}
+
 // The one table from `ventana` name to screen.
 Screen* App::screen(std::string_view ventana) {
-  if (ventana == ventana::principal) return funcionesprin.get();
-  if (ventana == ventana::persi) return funcionespersi.get();
-  if (ventana == ventana::medidor) return funcionesmedidor.get();
+  if (const DeviceType* t = deviceTypeOfVentana(ventana)) return &deviceScreen(t->kind);
   if (ventana == ventana::addzelvo) return funcionesaddzelvo.get();
   if (ventana == ventana::ajustes) return funcionesajustes.get();
   if (ventana == ventana::zelvo) return funcioneszelvo.get();

@@ -11,6 +11,7 @@
 #include "core/AppSettings.h"
 #include "core/Core.h"
 #include "core/Datos.h"
+#include "core/DeviceTable.h"
 #include "core/Log.h"
 #include "core/Navigation.h"
 #include "runtime/Runtime.h"
@@ -33,6 +34,7 @@ class Registration;
 class Statistics;
 class PushTopics;
 class Screen;
+class DeviceScreen;
 class ThermostatScreen;
 class BlindsScreen;
 class MeterScreen;
@@ -56,6 +58,8 @@ class App : private Navigation {
 
   // The screen built under a `ventana` name, or nullptr.
   Screen* screen(std::string_view ventana);
+  // The screen of a device type.
+  DeviceScreen& deviceScreen(DeviceKind kind);
 
   rt::Runtime& rt;
   AppSettings settings;
@@ -96,6 +100,7 @@ class App : private Navigation {
   void cerrarTodas() override;
   void cargarModulo(std::string_view ventana) override;
   void iniciar() override;
+  void setCurrent(std::string_view ventana) override { g.ventana = std::string(ventana); }
 };
 
 }  // namespace zelvo

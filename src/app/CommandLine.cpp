@@ -88,8 +88,7 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
   if (o.serviceUrl.rfind("https://", 0) != 0) return bad("--service-url must be an https:// address");
   if (o.graphUrl.rfind("http://", 0) != 0) return bad("--graph-url must be an http:// address");
   if (!o.pushUrl.empty()) {
-    std::string error;
-    if (!rt::MqttPush::parseUrl(o.pushUrl, error)) return bad("--push-url: " + error);
+    if (auto broker = rt::MqttPush::parseUrl(o.pushUrl); !broker) return bad("--push-url: " + broker.reason());
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();
   exitCode = 0;

@@ -11,9 +11,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/EventLoop.h"
+#include "runtime/Result.h"
 #include "runtime/VisibleTexts.h"
 
 namespace zelvo {
@@ -23,8 +25,8 @@ struct ScriptCommand {
   std::vector<std::string> words;
 };
 
-// Splits a script into commands; a bad line (an unclosed quote) gives an error.
-std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error);
+// Splits a script into commands; a bad line (an unclosed quote) is a failure.
+rt::Result<std::vector<ScriptCommand>> parseScript(const std::string& text);
 
 struct ScriptHooks {
   std::function<void(const std::string& alert)> pushRemote;                      // feeds a remote notification
@@ -36,15 +38,41 @@ struct ScriptHooks {
 class ScriptRunner {
  public:
   ScriptRunner(rt::EventLoop& loop, ScriptHooks hooks = {}) : loop_(loop), hooks_(std::move(hooks)) {}
-  // Runs every command; false with a message naming the line at the first failure.
-  bool run(const std::vector<ScriptCommand>& commands, std::string& error);
+  // Runs every command; a failure naming the line at the first one that fails.
+  rt::Result<> run(const std::vector<ScriptCommand>& commands);
+  using Words = std::vector<std::string>;  // a command's name, then its words
 
   using Shown = rt::VisibleText;
   // Texts a person sees on the canvas now, top to bottom, then left to right.
   std::vector<Shown> visibleTexts() const;
 
  private:
-  bool step(const ScriptCommand& c, std::string& error);
+  struct Command {
+    std::string_view name;
+    size_t minArgs, maxArgs;  // words after the name
+    const char* usage;
+    rt::Result<> (ScriptRunner::*run)(const Words& w);
+  };
+  static const Command kCommands[];
+
+  rt::Result<> step(const ScriptCommand& c);
+  rt::Result<> tap(const Words& w);
+  rt::Result<> tapText(const Words& w);
+  rt::Result<> touchPhase(const Words& w);  // press, move, release
+  rt::Result<> swipe(const Words& w);
+  rt::Result<> type(const Words& w);
+  rt::Result<> field(const Words& w);
+  rt::Result<> wait(const Words& w);
+  rt::Result<> waitText(const Words& w);
+  rt::Result<> expectText(const Words& w);  // expect-text, expect-no-text
+  rt::Result<> screenshot(const Words& w);
+  rt::Result<> dumpFrame(const Words& w);
+  rt::Result<> expectField(const Words& w);  // expect-field, wait-field
+  rt::Result<> pushRemote(const Words& w);
+  rt::Result<> pushTopic(const Words& w);  // push-subscribe, push-unsubscribe
+
+  // The n-th visible text (from 1) that contains `needle`.
+  std::optional<Shown> findText(const std::string& needle, int n) const;
   void tapAt(float x, float y);
   bool dump(const std::string& path) const;
 

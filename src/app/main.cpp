@@ -28,13 +28,12 @@ int main(int argc, char** argv) {
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    std::string error;
-    auto parsed = zelvo::parseScript(ss.str(), error);
+    auto parsed = zelvo::parseScript(ss.str());
     if (!parsed) {
-      std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), error.c_str());
+      std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), parsed.reason().c_str());
       return 1;
     }
-    commands = std::move(*parsed);
+    commands = std::move(parsed.value());
   }
 
   rt::DesktopOptions d;
@@ -47,19 +46,24 @@ int main(int argc, char** argv) {
   d.pixelHeight = options->screenHeight;
   d.orientation = *rt::parseOrientation(options->orientation);
   d.nowEpoch = options->nowEpoch;
-  std::string error;
   if (!options->pushUrl.empty()) {
-    d.broker = rt::MqttPush::parseUrl(options->pushUrl, error);
+    auto broker = rt::MqttPush::parseUrl(options->pushUrl);
+    if (!broker) {
+      std::fprintf(stderr, "zelvo: --push-url: %s\n", broker.reason().c_str());
+      return 1;
+    }
+    d.broker = broker.value();
     d.broker->user = options->pushUser;
     if (const char* password = std::getenv(zelvo::kPushPasswordVariable)) d.broker->password = password;
   }
   std::printf("zelvo %s: assets in %s\n", ZELVO_VERSION, d.assetsDir.c_str());
   std::fflush(stdout);
-  auto desktop = rt::DesktopRuntime::create(d, error);
-  if (!desktop) {
-    std::fprintf(stderr, "zelvo: %s\n", error.c_str());
+  auto started = rt::DesktopRuntime::create(d);
+  if (!started) {
+    std::fprintf(stderr, "zelvo: %s\n", started.reason().c_str());
     return 1;
   }
+  auto desktop = std::move(started.value());
 
   zelvo::AppSettings settings;
   settings.serviceUrl = options->serviceUrl;
@@ -83,8 +87,8 @@ int main(int argc, char** argv) {
   hooks.readField = [&](const std::string& name) { return zelvo::readField(app, name); };
   hooks.say = [&](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
   zelvo::ScriptRunner runner(loop, hooks);
-  if (!runner.run(commands, error)) {
-    std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), error.c_str());
+  if (auto ran = runner.run(commands); !ran) {
+    std::fprintf(stderr, "zelvo: %s: %s\n", options->script.c_str(), ran.reason().c_str());
     return 1;
   }
   return 0;

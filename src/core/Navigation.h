@@ -18,6 +18,9 @@ class Navigation {
   virtual void cargarModulo(std::string_view ventana) = 0;
   // Runs the start sequence again: start texts, current home, routing.
   virtual void iniciar() = 0;
+  // `ventana` becomes the current screen's name (`g.ventana`). Screens and the shell
+  // change the name only through here; the start's resets clear it.
+  virtual void setCurrent(std::string_view ventana) = 0;
 };
 
 }  // namespace zelvo

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/Core.h"
+#include "core/Debounce.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Palette.h"
 #include "core/TextFit.h"
@@ -22,9 +24,9 @@ constexpr uint64_t kAnswersKept = 32;
 constexpr float kSmallest = 20;
 
 // The help overlay of a screen, or "" when it has none.
-std::string overlayFor(const Text& ventana) {
-  if (ventana == "principal") return "images/desc_pantalla_principal.png";
-  if (ventana == "zelvo") return "images/descr_pantalla_programacion.png";
+std::string overlayFor(const Text& name) {
+  if (const DeviceType* t = deviceTypeOfVentana(name)) return std::string(t->helpImage);
+  if (name == ventana::zelvo) return "images/descr_pantalla_programacion.png";
   return "";
 }
 
@@ -130,8 +132,10 @@ void Notices::nuevoGrupo() {
 
 void Notices::mostrarGrupo() { core_.rt.fields.setHidden(true); }
 
+void Notices::markNoneShown() { core_.datos.aviso_mostrado = "NO"; }
+
 void Notices::cerrar() {
-  core_.datos.aviso_mostrado = "NO";
+  markNoneShown();
   faviso_.remove();
   shown_ = 0;
   core_.rt.fields.setHidden(false);
@@ -169,10 +173,7 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
   if (desc.kind == "a") {
     centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);
     box.onTouch([this](const rt::TouchEvent& e) {
-      if (e.phase == rt::Phase::Ended && e.time > core_.g.pretime + kCloseDelayMs) {
-        cerrar();
-        core_.g.pretime = e.time;
-      }
+      if (acceptTouch(core_.g, e, kCloseDelayMs)) cerrar();
       return true;
     });
   } else if (desc.kind == "c") {
@@ -210,13 +211,10 @@ void Notices::ventana_informacion(const rt::TouchEvent&) {
   nuevoGrupo();
   mostrarGrupo();
   core_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && e.time > core_.g.pretime + kCloseDelayMs) {
-      cerrar();
-      core_.g.pretime = e.time;
-    }
+    if (acceptTouch(core_.g, e, kCloseDelayMs)) cerrar();
     return true;
   });
-  core_.g.pretime = core_.rt.clock.now();
+  markTouch(core_.g, core_.rt.clock.now());
   core_.datos.aviso_mostrado = "SI";
 }
 

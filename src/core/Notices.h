@@ -52,6 +52,9 @@ class Notices {
   void quitar();
   // Keeps the notice or overlay above what screens drew after it.
   void alFrente();
+  // `aviso_mostrado` back to "NO": the screens go on as with no notice shown (a
+  // notice answered, or one left on screen that no longer holds them).
+  void markNoneShown();
   uint64_t serial() const { return serial_; }
   // Serial of the notice on screen; 0 when none (an overlay counts as none).
   uint64_t mostrado() const { return shown_; }

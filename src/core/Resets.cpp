@@ -1,5 +1,7 @@
 #include "core/Resets.h"
 
+#include "core/Debounce.h"
+
 namespace zelvo {
 
 void borrarDispositivoSeleccionado(Datos& d) {
@@ -43,7 +45,7 @@ void inicializar_variables(Datos& d, Globals& g, Log& log, const rt::Preferences
   d.cargando_modo = 0;
   d.pos_ventana = 0;
   d.consumo_acumulado = 0;
-  g.pretime = 0;
+  forgetTouches(g);
   g.zonas = 0;
   g.nivel_min_impresion_consola = 0;
   g.ventana.reset();

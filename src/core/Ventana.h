@@ -18,6 +18,4 @@ inline constexpr std::string_view estadisticas = "estadisticas";
 inline constexpr std::string_view todas[] = {persi, principal, addzelvo,     ajustes,
                                              zelvo, usuarios,  estadisticas, medidor};
 
-inline bool esDispositivo(std::string_view v) { return v == principal || v == persi || v == medidor; }
-
 }  // namespace zelvo::ventana

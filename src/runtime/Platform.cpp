@@ -1,5 +1,7 @@
 #include "runtime/Platform.h"
 
+#include <cstring>
+
 namespace rt {
 
 namespace {
@@ -28,5 +30,7 @@ const char* orientationName(Orientation o) {
     if (o == e.o) return e.name;
   return "portrait";
 }
+
+void wipeSecret(void* data, size_t n) { explicit_bzero(data, n); }
 
 }  // namespace rt

@@ -1,6 +1,8 @@
 #pragma once
 // The phone's services beyond drawing, as small interfaces. Desktop backends live in
 // runtime/desktop and runtime/sdl; test doubles in runtime/fake.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,6 +83,17 @@ class Alerts {
   virtual ~Alerts() = default;
   virtual void show(const std::string& title, const std::string& message, const std::string& button) = 0;
 };
+
+// The platform's cryptographically secure generator.
+class Random {
+ public:
+  virtual ~Random() = default;
+  // Fills `out` with `n` bytes; false when the source fails.
+  virtual bool fill(uint8_t* out, size_t n) = 0;
+};
+
+// Overwrites a secret in memory with stores the compiler may not drop.
+void wipeSecret(void* data, size_t n);
 
 // Where console lines go.
 class Console {

@@ -33,6 +33,7 @@ struct Runtime {
   Wifi* wifi;  // absent on the desktop
   Alerts& alerts;
   Console& console;
+  Random& random;
   DeviceInfo device;
   std::string dataDir;     // the documents directory
   Inbox* inbox = nullptr;  // work from backend threads; absent when no backend has a thread

@@ -61,7 +61,7 @@ void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> d
   const bool primera = !d.user.has_value();
   ProposedAccount cuenta;
   if (primera) {
-    auto propuesta = proponerCuenta();
+    auto propuesta = proponerCuenta(core_.rt.random);
     if (!propuesta) {
       core_.log.line("No se pudo proponer una cuenta: el generador aleatorio ha fallado");
       if (done) done(ConfigOutcome{.lineaEstado = lineaEstado("")});

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
-
 namespace zelvo {
 
 namespace {
@@ -16,15 +13,13 @@ constexpr unsigned kLimit = 256 / kLetters * kLetters;  // 234
 
 }  // namespace
 
-bool secureRandomBytes(uint8_t* out, size_t n) { return RAND_bytes(out, static_cast<int>(n)) == 1; }
-
-std::optional<std::string> letrasAleatorias(size_t n, const RandomBytes& source) {
+std::optional<std::string> letrasAleatorias(size_t n, rt::Random& source) {
   std::string out;
   out.reserve(n);
   std::array<uint8_t, 32> buf{};
   while (out.size() < n) {
-    if (!source(buf.data(), buf.size())) {
-      OPENSSL_cleanse(out.data(), out.size());
+    if (!source.fill(buf.data(), buf.size())) {
+      rt::wipeSecret(out.data(), out.size());
       return std::nullopt;
     }
     for (uint8_t b : buf) {
@@ -33,11 +28,11 @@ std::optional<std::string> letrasAleatorias(size_t n, const RandomBytes& source)
       if (out.size() == n) break;
     }
   }
-  OPENSSL_cleanse(buf.data(), buf.size());
+  rt::wipeSecret(buf.data(), buf.size());
   return out;
 }
 
-std::optional<ProposedAccount> proponerCuenta(const RandomBytes& source) {
+std::optional<ProposedAccount> proponerCuenta(rt::Random& source) {
   auto user = letrasAleatorias(kLength, source);
   auto password = letrasAleatorias(kLength, source);
   if (!user || !password) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "service/Consumption.h"
 
 #include "core/Core.h"
+#include "core/Debounce.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "service/Cloud.h"
@@ -47,7 +48,7 @@ void Consumption::consulta(const std::string& idzelvo, std::function<void(double
 
 bool Consumption::envio_consumo_mensual(const rt::TouchEvent& e) {
   Datos& d = core_.datos;
-  if (e.phase != rt::Phase::Ended || e.time <= core_.g.pretime + kDebounceMs || !d.idzelvo) return true;
+  if (!waitedOver(core_.g, e, kDebounceMs) || !d.idzelvo) return true;
   if (!d.tempsel) {
     // No target read yet: an empty value would change nothing but fail on the service.
     core_.log.info_con("envio_consumo_mensual: no hay objetivo que enviar", 3);
@@ -69,7 +70,7 @@ bool Consumption::envio_consumo_mensual(const rt::TouchEvent& e) {
           infoNotice("Fallo en el Envio ", {"Fallo a la hora de cambiar ", "  el consumo mensual ", "", "", ""}));
     }
   });
-  core_.g.pretime = core_.rt.clock.now();
+  markTouch(core_.g, core_.rt.clock.now());
   return true;
 }
 

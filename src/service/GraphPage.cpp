@@ -1,29 +1,31 @@
 #include "service/GraphPage.h"
 
+#include "core/DeviceTable.h"
+
 namespace zelvo {
 
 std::optional<float> graphTopEdge(const std::string& tipo) {
-  if (tipo == "ZELVO") return 570.f;
-  if (tipo == "PERSI" || tipo == "CONSU") return 360.f;
-  return std::nullopt;
+  const DeviceType* t = deviceTypeOf(tipo);
+  if (!t) return std::nullopt;
+  return t->graphTop;
 }
 
 std::optional<GraphPlacement> graphPlacement(const std::string& tipo, const rt::DeviceInfo& device) {
   const std::optional<float> top = graphTopEdge(tipo);
   if (!top) return std::nullopt;
   const double pw = device.pixelWidth, ph = device.pixelHeight;
-  const bool thermostat = tipo == "ZELVO";
+  const bool tall = deviceTypeOf(tipo)->graphTall;
   switch (device.orientation) {
     case rt::Orientation::Portrait: {
       GraphPlacement p{.x = 0, .y = *top, .w = 740, .h = 1280 - *top - 80};
       // Whole-number factors first, so that 1080 x 1920 gives 972 and not 972.0000000000001.
       p.ancho = pw * 9 / 10;
-      p.alto = thermostat ? ph * *top / 1280 - 80 : ph * (1280 - *top) / 1280 - 295;
+      p.alto = tall ? ph * *top / 1280 - 80 : ph * (1280 - *top) / 1280 - 295;
       return p;
     }
     case rt::Orientation::LandscapeLeft:
     case rt::Orientation::LandscapeRight:
-      if (!thermostat) return std::nullopt;
+      if (!tall) return std::nullopt;
       return GraphPlacement{.x = 0, .y = 0, .w = 1300, .h = 740, .ancho = ph * 88 / 100, .alto = pw * 48 / 100};
     default:
       return std::nullopt;
@@ -31,10 +33,8 @@ std::optional<GraphPlacement> graphPlacement(const std::string& tipo, const rt::
 }
 
 std::string graphPath(const std::string& tipo) {
-  if (tipo == "ZELVO") return "/grafica5/";
-  if (tipo == "PERSI") return "/grafica5/graficapersi.php";
-  if (tipo == "CONSU") return "/grafica5/graficaconsu.php";
-  return "";
+  const DeviceType* t = deviceTypeOf(tipo);
+  return t ? std::string(t->graphPath) : "";
 }
 
 }  // namespace zelvo

@@ -1,6 +1,7 @@
 #include "service/Programmes.h"
 
 #include "core/Core.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "service/Cloud.h"
@@ -20,7 +21,8 @@ Programmes::Programmes(Core& core, Notices& notices, Commands& commands)
     : core_(core), notices_(notices), commands_(commands) {}
 
 Text Programmes::codigoProgramacion(const Datos& d) {
-  if (d.tipo_de_dispostivo == "PERSI") return "C";
+  if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && t->programmeMode)
+    return std::string(*t->programmeMode);
   return d.calref;
 }
 

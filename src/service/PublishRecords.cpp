@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Modes.h"
 #include "service/PublishRecord.h"
 
 namespace zelvo {
 
 std::optional<std::string> modeCode(const std::string& modo) {
   if (modo == "MANUAL") return "SI";
-  if (modo == "ZELVO") return "NO";
+  if (modo == modo::automatico) return "NO";
   if (modo == "OFF") return "OF";
   return std::nullopt;
 }
@@ -44,9 +46,10 @@ std::string lockRecord(const Text& botonbloqueo) { return PublishRecord(15).set(
 std::string settingsRecord(const Datos& d) {
   PublishRecord r(16);
   r.set(2, modeCode(d.modo.value_or("")).value_or(""));
-  // The other fields are a thermostat's: a blinds controller gets them empty and
-  // keeps what it has, never a thermostat's values left in the shared state.
-  if (d.tipo_de_dispostivo == "PERSI") return r.text();
+  // The other fields are a thermostat's: a type without them (a blinds controller)
+  // gets them empty and keeps what it has, never a thermostat's values left in the
+  // shared state.
+  if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && !t->thermostatSettings) return r.text();
   r.set(4, d.histe.value_or(""));
   r.set(5, d.tempmin.value_or(""));
   r.set(8, d.diferencial.value_or(""));

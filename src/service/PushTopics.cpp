@@ -1,6 +1,7 @@
 #include "service/PushTopics.h"
 
 #include "core/Core.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "service/Cloud.h"
 #include "service/Status.h"
@@ -49,8 +50,9 @@ void PushTopics::bajaDeTodos() {
 void PushTopics::pedirIds() {
   const Datos& d = core_.datos;
   if (!d.user || !d.pass) return;
-  for (DeviceKind kind : {DeviceKind::Thermostat, DeviceKind::Blinds, DeviceKind::Meter}) {
-    Request r = serviceRequest(core_, statusPath(kind), "?&");
+  for (const DeviceType& type : kDeviceTypes) {
+    const DeviceKind kind = type.kind;
+    Request r = serviceRequest(core_, std::string(type.statusPath), "?&");
     r.add("user", *d.user).addSecret("newpass", *d.pass);
     const uint64_t generation = generation_;
     sendRequest(core_, r, [this, kind, generation](const rt::HttpResult& res) { onIds(kind, res, generation); });

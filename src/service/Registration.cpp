@@ -1,6 +1,7 @@
 #include "service/Registration.h"
 
 #include "core/Core.h"
+#include "core/DeviceTable.h"
 #include "core/Notices.h"
 #include "service/Cloud.h"
 
@@ -14,7 +15,10 @@ Request Registration::request(const AppSettings& settings, const RegistrationDes
     r.addSecret("user", desc.user);
   else
     r.add("user", desc.user);
-  r.addSecret("newpass", desc.pass).add("idzelvo", desc.idzelvo).add("zona", desc.zona).add("tipo", "ZELVO");
+  r.addSecret("newpass", desc.pass)
+      .add("idzelvo", desc.idzelvo)
+      .add("zona", desc.zona)
+      .add("tipo", std::string(deviceType(DeviceKind::Thermostat).code));
   return r;
 }
 

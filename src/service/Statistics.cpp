@@ -1,6 +1,7 @@
 #include "service/Statistics.h"
 
 #include "core/Core.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "service/Cloud.h"
 #include "service/GraphPage.h"
@@ -10,33 +11,27 @@ namespace zelvo {
 Statistics::Statistics(Core& core) : core_(core) {}
 
 void Statistics::estadisticas_rango_fecha_grafica(const std::string& inicio, const std::string& fin, Done done) {
-  resumen("/zelvo/estadisticas/datos_estadisticas_hash_consu.php/", inicio, fin, std::move(done));
+  resumen(deviceType(DeviceKind::Thermostat).statisticsPath, inicio, fin, std::move(done));
 }
 
 void Statistics::estadisticas_rango_fecha_grafica_persi(const std::string& inicio, const std::string& fin, Done done) {
-  resumen("/zelvo/estadisticas/datos_estadisticas_persi.php/", inicio, fin, std::move(done));
+  resumen(deviceType(DeviceKind::Blinds).statisticsPath, inicio, fin, std::move(done));
 }
 
 void Statistics::estadisticas_rango_fecha_grafica_consu(const std::string& inicio, const std::string& fin, Done done) {
-  resumen("/zelvo/estadisticas/datos_estadisticas_consu.php/", inicio, fin, std::move(done));
+  resumen(deviceType(DeviceKind::Meter).statisticsPath, inicio, fin, std::move(done));
 }
 
 bool Statistics::consultar(const std::string& tipo, const std::string& inicio, const std::string& fin, Done done) {
-  if (tipo == "ZELVO") {
-    estadisticas_rango_fecha_grafica(inicio, fin, std::move(done));
-  } else if (tipo == "PERSI") {
-    estadisticas_rango_fecha_grafica_persi(inicio, fin, std::move(done));
-  } else if (tipo == "CONSU") {
-    estadisticas_rango_fecha_grafica_consu(inicio, fin, std::move(done));
-  } else {
-    return false;
-  }
+  const DeviceType* t = deviceTypeOf(tipo);
+  if (!t) return false;
+  resumen(t->statisticsPath, inicio, fin, std::move(done));
   return true;
 }
 
-void Statistics::resumen(const std::string& path, const std::string& inicio, const std::string& fin, Done done) {
+void Statistics::resumen(std::string_view path, const std::string& inicio, const std::string& fin, Done done) {
   const Datos& d = core_.datos;
-  Request r = serviceRequest(core_, path, "?&");
+  Request r = serviceRequest(core_, std::string(path), "?&");
   r.add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""))
       .add("idzelvo", d.idzelvo.value_or(""))

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "service/Requests.h"
 #include "service/StatisticsReply.h"
@@ -33,7 +34,7 @@ class Statistics {
                   double alto) const;
 
  private:
-  void resumen(const std::string& path, const std::string& inicio, const std::string& fin, Done done);
+  void resumen(std::string_view path, const std::string& inicio, const std::string& fin, Done done);
   Core& core_;
 };
 

@@ -1,44 +1,33 @@
 #include "service/Status.h"
 
 #include "core/Core.h"
+#include "core/DeviceTable.h"
 #include "service/Cloud.h"
 
 namespace zelvo {
-
-const char* statusPath(DeviceKind kind) {
-  switch (kind) {
-    case DeviceKind::Thermostat:
-      return "/zelvo/php/datos_to_app_zelvohiste.php";
-    case DeviceKind::Blinds:
-      return "/zelvo/php/datos_to_app_persi.php";
-    case DeviceKind::Meter:
-      return "/zelvo/php/datos_to_app_medidor.php";
-  }
-  return "";
-}
 
 Status::Status(Core& core) : core_(core) {}
 
 void Status::datosestado() {
   const Datos& d = core_.datos;
-  if (!d.user || !d.pass || core_.g.ventana != "principal") return;
-  Request r = serviceRequest(core_, statusPath(DeviceKind::Thermostat), "?&");
+  if (!d.user || !d.pass || core_.g.ventana != deviceType(DeviceKind::Thermostat).ventana) return;
+  Request r = serviceRequest(core_, std::string(deviceType(DeviceKind::Thermostat).statusPath), "?&");
   r.add("user", *d.user).addSecret("newpass", *d.pass);
   send(DeviceKind::Thermostat, r, &Status::onThermostatReply);
 }
 
 void Status::datosestado_persi() {
   const Datos& d = core_.datos;
-  if (!d.user || core_.g.ventana != "persi") return;
-  Request r = serviceRequest(core_, statusPath(DeviceKind::Blinds), "?&");
+  if (!d.user || core_.g.ventana != deviceType(DeviceKind::Blinds).ventana) return;
+  Request r = serviceRequest(core_, std::string(deviceType(DeviceKind::Blinds).statusPath), "?&");
   r.add("user", *d.user).addSecret("newpass", d.pass.value_or(""));
   send(DeviceKind::Blinds, r, &Status::onBlindsReply);
 }
 
 void Status::datosestado_medidor() {
   const Datos& d = core_.datos;
-  if (!d.user || core_.g.ventana != "medidor") return;
-  Request r = serviceRequest(core_, statusPath(DeviceKind::Meter), "?&");
+  if (!d.user || core_.g.ventana != deviceType(DeviceKind::Meter).ventana) return;
+  Request r = serviceRequest(core_, std::string(deviceType(DeviceKind::Meter).statusPath), "?&");
   r.add("user", *d.user).addSecret("newpass", d.pass.value_or(""));
   send(DeviceKind::Meter, r, &Status::onMeterReply);
 }

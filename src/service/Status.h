@@ -20,9 +20,6 @@ namespace zelvo {
 
 struct Core;
 
-// The status list of every device of one type of the account.
-const char* statusPath(DeviceKind kind);
-
 struct StatusEvent {
   enum class What {
     SinConexion,      // the thermostat poll failed in transport
@@ -59,7 +56,7 @@ class Status {
 
   Core& core_;
   Listener listener_;
-  std::array<bool, 3> open_{};
+  std::array<bool, std::size(kDeviceTypes)> open_{};  // by kind
 };
 
 }  // namespace zelvo

@@ -5,28 +5,18 @@
 
 namespace zelvo {
 
-size_t recordLength(DeviceKind kind) { return kind == DeviceKind::Thermostat ? 23 : 12; }
-
 std::string thermostatFields(const std::string& reply) {
   if (reply.size() < 2) return "";
   return reply.substr(1, reply.size() - 2);
 }
 
 static double alturaCentro(DeviceKind kind, int zonas) {
-  switch (kind) {
-    case DeviceKind::Thermostat:
-      return 310.0 - 35.0 * zonas;
-    case DeviceKind::Blinds:
-      return 310.0 - 45.0 * zonas;
-    case DeviceKind::Meter:
-      return 310.0 - 35.0 * zonas - 50.0;
-  }
-  return 310.0;
+  const DeviceType& t = deviceType(kind);
+  return 310.0 - t.centreStep * zonas - t.centreLift;
 }
 
 // `f` points at the record's first field; the record is complete.
-static void takeRecord(const std::string* f, bool thermostat, Datos& d) {
-  const size_t len = thermostat ? 23 : 12;
+static void takeRecord(const std::string* f, size_t len, Datos& d) {
   clearRecordFields(d, len);
   setRecordFields(d, f, len, len);
 }
@@ -51,7 +41,6 @@ static void confirmPending(Datos& d, Globals& g, StatusOutcome& out) {
 StatusOutcome applyStatusFields(const std::string& fields, DeviceKind kind, Datos& d, Globals& g) {
   StatusOutcome out;
   const size_t len = recordLength(kind);
-  const bool thermostat = kind == DeviceKind::Thermostat;
 
   g.result = splitFields(fields);
   out.records = g.result.size() / len;
@@ -75,7 +64,7 @@ StatusOutcome applyStatusFields(const std::string& fields, DeviceKind kind, Dato
     // A record without an id names no device (a reply of bare commas, say).
     if (record[0].empty()) continue;
     if (d.idzelvo && *d.idzelvo != record[0]) continue;
-    takeRecord(record, thermostat, d);
+    takeRecord(record, len, d);
     out.taken = true;
     confirmPending(d, g, out);
   }

@@ -8,13 +8,12 @@
 #include <string>
 
 #include "core/Datos.h"
+#include "core/DeviceTable.h"
 
 namespace zelvo {
 
-enum class DeviceKind { Thermostat, Blinds, Meter };
-
-// 23 fields per thermostat, 12 per blinds controller or meter.
-size_t recordLength(DeviceKind kind);
+// The fields per device of a kind's status reply (23 for a thermostat, 12 for the others).
+inline size_t recordLength(DeviceKind kind) { return deviceType(kind).recordLength; }
 
 // A thermostat data reply without its "#" and its one extra last character.
 std::string thermostatFields(const std::string& reply);

@@ -1,5 +1,7 @@
 #include "shell/BottomBar.h"
 
+#include "core/Debounce.h"
+#include "core/DeviceTable.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -18,7 +20,7 @@ constexpr int64_t kSwipeDelayMs = 150;
 constexpr float kSwipeDistance = 260;
 constexpr float kZoneW = 125, kZoneH = 70;
 
-bool isDeviceScreen(const Text& ventana) { return ventana && ventana::esDispositivo(*ventana); }
+bool isDeviceScreen(const Text& ventana) { return deviceTypeOfVentana(ventana) != nullptr; }
 
 }  // namespace
 
@@ -60,7 +62,7 @@ void BottomBar::escenaprincipal() {
   rt::Obj fondo = fondo_;
   bool swipe = false;
   if (ctx_.datos.zona) {
-    if (ctx_.g.ventana != "addzelvo") {
+    if (ctx_.g.ventana != ventana::addzelvo) {
       scene.image(botonesinferior_, "images/botonstat.png", 650, 20, 60, 60);
       scene.circle(botonesinferior_, 650, 20, 30).noFill().onTouch([this](const rt::TouchEvent& e) {
         return abrirPantalla(e, ventana::estadisticas);
@@ -110,14 +112,14 @@ void BottomBar::limpiarprevia() {
   ctx_.nav.cerrar(ventana::persi);
   ctx_.nav.cerrar(ventana::medidor);
   ctx_.notices.quitar();
-  ctx_.datos.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
 }
 
 bool BottomBar::abrirPantalla(const rt::TouchEvent& e, std::string_view ventana) {
-  if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kButtonDelayMs) {
+  if (waitedOver(ctx_.g, e, kButtonDelayMs)) {
     limpiarprevia();
-    ctx_.g.ventana = std::string(ventana);
-    ctx_.g.pretime = e.time;
+    ctx_.nav.setCurrent(ventana);
+    markTouch(ctx_.g, e.time);
     ctx_.nav.abrir(ventana);
   }
   return true;
@@ -126,24 +128,24 @@ bool BottomBar::abrirPantalla(const rt::TouchEvent& e, std::string_view ventana)
 // The openers act on an ended touch, or on any touch more than 100 ms after the last
 // accepted one: the swipe calls them while the finger still moves.
 bool BottomBar::abrirDispositivo(const rt::TouchEvent& e, const std::string& ventana) {
-  if (e.phase == rt::Phase::Ended || e.time > ctx_.g.pretime + kButtonDelayMs) {
+  if (waitedOver(ctx_.g, e, kButtonDelayMs, TouchPhase::EndedOrLate)) {
     limpiarprevia();
     inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
-    ctx_.g.ventana = ventana;
-    ctx_.g.pretime = e.time;
+    ctx_.nav.setCurrent(ventana);
+    markTouch(ctx_.g, e.time);
     ctx_.nav.iniciar();
   }
   return true;
 }
 
-bool BottomBar::principal(const rt::TouchEvent& e) { return abrirDispositivo(e, "principal"); }
-bool BottomBar::persi(const rt::TouchEvent& e) { return abrirDispositivo(e, "persi"); }
-bool BottomBar::medidor(const rt::TouchEvent& e) { return abrirDispositivo(e, "medidor"); }
+bool BottomBar::principal(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::principal)); }
+bool BottomBar::persi(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::persi)); }
+bool BottomBar::medidor(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::medidor)); }
 
 // Judged afresh at every event of the gesture, so the switch happens while the
 // finger still moves.
 bool BottomBar::deslizar(const rt::TouchEvent& e) {
-  if (e.time <= ctx_.g.pretime + kSwipeDelayMs) return true;
+  if (!waitedOver(ctx_.g, e, kSwipeDelayMs, TouchPhase::Any)) return true;
   int step = 0;
   if (e.xStart - e.x > kSwipeDistance)
     step = -1;  // the finger moved left
@@ -154,7 +156,7 @@ bool BottomBar::deslizar(const rt::TouchEvent& e) {
   if (!target) return true;
   ctx_.datos.pos_ventana = *target;
   cambiar(e);
-  ctx_.g.pretime = e.time;
+  markTouch(ctx_.g, e.time);
   return true;
 }
 
@@ -170,7 +172,7 @@ void BottomBar::cambiar(const rt::TouchEvent& e) {
   ctx_.rt.prefs.set("app", "ult_ventana", ventana);
   ctx_.log.info_con("ult_ventana guardada: " + ctx_.rt.prefs.get("app", "ult_ventana").value_or(""), 3);
   // The opener's time test passes whatever `pretime` held.
-  ctx_.g.pretime = e.time - 500;
+  markTouch(ctx_.g, e.time - 500);
   abrirDispositivo(e, ventana);
 }
 

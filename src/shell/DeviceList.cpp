@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Debounce.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "service/Cloud.h"
@@ -121,7 +122,7 @@ bool DeviceList::onRow(const Record& fields, size_t position, const rt::TouchEve
 }
 
 bool DeviceList::onEliminar(const Record& fields, const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e)) return true;
+  if (!acceptTouch(ctx_.g, e)) return true;
   const std::string id = fields[0], name = fields.size() > 1 ? fields[1] : "";
   const NoticeDesc q = questionNotice(desc_.deleteTitle, {" ¿Quiere Borrar " + name, " de tu lista ?", "", "", ""});
   answerWait_ = ctx_.notices.preguntar(q, [this, id](const std::string& answer) {

@@ -3,26 +3,18 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/DeviceTable.h"
+
 namespace zelvo {
 
 int positionOfType(const std::string& code) {
-  if (code == "ZELVO") return 1;
-  if (code == "PERSI") return 2;
-  if (code == "CONSU") return 3;
-  return 0;
+  const DeviceType* t = deviceTypeOf(code);
+  return t ? t->position : 0;
 }
 
 std::string ventanaOfPosition(int position) {
-  switch (position) {
-    case 1:
-      return "principal";
-    case 2:
-      return "persi";
-    case 3:
-      return "medidor";
-    default:
-      return "";
-  }
+  const DeviceType* t = deviceTypeAt(position);
+  return t ? std::string(t->ventana) : "";
 }
 
 std::vector<int> homePositions(const std::vector<std::string>& tipos, int count) {

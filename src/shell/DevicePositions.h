@@ -1,10 +1,8 @@
 #pragma once
-// Device-screen positions: 1 thermostat ("ZELVO", screen "principal"), 2 blinds
-// ("PERSI", "persi"), 3 meter ("CONSU", "medidor"). `pos_ventana` always holds one
-// of these fixed numbers. The swipe and the indicators walk the home's own types in
-// that fixed order, whatever order the service lists them in, so every type the
-// home has is reachable, none it lacks shows, and a swipe to the left from the
-// thermostat does nothing.
+// Device-screen positions, each type's from the device table (1 thermostat, 2
+// blinds, 3 meter). `pos_ventana` always holds one of these fixed numbers. The swipe and the indicators walk the home's
+// own types in that fixed order, whatever order the service lists them in, so every type the home has is reachable,
+// none it lacks shows, and a swipe to the left from the thermostat does nothing.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +12,7 @@ namespace zelvo {
 // 0 for a code that is no device type.
 int positionOfType(const std::string& code);
 
-// "principal", "persi", "medidor"; "" for any other number.
+// The screen of the type at `position`; "" for a number no type has.
 std::string ventanaOfPosition(int position);
 
 // The positions of the first `count` codes, in the fixed order, unknown codes and

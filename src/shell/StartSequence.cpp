@@ -1,5 +1,6 @@
 #include "shell/StartSequence.h"
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
@@ -28,7 +29,7 @@ void StartSequence::startUp() {
   });
   // 4. First run: both preferences in one write.
   if (!ctx_.rt.prefs.get("app", "notify_enc"))
-    ctx_.rt.prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", "principal"}});
+    ctx_.rt.prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", std::string(ventana::principal)}});
   // 5. Shared containers and `datos`, then the full reset.
   ctx_.g.prog_dia.assign(7, std::nullopt);
   ctx_.g.datos_temp.clear();
@@ -100,16 +101,11 @@ void StartSequence::que_ventana_abrir() {
     ctx_.discovery.comprobar_tipo_de_dispositivos();
     ctx_.rt.scene.text(textos(), rt::TextDesc{" Ultima Ventana dentro de datos.user no nulo" + ultima, rt::kAppFont, 30,
                                               295, 177, palette::kText});
-    std::string_view screen = ventana::principal;
-    int position = 1;
-    if (ultima == ventana::persi) {
-      screen = ventana::persi;
-      position = 2;
-    } else if (ultima == ventana::medidor) {
-      screen = ventana::medidor;
-      position = 3;
-    }
-    ctx_.datos.pos_ventana = position;
+    // The last device screen, or the thermostat's.
+    const DeviceType* last = deviceTypeOfVentana(ultima);
+    const DeviceType& type = last ? *last : deviceType(DeviceKind::Thermostat);
+    const std::string_view screen = type.ventana;
+    ctx_.datos.pos_ventana = type.position;
     bar.escenaprincipal();
     bar.limpiarprevia();
     inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);

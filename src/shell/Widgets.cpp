@@ -35,12 +35,6 @@ rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& 
   return title;
 }
 
-bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs) {
-  if (e.phase != rt::Phase::Ended || e.time <= g.pretime + delayMs) return false;
-  g.pretime = e.time;
-  return true;
-}
-
 bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
   if (!obj) return false;
   return e.x >= obj.x() && e.x < obj.x() + obj.width() && e.y >= obj.y() && e.y < obj.y() + obj.height();

@@ -39,10 +39,6 @@ rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& 
 // A screen's full-canvas background and its title centred near the top.
 void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title);
 
-// A button touch is accepted when it ends more than `delayMs` after the last
-// accepted touch; it then becomes the last accepted one.
-bool aceptarToque(Globals& g, const rt::TouchEvent& e, int64_t delayMs = 100);
-
 // Whether the touch is now inside `obj`'s box; `obj` is placed in canvas points
 // (every group above it sits at 0, 0).
 bool dentro(const rt::Obj& obj, const rt::TouchEvent& e);

@@ -271,10 +271,10 @@ void Store::cambio_usuario_seleccionado(const std::string& user) {
   SQLtoVariables();
 }
 
-Result<> Store::insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
-                                 const std::string& vivienda) {
+rt::Result<> Store::insertarVivienda(const std::string& user, const std::string& password,
+                                     const std::string& usuarioactual, const std::string& vivienda) {
   auto* db = this->db("insertarVivienda");
-  if (!db) return Failure{"data.db no disponible"};
+  if (!db) return rt::Failure{"data.db no disponible"};
   try {
     SQLite::Statement ins(*db, "INSERT INTO datos_alfa (user, password, usuarioactual, vivienda) VALUES (?, ?, ?, ?)");
     ins.bind(1, user);
@@ -284,7 +284,7 @@ Result<> Store::insertarVivienda(const std::string& user, const std::string& pas
     ins.exec();
   } catch (const std::exception& e) {
     fallo("no se guardo la vivienda " + user, e);
-    return Failure{e.what()};
+    return rt::Failure{e.what()};
   }
   if (!core_.rt.creds.put(credentialKey(kHomesTable, user), password)) {
     core_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
@@ -295,25 +295,25 @@ Result<> Store::insertarVivienda(const std::string& user, const std::string& pas
     } catch (const std::exception& e) {
       fallo("no se retiro la vivienda sin contraseña " + user, e);
     }
-    return Failure{"el almacen seguro no guarda la contraseña"};
+    return rt::Failure{"el almacen seguro no guarda la contraseña"};
   }
   core_.log.info_con("Vivienda guardada: usuario " + user + ", vivienda " + vivienda, 3);
-  return Result<>::ok();
+  return rt::Result<>::ok();
 }
 
-Result<> Store::borrarVivienda(const std::string& user) {
+rt::Result<> Store::borrarVivienda(const std::string& user) {
   auto* db = this->db("borrarVivienda");
-  if (!db) return Failure{"data.db no disponible"};
+  if (!db) return rt::Failure{"data.db no disponible"};
   try {
     SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
     del.bind(1, user);
-    if (del.exec() == 0) return Failure{"no hay tal vivienda"};
+    if (del.exec() == 0) return rt::Failure{"no hay tal vivienda"};
     borrarCredencial(kHomesTable, user);
     core_.log.info_con("Vivienda borrada: usuario " + user, 3);
-    return Result<>::ok();
+    return rt::Result<>::ok();
   } catch (const std::exception& e) {
     fallo("no se borro la vivienda " + user, e);
-    return Failure{e.what()};
+    return rt::Failure{e.what()};
   }
 }
 

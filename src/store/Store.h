@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Result.h"
+#include "runtime/Result.h"
 #include "store/StoredTable.h"
 
 namespace SQLite {
@@ -43,10 +43,10 @@ class Store {
   // fails (for instance the user is stored) or the credential store refuses it.
   // The row is committed first, then the password stored, so that a crash between
   // the two leaves a row without a password, never a password without a row.
-  Result<> insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
-                            const std::string& vivienda);
+  rt::Result<> insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
+                                const std::string& vivienda);
   // Deletes a home row and its stored password.
-  Result<> borrarVivienda(const std::string& user);
+  rt::Result<> borrarVivienda(const std::string& user);
   // Marks `user` as the current home ("1") and every other row "0".
   void marcarActual(const std::string& user);
 

@@ -6,25 +6,32 @@
 namespace {
 
 TEST(ScriptParse, WordsQuotesAndComments) {
-  std::string error;
-  auto cmds = zelvo::parseScript(
-      "# a tour\ntap 10 20\n\n  tap-text \"Ajustes de Salon\" 2 # the second\nwait-text Hola", error);
-  ASSERT_TRUE(cmds) << error;
-  ASSERT_EQ(cmds->size(), 3u);
-  EXPECT_EQ((*cmds)[0].line, 2);
-  EXPECT_EQ((*cmds)[0].words, (std::vector<std::string>{"tap", "10", "20"}));
-  EXPECT_EQ((*cmds)[1].words, (std::vector<std::string>{"tap-text", "Ajustes de Salon", "2"}));
-  EXPECT_EQ((*cmds)[2].line, 5);
-  EXPECT_FALSE(zelvo::parseScript("type \"open", error));
-  EXPECT_NE(error.find("line 1"), std::string::npos);
+  auto parsed =
+      zelvo::parseScript("# a tour\ntap 10 20\n\n  tap-text \"Ajustes de Salon\" 2 # the second\nwait-text Hola");
+  ASSERT_TRUE(parsed) << parsed.reason();
+  const auto& cmds = parsed.value();
+  ASSERT_EQ(cmds.size(), 3u);
+  EXPECT_EQ(cmds[0].line, 2);
+  EXPECT_EQ(cmds[0].words, (std::vector<std::string>{"tap", "10", "20"}));
+  EXPECT_EQ(cmds[1].words, (std::vector<std::string>{"tap-text", "Ajustes de Salon", "2"}));
+  EXPECT_EQ(cmds[2].line, 5);
+  auto open = zelvo::parseScript("type \"open");
+  ASSERT_FALSE(open);
+  EXPECT_NE(open.reason().find("line 1"), std::string::npos);
 }
 
 struct ScriptFixture : ::testing::Test {
   rt::TestRuntime trt;
   zelvo::ScriptRunner runner{trt.loop()};
   bool run(const std::string& text, std::string& error) {
-    auto cmds = zelvo::parseScript(text, error);
-    return cmds && runner.run(*cmds, error);
+    auto cmds = zelvo::parseScript(text);
+    if (!cmds) {
+      error = cmds.reason();
+      return false;
+    }
+    auto ran = runner.run(cmds.value());
+    error = ran ? "" : ran.reason();
+    return bool(ran);
   }
 };
 
@@ -89,16 +96,17 @@ TEST(ScriptFields, WaitFieldWaitsForTheStateAndNamesItWhenItDoesNotCome) {
   };
   zelvo::ScriptRunner runner(trt.loop(), hooks);
   rt::Timer t = trt.timers->after(6500, [&] { modo = "MANUAL"; });
-  std::string error;
-  auto cmds =
-      zelvo::parseScript("expect-field modo ZELVO\nwait-field modo MANUAL 7000\nwait-field modo OFF 100", error);
+  auto cmds = zelvo::parseScript("expect-field modo ZELVO\nwait-field modo MANUAL 7000\nwait-field modo OFF 100");
   ASSERT_TRUE(cmds);
-  EXPECT_FALSE(runner.run(*cmds, error));
-  EXPECT_NE(error.find("line 3: modo is MANUAL, not OFF"), std::string::npos) << error;
+  auto ran = runner.run(cmds.value());
+  ASSERT_FALSE(ran);
+  EXPECT_NE(ran.reason().find("line 3: modo is MANUAL, not OFF"), std::string::npos) << ran.reason();
   EXPECT_GE(trt.clock.now(), 6500);
-  cmds = zelvo::parseScript("expect-field pass x", error);
-  EXPECT_FALSE(runner.run(*cmds, error));
-  EXPECT_NE(error.find("(absent)"), std::string::npos);
+  auto absent = zelvo::parseScript("expect-field pass x");
+  ASSERT_TRUE(absent);
+  ran = runner.run(absent.value());
+  ASSERT_FALSE(ran);
+  EXPECT_NE(ran.reason().find("(absent)"), std::string::npos);
 }
 
 }  // namespace

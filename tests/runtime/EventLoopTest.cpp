@@ -155,9 +155,9 @@ TEST(EventLoop, IdleLoopSleepsUntilTheNextTimer) {
     rt::TestRuntime trt;
     rt::RealClock clock;
     rt::Timers timers(clock);
-    rt::Runtime real{clock,    *trt.wall,  timers,      *trt.scene, trt.fields,          trt.images,
-                     *trt.web, *trt.http,  trt.prefs,   trt.creds,  trt.audio,           trt.push,
-                     nullptr,  trt.alerts, trt.console, {},         trt.dataDir.string()};
+    rt::Runtime real{clock,    *trt.wall,  timers,      *trt.scene, trt.fields, trt.images,
+                     *trt.web, *trt.http,  trt.prefs,   trt.creds,  trt.audio,  trt.push,
+                     nullptr,  trt.alerts, trt.console, trt.random, {},         trt.dataDir.string()};
     WaitRecorder frontend;
     rt::EventLoop loop(real, &frontend);
     frontend.loop = &loop;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Format.h"
+#include "runtime/desktop/OsRandom.h"
+#include "runtime/fake/FakeRandom.h"
 #include "service/AccountProposal.h"
 #include "service/DeviceReplies.h"
 
@@ -108,7 +110,8 @@ TEST(AccountProposal, TenLowercaseLettersByRejectionSampling) {
   // A source that gives every byte value in turn: bytes 234..255 must be skipped,
   // and the rest map to letters evenly.
   uint8_t next = 0;
-  RandomBytes counting = [&](uint8_t* out, size_t n) {
+  rt::FakeRandom counting;
+  counting.source = [&](uint8_t* out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = next++;
     return true;
   };
@@ -126,13 +129,15 @@ TEST(AccountProposal, TenLowercaseLettersByRejectionSampling) {
 
   // Only rejected bytes, then a failure: no account.
   int calls = 0;
-  RandomBytes rejectedThenFail = [&](uint8_t* out, size_t n) {
+  rt::FakeRandom rejectedThenFail;
+  rejectedThenFail.source = [&](uint8_t* out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = 250;
     return ++calls < 3;
   };
   EXPECT_FALSE(proponerCuenta(rejectedThenFail));
 
-  auto a = proponerCuenta(), b = proponerCuenta();
+  rt::OsRandom os;
+  auto a = proponerCuenta(os), b = proponerCuenta(os);
   ASSERT_TRUE(a && b);
   for (const std::string* s : {&a->user, &a->password, &b->user, &b->password}) {
     EXPECT_EQ(s->size(), 10u);

@@ -22,10 +22,24 @@ struct FileApp {
   std::filesystem::path dir;
   rt::TestRuntime trt;
   rt::FileCredentials creds;
-  rt::Runtime runtime{
-      trt.clock,   *trt.wall, *trt.timers, *trt.scene, trt.fields, trt.images, *trt.web,    *trt.http,
-      trt.prefs,   creds,     trt.audio,   trt.push,   nullptr,    trt.alerts, trt.console, trt.runtime().device,
-      dir.string()};
+  rt::Runtime runtime{trt.clock,
+                      *trt.wall,
+                      *trt.timers,
+                      *trt.scene,
+                      trt.fields,
+                      trt.images,
+                      *trt.web,
+                      *trt.http,
+                      trt.prefs,
+                      creds,
+                      trt.audio,
+                      trt.push,
+                      nullptr,
+                      trt.alerts,
+                      trt.console,
+                      trt.random,
+                      trt.runtime().device,
+                      dir.string()};
   App app{runtime, TestApp::testSettings()};
 };
 

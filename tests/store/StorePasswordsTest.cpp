@@ -135,6 +135,7 @@ struct RefusingApp {
                       nullptr,
                       trt.alerts,
                       trt.console,
+                      trt.random,
                       trt.runtime().device,
                       trt.dataDir.string()};
   App app{runtime, TestApp::testSettings()};
@@ -182,7 +183,7 @@ TEST_F(StorePasswords, ARefusedPasswordLeavesNoRowAndSaysWhy) {
   store().open();
   store().Iniciotabladatos();
   t.trt.creds.refusePuts = true;
-  const Result<> r = store().insertarVivienda("ana", kNewMarker, "1", "Casa");
+  const rt::Result<> r = store().insertarVivienda("ana", kNewMarker, "1", "Casa");
   ASSERT_FALSE(r);
   EXPECT_NE(r.reason().find("almacen"), std::string::npos) << r.reason();
   EXPECT_TRUE(rows(db(), "SELECT user FROM datos_alfa").empty());

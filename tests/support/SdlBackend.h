@@ -26,8 +26,8 @@ struct SdlBackend {
     o.headless = true;
     o.fonts = &metrics.fonts();
     o.assetsDir = ZELVO_TEST_ASSETS;
-    std::string error;
-    frontend = rt::SdlFrontend::create(o, error);
+    auto made = rt::SdlFrontend::create(o);
+    if (made) frontend = std::move(made.value());
     std::filesystem::create_directories(shotsDir());
   }
   rt::TestRuntimeOptions options() {
@@ -44,8 +44,8 @@ struct SdlBackend {
       o.fonts = &metrics.fonts();
       o.assetsDir = ZELVO_TEST_ASSETS;
       o.screenshotScale = float(o.windowWidth) / float(rt::SdlFrontend::kCanvasWidth);
-      std::string error;
-      windowScale = rt::SdlFrontend::create(o, error);
+      auto made = rt::SdlFrontend::create(o);
+      if (made) windowScale = std::move(made.value());
     }
     return windowScale && windowScale->screenshot(frame, path);
   }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/SimOptions.h"
-#include "devices/DeviceTicker.h"
 #include "server/Faults.h"
 #include "server/FrontServer.h"
 #include "server/RequestLog.h"
 #include "store/Certificate.h"
+#include "world/DeviceTicker.h"
 #include "world/World.h"
 
 class Accounts;

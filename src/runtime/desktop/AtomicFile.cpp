@@ -26,18 +26,16 @@ bool writeAll(int fd, const std::string& data) {
 }
 }  // namespace
 
-std::optional<std::string> readDataFile(const std::filesystem::path& path, std::string& refused, size_t maxBytes) {
-  refused.clear();
+Result<std::optional<std::string>> readDataFile(const std::filesystem::path& path, size_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ELOOP)
-      refused = "is a symbolic link";
-    else if (errno != ENOENT)
-      refused = std::string("cannot be opened: ") + std::strerror(errno);
-    return std::nullopt;
+    if (errno == ENOENT) return std::optional<std::string>();
+    if (errno == ELOOP) return Failure{"is a symbolic link"};
+    return Failure{std::string("cannot be opened: ") + std::strerror(errno)};
   }
   struct stat st {};
   std::string text;
+  std::string refused;
   if (::fstat(fd, &st) != 0)
     refused = std::string("cannot be examined: ") + std::strerror(errno);
   else if (!S_ISREG(st.st_mode))
@@ -59,21 +57,19 @@ std::optional<std::string> readDataFile(const std::filesystem::path& path, std::
     if (text.size() > maxBytes) refused = "is larger than " + std::to_string(maxBytes) + " bytes";
   }
   ::close(fd);
-  if (!refused.empty()) return std::nullopt;
-  return text;
+  if (!refused.empty()) return Failure{refused};
+  return std::optional<std::string>(std::move(text));
 }
 
-bool replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode, std::string& error) {
+Result<> replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode) {
   std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   std::string tmpl = (dir / (tempPrefix(path) + "XXXXXX")).string();
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   // mkstemp opens with O_CREAT | O_EXCL and mode 0600.
   int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = "cannot create a temporary file in " + dir.string() + ": " + std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return Failure{"cannot create a temporary file in " + dir.string() + ": " + std::strerror(errno)};
+  std::string error;
   bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
   if (!ok) error = std::string("cannot write ") + name.data() + ": " + std::strerror(errno);
   if (::close(fd) != 0 && ok) {
@@ -86,7 +82,7 @@ bool replaceFile(const std::filesystem::path& path, const std::string& contents,
   }
   if (!ok) {
     ::unlink(name.data());
-    return false;
+    return Failure{error};
   }
   // The rename itself is durable only once the folder is synced.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -94,7 +90,7 @@ bool replaceFile(const std::filesystem::path& path, const std::string& contents,
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
+  return Result<>::ok();
 }
 
 void removeStaleTemps(const std::filesystem::path& path) {

@@ -11,6 +11,8 @@
 
 #include <sys/types.h>
 
+#include "runtime/Result.h"
+
 namespace rt {
 
 // The small files of the data folder hold a few records; anything larger is not theirs.
@@ -20,12 +22,11 @@ inline constexpr size_t kMaxDataFileBytes = size_t(1) << 20;
 // blocking: only a regular file with one name and at most `maxBytes` is read. A
 // file readable by others is narrowed to 0600 through its own descriptor. nullopt
 // when nothing is there, or when what is there is refused (a link, a FIFO, a
-// device, a folder, a larger file), with the reason in `refused`.
-std::optional<std::string> readDataFile(const std::filesystem::path& path, std::string& refused,
-                                        size_t maxBytes = kMaxDataFileBytes);
+// device, a folder, a larger file), as a failure that says why.
+Result<std::optional<std::string>> readDataFile(const std::filesystem::path& path, size_t maxBytes = kMaxDataFileBytes);
 // `mode` is the file's final mode (it never starts wider). On failure the old
-// file stays and `error` says why.
-bool replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode, std::string& error);
+// file stays and the failure says why.
+Result<> replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode);
 void removeStaleTemps(const std::filesystem::path& path);
 
 }  // namespace rt

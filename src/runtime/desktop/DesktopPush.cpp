@@ -10,11 +10,10 @@ DesktopPush::DesktopPush(Timers& timers, std::filesystem::path topicsFile)
     : timers_(timers), topicsFile_(std::move(topicsFile)) {
   if (topicsFile_.empty()) return;
   removeStaleTemps(topicsFile_);
-  std::string refused;
-  const auto text = readDataFile(topicsFile_, refused);
-  if (!refused.empty()) backendLog("push: " + topicsFile_.string() + " " + refused + "; read as empty");
-  if (!text) return;
-  for (const auto& f : decodeLines(*text))
+  const auto text = readDataFile(topicsFile_);
+  if (!text) backendLog("push: " + topicsFile_.string() + " " + text.reason() + "; read as empty");
+  if (!text || !text.value()) return;
+  for (const auto& f : decodeLines(*text.value()))
     if (f.size() == 1 && validTopic(f[0]) && topics_.size() < kMaxStoredTopics) topics_.insert(f[0]);
   if (!topics_.empty()) backendLog("push: " + std::to_string(topics_.size()) + " topics kept from the last run");
 }
@@ -33,8 +32,7 @@ void DesktopPush::store() {
   if (topicsFile_.empty()) return;
   std::string text;
   for (const auto& topic : topics_) text += encodeLine({topic});
-  std::string error;
-  if (!replaceFile(topicsFile_, text, 0600, error)) backendLog("push: " + error);
+  if (auto written = replaceFile(topicsFile_, text, 0600); !written) backendLog("push: " + written.reason());
 }
 
 void DesktopPush::registerForPush(std::function<void(const PushEvent&)> handler) {

@@ -28,20 +28,18 @@ namespace {
 // says), and data.db made 0600 before SQLite first opens it, which gives its
 // journal and WAL files the same mode. An existing data.db readable by others
 // is narrowed; one that is not a regular file is left alone and reported.
-bool prepareDataDir(const std::filesystem::path& dir, std::string& error) {
+Result<> prepareDataDir(const std::filesystem::path& dir) {
   std::error_code ec;
   if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ec = std::error_code(errno, std::generic_category());
-  if (!std::filesystem::is_directory(dir)) {
-    error = "cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : "");
-    return false;
-  }
+  if (!std::filesystem::is_directory(dir))
+    return Failure{"cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : "")};
   auto db = dir / "data.db";
   int fd = ::open(db.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) {
     backendLog("data folder: " + db.string() +
                (errno == ELOOP ? " is a symbolic link" : " cannot be opened: " + std::string(std::strerror(errno))));
-    return true;
+    return Result<>::ok();
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0) {
@@ -51,14 +49,14 @@ bool prepareDataDir(const std::filesystem::path& dir, std::string& error) {
       backendLog("data folder: " + db.string() + " was readable by others; now 0600");
   }
   ::close(fd);
-  return true;
+  return Result<>::ok();
 }
 
 }  // namespace
 
-std::unique_ptr<DesktopRuntime> DesktopRuntime::create(const DesktopOptions& options, std::string& error) {
+Result<std::unique_ptr<DesktopRuntime>> DesktopRuntime::create(const DesktopOptions& options) {
   std::unique_ptr<DesktopRuntime> d(new DesktopRuntime());
-  if (!d->start(options, error)) return nullptr;
+  if (auto started = d->start(options); !started) return Failure{started.reason()};
   return d;
 }
 
@@ -67,16 +65,10 @@ DesktopRuntime::~DesktopRuntime() {
   push_.reset();
 }
 
-bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
-  if (o.dataDir.empty()) {
-    error = "no data folder given";
-    return false;
-  }
-  if (!prepareDataDir(o.dataDir, error)) return false;
-  if (o.caFile && !std::ifstream(*o.caFile)) {
-    error = "cannot read the CA file " + *o.caFile;
-    return false;
-  }
+Result<> DesktopRuntime::start(const DesktopOptions& o) {
+  if (o.dataDir.empty()) return Failure{"no data folder given"};
+  if (auto prepared = prepareDataDir(o.dataDir); !prepared) return prepared;
+  if (o.caFile && !std::ifstream(*o.caFile)) return Failure{"cannot read the CA file " + *o.caFile};
 
   if (o.fast)
     clock_ = std::make_unique<VirtualClock>();
@@ -103,14 +95,16 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   fo.fonts = &metrics_->fonts();
   fo.assetsDir = o.assetsDir;
   fo.images = images_.get();
-  frontend_ = SdlFrontend::create(fo, error);
-  if (!frontend_) return false;
+  auto frontend = SdlFrontend::create(fo);
+  if (!frontend) return Failure{frontend.reason()};
+  frontend_ = std::move(frontend.value());
   alerts_ = std::make_unique<SdlAlerts>(*frontend_, *console_);
   inbox_ = std::make_unique<Inbox>();
   inbox_->setWake([frontend = frontend_.get()] { frontend->wake(); });
   if (o.broker) {
-    push_ = MqttPush::create(*o.broker, *timers_, *inbox_, error, o.dataDir / "push-topics");
-    if (!push_) return false;
+    auto push = MqttPush::create(*o.broker, *timers_, *inbox_, o.dataDir / "push-topics");
+    if (!push) return Failure{push.reason()};
+    push_ = std::move(push.value());
   } else {
     push_ = std::make_unique<DesktopPush>(*timers_, o.dataDir / "push-topics");
   }
@@ -127,9 +121,9 @@ bool DesktopRuntime::start(const DesktopOptions& o, std::string& error) {
   web_ = std::make_unique<WebViews>(*scene_, *http_, *images_, *engine_, zoom);
 
   runtime_.reset(new Runtime{*clock_, *wall_, *timers_, *scene_, *fields_, *images_, *web_, *http_, *prefs_, *creds_,
-                             *audio_, *push_, nullptr, *alerts_, *console_, device,
+                             *audio_, *push_, nullptr, *alerts_, *console_, random_, device,
                              std::filesystem::absolute(o.dataDir).string(), inbox_.get()});
-  return true;
+  return Result<>::ok();
 }
 
 }  // namespace rt

@@ -13,6 +13,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/desktop/AssetsDir.h"
 #include "runtime/desktop/MqttPush.h"
+#include "runtime/desktop/OsRandom.h"
 #include "runtime/sdl/SdlFrontend.h"
 
 namespace rt {
@@ -45,8 +46,8 @@ struct DesktopOptions {
 
 class DesktopRuntime {
  public:
-  // nullptr, with the reason in `error`, when a piece cannot start.
-  static std::unique_ptr<DesktopRuntime> create(const DesktopOptions& options, std::string& error);
+  // A failure with the reason when a piece cannot start.
+  static Result<std::unique_ptr<DesktopRuntime>> create(const DesktopOptions& options);
   ~DesktopRuntime();
   DesktopRuntime(const DesktopRuntime&) = delete;
   DesktopRuntime& operator=(const DesktopRuntime&) = delete;
@@ -58,7 +59,7 @@ class DesktopRuntime {
 
  private:
   DesktopRuntime() = default;
-  bool start(const DesktopOptions& options, std::string& error);
+  Result<> start(const DesktopOptions& options);
 
   // Declaration order is construction order; each piece outlives those after it.
   std::unique_ptr<Clock> clock_;
@@ -74,6 +75,7 @@ class DesktopRuntime {
   std::unique_ptr<FileCredentials> creds_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<StdoutConsole> console_;
+  OsRandom random_;
   std::unique_ptr<SdlFrontend> frontend_;
   std::unique_ptr<Inbox> inbox_;
   std::unique_ptr<DesktopPush> push_;        // its thread wakes the frontend: it goes first

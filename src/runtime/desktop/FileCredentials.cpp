@@ -8,20 +8,19 @@ namespace rt {
 
 FileCredentials::FileCredentials(const std::filesystem::path& dataDir) : path_(dataDir / "credentials") {
   removeStaleTemps(path_);
-  std::string refused;
-  auto text = readDataFile(path_, refused);
-  if (!refused.empty()) backendLog("credentials: " + path_.string() + " " + refused + "; read as absent");
-  if (text)
-    for (auto& f : decodeLines(*text))
+  auto text = readDataFile(path_);
+  if (!text) backendLog("credentials: " + path_.string() + " " + text.reason() + "; read as absent");
+  if (text && text.value())
+    for (auto& f : decodeLines(*text.value()))
       if (f.size() == 2) secrets_[f[0]] = f[1];
 }
 
 bool FileCredentials::write(const std::map<std::string, std::string>& secrets) {
   std::string text;
   for (auto& [key, secret] : secrets) text += encodeLine({key, secret});
-  std::string error;
-  if (replaceFile(path_, text, 0600, error)) return true;
-  backendLog("credentials: " + error);
+  auto written = replaceFile(path_, text, 0600);
+  if (written) return true;
+  backendLog("credentials: " + written.reason());
   return false;
 }
 

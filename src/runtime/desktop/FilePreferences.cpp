@@ -8,11 +8,10 @@ namespace rt {
 
 FilePreferences::FilePreferences(const std::filesystem::path& dataDir) : path_(dataDir / "preferences") {
   removeStaleTemps(path_);
-  std::string refused;
-  auto text = readDataFile(path_, refused);
-  if (!refused.empty()) backendLog("preferences: " + path_.string() + " " + refused + "; read as absent");
-  if (text)
-    for (auto& f : decodeLines(*text))
+  auto text = readDataFile(path_);
+  if (!text) backendLog("preferences: " + path_.string() + " " + text.reason() + "; read as absent");
+  if (text && text.value())
+    for (auto& f : decodeLines(*text.value()))
       if (f.size() == 3) values_[{f[0], f[1]}] = f[2];
 }
 
@@ -26,8 +25,7 @@ void FilePreferences::set(const std::string& group, const std::vector<std::pair<
   for (auto& [key, value] : values) values_[{group, key}] = value;
   std::string text;
   for (auto& [gk, value] : values_) text += encodeLine({gk.first, gk.second, value});
-  std::string error;
-  if (!replaceFile(path_, text, 0600, error)) backendLog("preferences: " + error);
+  if (auto written = replaceFile(path_, text, 0600); !written) backendLog("preferences: " + written.reason());
   ++writes_;
 }
 

@@ -62,56 +62,42 @@ int64_t msSince(Steady::time_point t) {
 
 }  // namespace
 
-std::optional<MqttPushOptions> MqttPush::parseUrl(const std::string& url, std::string& error) {
+Result<MqttPushOptions> MqttPush::parseUrl(const std::string& url) {
   const std::string scheme = "mqtt://";
-  if (url.rfind(scheme, 0) != 0) {
-    error = "the push address must start with mqtt://";
-    return std::nullopt;
-  }
+  if (url.rfind(scheme, 0) != 0) return Failure{"the push address must start with mqtt://"};
   std::string rest = url.substr(scheme.size());
   if (!rest.empty() && rest.back() == '/') rest.pop_back();
-  if (rest.find('@') != std::string::npos) {
-    error = "the push address takes no user or password (the password comes from the environment)";
-    return std::nullopt;
-  }
+  if (rest.find('@') != std::string::npos)
+    return Failure{"the push address takes no user or password (the password comes from the environment)"};
   MqttPushOptions o;
   std::string host, port;
   if (rest.rfind("[", 0) == 0) {
     const size_t close = rest.find(']');
-    if (close == std::string::npos || close + 1 >= rest.size() || rest[close + 1] != ':') {
-      error = "the push address needs HOST:PORT";
-      return std::nullopt;
-    }
+    if (close == std::string::npos || close + 1 >= rest.size() || rest[close + 1] != ':')
+      return Failure{"the push address needs HOST:PORT"};
     host = rest.substr(1, close - 1);
     port = rest.substr(close + 2);
   } else {
     const size_t colon = rest.find(':');
-    if (colon == std::string::npos) {
-      error = "the push address needs HOST:PORT";
-      return std::nullopt;
-    }
+    if (colon == std::string::npos) return Failure{"the push address needs HOST:PORT"};
     host = rest.substr(0, colon);
     port = rest.substr(colon + 1);
   }
-  if (host != "127.0.0.1" && host != "localhost" && host != "::1") {
-    error = "the push broker must be on loopback (127.0.0.1, localhost or [::1])";
-    return std::nullopt;
-  }
+  if (host != "127.0.0.1" && host != "localhost" && host != "::1")
+    return Failure{"the push broker must be on loopback (127.0.0.1, localhost or [::1])"};
   int p = 0;
   auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
-  if (ec != std::errc() || end != port.data() + port.size() || p < 1 || p > 65535) {
-    error = "the push address has no valid port";
-    return std::nullopt;
-  }
+  if (ec != std::errc() || end != port.data() + port.size() || p < 1 || p > 65535)
+    return Failure{"the push address has no valid port"};
   o.host = host == "localhost" ? "127.0.0.1" : host;
   o.port = p;
   return o;
 }
 
-std::unique_ptr<MqttPush> MqttPush::create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
-                                           std::string& error, std::filesystem::path topicsFile) {
+Result<std::unique_ptr<MqttPush>> MqttPush::create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
+                                                   std::filesystem::path topicsFile) {
   std::unique_ptr<MqttPush> push(new MqttPush(timers, inbox, options, std::move(topicsFile)));
-  if (!push->start(error)) return nullptr;
+  if (auto started = push->start(); !started) return Failure{started.reason()};
   return push;
 }
 
@@ -122,15 +108,12 @@ MqttPush::MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options, std::f
       clientId_(newClientId()),
       alive_(std::make_shared<MqttPush*>(this)) {}
 
-bool MqttPush::start(std::string& error) {
+Result<> MqttPush::start() {
   int fds[2];
-  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = "cannot make the push client's wake-up pipe";
-    return false;
-  }
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return Failure{"cannot make the push client's wake-up pipe"};
   wakeRead_ = fds[0];
   wakeWrite_ = fds[1];
-  return true;
+  return Result<>::ok();
 }
 
 MqttPush::~MqttPush() {

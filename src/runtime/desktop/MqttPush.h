@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "runtime/Inbox.h"
+#include "runtime/Result.h"
 #include "runtime/desktop/DesktopPush.h"
 #include "runtime/desktop/MqttWire.h"
 
@@ -51,13 +52,13 @@ class MqttPush : public DesktopPush {
   static constexpr size_t kMaxPacketBytes = 4096;
 
   // "mqtt://HOST:PORT" with a loopback HOST (127.0.0.1, localhost or [::1]);
-  // nothing, with the reason, otherwise. No user or password in the address.
-  static std::optional<MqttPushOptions> parseUrl(const std::string& url, std::string& error);
+  // a failure with the reason otherwise. No user or password in the address.
+  static Result<MqttPushOptions> parseUrl(const std::string& url);
 
-  // nullptr, with the reason, when the client cannot be made. Connecting starts
+  // A failure with the reason when the client cannot be made. Connecting starts
   // at registerForPush; the topics kept in `topicsFile` are subscribed then.
-  static std::unique_ptr<MqttPush> create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
-                                          std::string& error, std::filesystem::path topicsFile = {});
+  static Result<std::unique_ptr<MqttPush>> create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
+                                                  std::filesystem::path topicsFile = {});
   ~MqttPush() override;
 
   void registerForPush(std::function<void(const PushEvent&)> handler) override;
@@ -74,7 +75,7 @@ class MqttPush : public DesktopPush {
 
  private:
   MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options, std::filesystem::path topicsFile);
-  bool start(std::string& error);
+  Result<> start();
 
   // Loop thread, directly or from posted work.
   void onConnected(int reason);

@@ -26,7 +26,8 @@ TestRuntime::TestRuntime(const TestRuntimeOptions& options) {
   web = std::make_unique<WebViews>(*scene, net, images);
   dataDir = freshTempDir();
   runtime_.reset(new Runtime{clock, *wall, *timers, *scene, fields, images, *web, net, prefs, creds, audio, push,
-                             options.withWifi ? &wifi : nullptr, alerts, console, options.device, dataDir.string()});
+                             options.withWifi ? &wifi : nullptr, alerts, console, random, options.device,
+                             dataDir.string()});
   loop_ = std::make_unique<EventLoop>(*runtime_, options.frontend);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/fake/FakeAlerts.h"
 #include "runtime/fake/FakeAudio.h"
 #include "runtime/fake/FakePush.h"
+#include "runtime/fake/FakeRandom.h"
 #include "runtime/fake/FakeWifi.h"
 #include "runtime/fake/FixedTextMetrics.h"
 #include "runtime/fake/MemoryCredentials.h"
@@ -47,6 +48,7 @@ class TestRuntime {
   FakeWifi wifi;
   FakeAlerts alerts;
   CaptureConsole console;
+  FakeRandom random;
   std::unique_ptr<ScriptedHttp> http;
   std::unique_ptr<WallClock> wall;
   std::unique_ptr<Timers> timers;

@@ -75,13 +75,13 @@ bool SdlFrontend::softwareRasteriser(const std::string& glRenderer) {
   return false;
 }
 
-std::unique_ptr<SdlFrontend> SdlFrontend::create(const SdlFrontendOptions& options, std::string& error) {
+Result<std::unique_ptr<SdlFrontend>> SdlFrontend::create(const SdlFrontendOptions& options) {
   std::unique_ptr<SdlFrontend> f(new SdlFrontend());
-  if (!f->start(options, error)) return nullptr;
+  if (auto started = f->start(options); !started) return Failure{started.reason()};
   return f;
 }
 
-bool SdlFrontend::start(const SdlFrontendOptions& options, std::string& error) {
+Result<> SdlFrontend::start(const SdlFrontendOptions& options) {
   images_ = options.images;
   shotScale_ = options.screenshotScale > 0 ? options.screenshotScale : 1;
   if (options.fonts) {
@@ -105,14 +105,11 @@ bool SdlFrontend::start(const SdlFrontendOptions& options, std::string& error) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     videoStarted_ = startVideo();
   }
-  if (!videoStarted_) {
-    error = std::string("SDL video: ") + SDL_GetError();
-    return false;
-  }
+  if (!videoStarted_) return Failure{std::string("SDL video: ") + SDL_GetError()};
   // Text input is on by default in SDL on the desktop; it follows the focus here.
   SDL_StopTextInput();
 
-  return true;
+  return Result<>::ok();
 }
 
 bool SdlFrontend::canvasReady() {

@@ -19,6 +19,7 @@
 #include "runtime/DrawList.h"
 #include "runtime/Frontend.h"
 #include "runtime/MemoryImages.h"
+#include "runtime/Result.h"
 #include "runtime/desktop/AssetsDir.h"
 
 struct SDL_Window;
@@ -46,8 +47,8 @@ class SdlFrontend : public Frontend {
  public:
   static constexpr int kCanvasWidth = 720, kCanvasHeight = 1280;
 
-  // nullptr, with the reason in `error`, when SDL cannot start at all.
-  static std::unique_ptr<SdlFrontend> create(const SdlFrontendOptions& options, std::string& error);
+  // A failure with the reason when SDL cannot start at all.
+  static Result<std::unique_ptr<SdlFrontend>> create(const SdlFrontendOptions& options);
   ~SdlFrontend() override;
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -75,7 +76,7 @@ class SdlFrontend : public Frontend {
 
  private:
   SdlFrontend() = default;
-  bool start(const SdlFrontendOptions& options, std::string& error);
+  Result<> start(const SdlFrontendOptions& options);
   bool openWindow(const SdlFrontendOptions& options);
   void renderWindow(const DrawList& frame);
   bool canvasReady();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Modes.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -31,13 +33,16 @@ constexpr double kSteps[] = {10, 25, -25, -10};
 }  // namespace
 
 BlindsScreen::BlindsScreen(Context& ctx, DeviceScreenState& dev)
-    : DeviceScreen(ctx, dev, DeviceScreenDesc{"persi", 200, "Sistema"}),
-      modos_(ctx, {{"Manual", "MANUAL"}, {"Automatico", "ZELVO"}, {"SemiAuto", "SEMI", false}},
+    : DeviceScreen(ctx, dev, DeviceScreenDesc{std::string(ventana::persi), 200, "Sistema"}),
+      modos_(ctx,
+             {{"Manual", std::string(modo::manual)},
+              {"Automatico", std::string(modo::automatico)},
+              {"SemiAuto", std::string(modo::semi), false}},
              [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
       pendiente_(ctx, dev, *this, StepRule{0, 0, 100}),
       lista_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
              DeviceListDesc{
-                 12,
+                 deviceType(DeviceKind::Blinds).recordLength,
                  "Borrar Dispositivo",
                  [this](rt::Obj group, float top) {
                    ctx_.rt.scene.image(group, "images/titulo_central_zonas_persi.png", 20, top, 680, 50);
@@ -51,7 +56,7 @@ BlindsScreen::BlindsScreen(Context& ctx, DeviceScreenState& dev)
 void BlindsScreen::cargar_principal_persi() { redibujadoCompleto(); }
 
 void BlindsScreen::actualizavalorespantalla_persi() {
-  if (ctx_.g.ventana != "persi") return;
+  if (ctx_.g.ventana != ventana::persi) return;
   redibujarEstado();
   // With no mode change waiting, the buttons show the reported mode at once, also
   // while a target change keeps the rest of the base as it is.
@@ -181,7 +186,7 @@ void BlindsScreen::seleccionar(const Record& fields) {
 
 void BlindsScreen::sinDispositivos() {
   // A late reply to a screen already left must not raise its question.
-  if (ctx_.g.ventana != "persi") return;
+  if (ctx_.g.ventana != ventana::persi) return;
   if (esperarNuevoDispositivo()) return;
   Datos& d = ctx_.datos;
   d.fallo_user = 1;
@@ -196,7 +201,7 @@ void BlindsScreen::sinDispositivos() {
       {" No encontramos ningun  ", " dispositivo Zelvo en", "esta vivienda", " ", "¡Por favor¡, Agrege alguno. "}));
   ctx_.log.info_con("datosestado_persi: no hay persianas en esta cuenta", 4);
   // The open question does not pause the screens the way a notice does.
-  d.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   pararSondeo(serial);
   if (d.idzelvo) return;
   // Held with the device screens' other answer wait, so the bar's clean-up and

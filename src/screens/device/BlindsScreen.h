@@ -7,6 +7,7 @@
 // and a phone lying flat or turned would otherwise show a screen that never loads.
 #include <cstdint>
 
+#include "core/Ventana.h"
 #include "screens/device/DeviceScreen.h"
 #include "screens/device/ModeButtons.h"
 #include "screens/device/PendingChange.h"
@@ -40,7 +41,7 @@ class BlindsScreen : public DeviceScreen, private PendingView {
   void redibujarObjetivo() override;
   void iluminarModo(const std::string& mode, float alpha) override;
   void apagarModos() override;
-  const char* ventanaPropia() const override { return "persi"; }
+  std::string_view ventanaPropia() const override { return ventana::persi; }
 
   float blockTop() const;
   float windowTop() const { return block_ + 90; }

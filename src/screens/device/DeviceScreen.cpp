@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Debounce.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "screens/device/DeviceFormat.h"
@@ -31,7 +33,7 @@ DeviceScreen::DeviceScreen(Context& ctx, DeviceScreenState& dev, DeviceScreenDes
     : ctx_(ctx), dev_(dev), desc_(std::move(desc)) {}
 
 void DeviceScreen::escenaprincipal() {
-  ctx_.g.ventana = desc_.ventana;
+  ctx_.nav.setCurrent(desc_.ventana);
   ctx_.rt.prefs.set("app", "ult_ventana", desc_.ventana);
   alConstruir();
   ctx_.datos.idzelvo.reset();
@@ -77,7 +79,7 @@ void DeviceScreen::borrarescenaprincipal() {
   ctx_.datos.cargando_modo = 0;
   dev_.mensaje_mostrado = 0;
   dev_.mov_izquierda = -1;
-  ctx_.g.pretime = 0;
+  forgetTouches(ctx_.g);
 }
 
 void DeviceScreen::alEstado(const StatusEvent& e) {
@@ -285,7 +287,7 @@ void DeviceScreen::mostrarCarga() {
   card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
   // While the screen asks slowly, a touch on the line asks at once.
   card.onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && reintentando() && aceptarToque(ctx_.g, e)) {
+    if (e.phase == rt::Phase::Ended && reintentando() && acceptTouch(ctx_.g, e)) {
       dev_.reintento_timer.cancel();
       reintentar();
     }

@@ -20,7 +20,7 @@ struct Context;
 struct DeviceScreenState;
 
 struct DeviceScreenDesc {
-  std::string ventana;        // "principal", "persi", "medidor"
+  std::string ventana;        // its `ventana` name
   int64_t firstLoadMs = 275;  // period of the first-load poll timer
   std::string deviceWord;     // "Termostato": opens the connection line
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Palette.h"
@@ -30,11 +31,11 @@ const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons
 }  // namespace
 
 MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
-    : DeviceScreen(ctx, dev, DeviceScreenDesc{"medidor", 200, "Medidor de Corriente"}),
+    : DeviceScreen(ctx, dev, DeviceScreenDesc{std::string(ventana::medidor), 200, "Medidor de Corriente"}),
       tabla_(
           ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
           DeviceListDesc{
-              12,
+              deviceType(DeviceKind::Meter).recordLength,
               "Borrar Zelvo",
               [this](rt::Obj group, float top) { return dibujarCabecera(group, top); },
               [this](rt::Obj row, const Record& f, size_t k, float h, bool open) { dibujarFila(row, f, k, h, open); },
@@ -46,7 +47,7 @@ MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
 void MeterScreen::cargar_principal_medidor() { redibujadoCompleto(); }
 
 void MeterScreen::actualizavalorespantalla_medidor() {
-  if (ctx_.g.ventana != "medidor") return;
+  if (ctx_.g.ventana != ventana::medidor) return;
   redibujarEstado();
 }
 
@@ -244,7 +245,7 @@ void MeterScreen::pedirEstado() { ctx_.status.datosestado_medidor(); }
 void MeterScreen::sinDispositivos() {
   // Only the meter screen gives way to the thermostat screen; a late reply must
   // not build a screen over another one.
-  if (ctx_.g.ventana != "medidor") return;
+  if (ctx_.g.ventana != ventana::medidor) return;
   dev_.reloj_repeticion.cancel();
   dev_.primera_vez_reloj_repeticion.cancel();
   ctx_.nav.cerrar(ventana::principal);

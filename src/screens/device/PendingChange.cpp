@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Debounce.h"
+#include "core/Modes.h"
 #include "core/Notices.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
@@ -23,15 +25,15 @@ PendingChange::PendingChange(Context& ctx, DeviceScreenState& dev, PendingView& 
     : ctx_(ctx), dev_(dev), view_(view), rule_(rule) {}
 
 void PendingChange::pasoPulsado(double step, const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   const Text& modo = ctx_.datos.modo;
-  if (modo == "MANUAL") {
+  if (modo == modo::manual) {
     aplicar(step);
-  } else if (modo == "ZELVO") {
+  } else if (modo == modo::automatico) {
     const NoticeDesc q = questionNotice(
         "Cambiar de Modo", {" El modo seleccionado es ", " Programacion", "¿Quiere cambiar a modo Manual?", "", ""});
     dev_.esperando_respuesta_z = ctx_.notices.preguntar(q, [this, step](const std::string& answer) {
-      ctx_.datos.aviso_mostrado = "NO";
+      ctx_.notices.markNoneShown();
       dev_.esperando_respuesta_z.cancel();
       if (answer != "SI") return;
       // The target record carries the manual flag: the mode itself is not sent.
@@ -74,7 +76,7 @@ void PendingChange::modoPulsado(const std::string& mode, const rt::TouchEvent& e
   Datos& d = ctx_.datos;
   DeviceScreenState& dev = dev_;
   if (d.modo == mode) return;
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   d.nuevo_modo = mode;
   ctx_.commands.enviamos_modo_mqtt(mode);
   dev.sondeos_pendiente = 0;

@@ -12,6 +12,7 @@
 // target change not yet confirmed (its send is dropped, since the target record
 // would switch the device back to manual).
 #include <string>
+#include <string_view>
 
 #include "runtime/Touch.h"
 
@@ -27,7 +28,7 @@ class PendingView {
   virtual void redibujarObjetivo() = 0;  // the block that shows the target
   virtual void iluminarModo(const std::string& mode, float alpha) = 0;
   virtual void apagarModos() = 0;
-  virtual const char* ventanaPropia() const = 0;
+  virtual std::string_view ventanaPropia() const = 0;
 };
 
 struct StepRule {

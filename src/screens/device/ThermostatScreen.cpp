@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Modes.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -57,13 +59,16 @@ float dibujarGrados(rt::Scene& scene, rt::Obj group, double value, float x, floa
 }  // namespace
 
 ThermostatScreen::ThermostatScreen(Context& ctx, DeviceScreenState& dev)
-    : DeviceScreen(ctx, dev, DeviceScreenDesc{"principal", 275, "Termostato"}),
-      modos_(ctx, {{"Manual", "MANUAL"}, {"Automatico", "ZELVO"}, {"OFF", "OFF"}},
+    : DeviceScreen(ctx, dev, DeviceScreenDesc{std::string(ventana::principal), 275, "Termostato"}),
+      modos_(ctx,
+             {{"Manual", std::string(modo::manual)},
+              {"Automatico", std::string(modo::automatico)},
+              {"OFF", std::string(modo::off)}},
              [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
       pendiente_(ctx, dev, *this, StepRule{2, 1, 50}),
       lista_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
              DeviceListDesc{
-                 23,
+                 deviceType(DeviceKind::Thermostat).recordLength,
                  "Borrar Zelvo",
                  [this](rt::Obj group, float top) {
                    ctx_.rt.scene.image(group, "images/titulo_central_zonas.png", kPanelLeft, top, kPanelWidth, 50);
@@ -77,7 +82,7 @@ ThermostatScreen::ThermostatScreen(Context& ctx, DeviceScreenState& dev)
 void ThermostatScreen::cargar_principal() { redibujadoCompleto(); }
 
 void ThermostatScreen::actualizavalorespantalla() {
-  if (ctx_.g.ventana != "principal") return;
+  if (ctx_.g.ventana != ventana::principal) return;
   redibujarEstado();
   // With no mode change waiting, the buttons show the reported mode at once, also
   // while a target change keeps the rest of the base as it is.
@@ -108,7 +113,7 @@ void ThermostatScreen::sinDispositivos() {
       "No hay Dispos. Asociados",
       {" No encontramos ningun  ", " dispositivo Zelvo en", "esta vivienda", "", "¡Por favor¡, Agrege alguno. "}));
   // The open question does not count as an open notice.
-  d.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   if (!d.idzelvo) {
     dev_.esperando_respuesta_z = ctx_.notices.esperarRespuesta(serial, [this](const std::string& answer) {
       if (answer != "SI") return;

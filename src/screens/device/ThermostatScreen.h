@@ -6,6 +6,7 @@
 // to link a device.
 #include <cstdint>
 
+#include "core/Ventana.h"
 #include "screens/device/DeviceScreen.h"
 #include "screens/device/ModeButtons.h"
 #include "screens/device/PendingChange.h"
@@ -35,7 +36,7 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
   void redibujarObjetivo() override;
   void iluminarModo(const std::string& mode, float alpha) override;
   void apagarModos() override;
-  const char* ventanaPropia() const override { return "principal"; }
+  std::string_view ventanaPropia() const override { return ventana::principal; }
 
   // Top of the central panel: `altura_centro`, held low enough for the name above.
   float panelTop() const;

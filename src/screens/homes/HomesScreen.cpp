@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Debounce.h"
+#include "core/DeviceTable.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -77,7 +79,7 @@ void HomesScreen::reconstruir() {
 }
 
 void HomesScreen::escenaprincipal() {
-  ctx_.g.ventana = "usuarios";
+  ctx_.nav.setCurrent(ventana::usuarios);
   Store& store = ctx_.store;
   store.Iniciotabladatos();
   // The rows come from the table itself: choosing a home empties `usuarios`.
@@ -148,8 +150,7 @@ void HomesScreen::dibujarSelector(const std::string& seccion) {
     scene.rect(grupo_, x, kSelectorY, w, kSelectorH)
         .noFill()
         .onTouch([this, parte = std::string(kPartes[i].seccion)](const rt::TouchEvent& e) {
-          if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kSelectorDelayMs) {
-            ctx_.g.pretime = e.time;
+          if (acceptTouch(ctx_.g, e, kSelectorDelayMs)) {
             ctx_.datos.seleccion_vivienda = parte;
             reconstruir();
           }
@@ -190,10 +191,7 @@ void HomesScreen::dibujarAnadir() {
   // The artwork's face is its top 54 points; the label sits in its middle.
   t.pos(360 - t.width() / 2, kEnviarY + (54 - t.height()) / 2);
   enviarBoton.onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kEnviarDelayMs) {
-      ctx_.g.pretime = e.time;
-      enviar();
-    }
+    if (acceptTouch(ctx_.g, e, kEnviarDelayMs)) enviar();
     return true;
   });
 }
@@ -244,7 +242,7 @@ bool HomesScreen::guardarusuario() {
     ctx_.notices.aviso(homes::viviendaYaGuardada());
     return false;
   }
-  const Result<> guardada = store.insertarVivienda(user, password, "0", vivienda);
+  const rt::Result<> guardada = store.insertarVivienda(user, password, "0", vivienda);
   store.usuariosendb();
   store.listadousuarios();
   if (!guardado(ctx_.datos, user)) {
@@ -261,8 +259,9 @@ bool HomesScreen::guardarusuario() {
 
 bool HomesScreen::dibujarSeleccion() {
   // Whether a home is then chosen or not, the next routing opens the thermostat.
-  ctx_.rt.prefs.set("app", "ult_ventana", "principal");
-  ctx_.datos.pos_ventana = 1;
+  const DeviceType& thermostat = deviceType(DeviceKind::Thermostat);
+  ctx_.rt.prefs.set("app", "ult_ventana", std::string(thermostat.ventana));
+  ctx_.datos.pos_ventana = thermostat.position;
   const Datos& d = ctx_.datos;
   if (!d.vivienda) return false;
 
@@ -358,9 +357,8 @@ void HomesScreen::dibujarFilas(float top) {
 }
 
 bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user) {
-  if (e.time <= ctx_.g.pretime + kElegirDelayMs) return true;
+  if (!acceptTouch(ctx_.g, e, kElegirDelayMs, TouchPhase::Any)) return true;
   ctx_.store.marcarActual(user);
-  ctx_.g.pretime = e.time;
   ctx_.datos.usuarios.clear();
   olvidarCuenta(ctx_.datos);
   borrarescenaprincipal();
@@ -369,8 +367,7 @@ bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user)
 }
 
 bool HomesScreen::borrarusuariodb(const rt::TouchEvent& e, const std::string& user) {
-  if (e.time <= ctx_.g.pretime + kBorrarDelayMs) return true;
-  ctx_.g.pretime = e.time;
+  if (!acceptTouch(ctx_.g, e, kBorrarDelayMs, TouchPhase::Any)) return true;
   pregunta_ = ctx_.notices.aviso(homes::preguntaBorrarVivienda());
   // Replaces (and so cancels) the wait of an earlier question.
   esperando_respuesta_ = ctx_.notices.esperarRespuesta(pregunta_, [this, user](const std::string& answer) {
@@ -417,7 +414,7 @@ void HomesScreen::dibujarEliminar() {
                                 .labelColor = palette::kOnPrimary})
       .onTouch([this](const rt::TouchEvent& e) {
         if (e.phase != rt::Phase::Ended) return true;
-        ctx_.g.pretime = e.time;
+        markTouch(ctx_.g, e.time);
         pregunta_ = ctx_.notices.aviso(homes::preguntaBorrarViviendas());
         esperando_respuesta_ = ctx_.notices.esperarRespuesta(pregunta_, [this](const std::string& answer) {
           if (answer == "SI") borrarTodas();

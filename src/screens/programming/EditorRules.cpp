@@ -100,9 +100,9 @@ bool periodoValido(const Periodo& p) {
 }
 
 TipoPerfil tipoPerfil(const Text& ultVentana, const Text& tipoDispositivo) {
-  if (ultVentana == "principal") return TipoPerfil::Termostato;
-  if (ultVentana == "persi") return TipoPerfil::Persiana;
-  return tipoDispositivo == "PERSI" ? TipoPerfil::Persiana : TipoPerfil::Termostato;
+  if (const DeviceType* t = deviceTypeOfVentana(ultVentana); t && t->profile) return *t->profile;
+  if (const DeviceType* t = deviceTypeOf(tipoDispositivo); t && t->profile) return *t->profile;
+  return TipoPerfil::Termostato;
 }
 
 double pasoValor(TipoPerfil tipo, BotonValor boton, double v) {

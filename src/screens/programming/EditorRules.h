@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Datos.h"
+#include "core/DeviceTable.h"
 
 namespace zelvo {
 
@@ -35,7 +36,6 @@ Periodo periodoDeTramo(int first, int last, int perfil);
 bool periodoValido(const Periodo& p);
 
 // Which step rules the profile editor follows.
-enum class TipoPerfil { Termostato, Persiana };
 
 // By "ult_ventana" ("principal", "persi"); for any other screen shown last, by the
 // selected device's type ("PERSI" blinds, anything else a thermostat).

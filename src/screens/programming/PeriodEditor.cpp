@@ -1,5 +1,6 @@
 #include "screens/programming/PeriodEditor.h"
 
+#include "core/Debounce.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "screens/programming/ProgrammeLayout.h"
@@ -68,7 +69,7 @@ void PeriodEditor::abrir(rt::Obj parent, const Periodo& periodo, const std::stri
   });
   Button confirmar = dibujarBoton(scene, grupo_, 380, kActionsY, 290, 66, "Confirmar", botonPrincipal(), 28);
   confirmar.face.onTouch([this](const rt::TouchEvent& e) {
-    if (!aceptarToque(ctx_.g, e)) return true;
+    if (!acceptTouch(ctx_.g, e)) return true;
     if (periodoValido(periodo_)) {
       if (acciones_.confirmar) acciones_.confirmar(periodo_);
     } else {
@@ -83,7 +84,7 @@ void PeriodEditor::abrir(rt::Obj parent, const Periodo& periodo, const std::stri
 }
 
 bool PeriodEditor::alBoton(const rt::TouchEvent& e, const std::function<void()>& cambio) {
-  if (!aceptarToque(ctx_.g, e)) return true;
+  if (!acceptTouch(ctx_.g, e)) return true;
   cambio();
   dibujarCampos();
   dibujarPerfil();

@@ -1,5 +1,6 @@
 #include "screens/programming/ProfileEditor.h"
 
+#include "core/Debounce.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -107,7 +108,7 @@ void ProfileEditor::abrir(rt::Obj parent, TipoPerfil tipo, const std::string& un
   });
   Button guardar = dibujarBoton(scene, grupo_, 380, kActionsY, 290, 66, "Guardar", botonPrincipal(), 28);
   guardar.face.onTouch([this](const rt::TouchEvent& e) {
-    if (!aceptarToque(ctx_.g, e)) return true;
+    if (!acceptTouch(ctx_.g, e)) return true;
     if (!valor_) {
       ctx_.notices.aviso(valorDesconocido());
       return true;
@@ -126,7 +127,7 @@ void ProfileEditor::cargarValor() {
 }
 
 bool ProfileEditor::alBoton(const rt::TouchEvent& e, const std::function<void()>& cambio) {
-  if (!aceptarToque(ctx_.g, e)) return true;
+  if (!acceptTouch(ctx_.g, e)) return true;
   cambio();
   dibujarFilas();
   dibujarSeleccion();

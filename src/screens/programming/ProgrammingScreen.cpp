@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "core/Debounce.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/Ventana.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "service/Cloud.h"
 #include "service/ProgrammeDay.h"
@@ -38,10 +42,10 @@ void ProgrammingScreen::escenaprincipal() {
   borrarescenaprincipal();
   Datos& d = ctx_.datos;
   rt::Scene& scene = ctx_.rt.scene;
-  ctx_.g.ventana = "zelvo";
+  ctx_.nav.setCurrent(ventana::zelvo);
   estado_actual_ = "normal";
-  if (d.tipo_de_dispostivo == "ZELVO") unidad_ = "º";
-  if (d.tipo_de_dispostivo == "PERSI") unidad_ = "%";
+  if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && !t->programmeUnit.empty())
+    unidad_ = std::string(t->programmeUnit);
 
   grupo_ = scene.group(scene.root());
   scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
@@ -76,11 +80,17 @@ void ProgrammingScreen::reconstruir() {
   escenaprincipal();
 }
 
+bool ProgrammingScreen::programaFijo(const Datos& d) {
+  const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo);
+  return t && t->programmeMode;
+}
+
 bool ProgrammingScreen::datosListos() const {
   const Datos& d = ctx_.datos;
-  if (ctx_.g.ventana != "zelvo" || !d.user || !d.tempsel || !d.idzelvo) return false;
-  // A blinds controller's status carries neither value; its programme is the default one.
-  if (d.tipo_de_dispostivo == "PERSI") return true;
+  if (ctx_.g.ventana != ventana::zelvo || !d.user || !d.tempsel || !d.idzelvo) return false;
+  // A type with a fixed programme mode (a blinds controller) carries neither value in
+  // its status; its programme is the default one.
+  if (programaFijo(d)) return true;
   return d.histe && d.calref;
 }
 
@@ -108,7 +118,7 @@ void ProgrammingScreen::dibujarTitulo() {
       rt::TextDesc{"Programacion de " + d.zona.value_or(""), rt::kAppFont, 40, 0, kTitleY, palette::kPrimaryDark}, 540,
       24);
   title.pos(360 - title.width() / 2, kTitleY);
-  if (d.tipo_de_dispostivo != "PERSI")
+  if (!programaFijo(d))
     textoCentrado(scene, titulo_,
                   rt::TextDesc{std::string("Modo ") + (d.calref == "C" ? "Calefaccion" : "Refrigeracion"),
                                rt::kSystemFont, 24, 0, kModeY, palette::kTextMuted},
@@ -116,7 +126,7 @@ void ProgrammingScreen::dibujarTitulo() {
 }
 
 void ProgrammingScreen::refrescar() {
-  if (ctx_.g.ventana != "zelvo" || estado_actual_ == "perfil") return;
+  if (ctx_.g.ventana != ventana::zelvo || estado_actual_ == "perfil") return;
   if (ctx_.datos.programacion_recibida_desde_db == 1) {
     presentar_graficas_7dias(0);
     return;
@@ -180,8 +190,7 @@ void ProgrammingScreen::dibujarFila(int day) {
 }
 
 bool ProgrammingScreen::toqueDia(int day, const rt::TouchEvent& e) {
-  if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kDayTapDelayMs) {
-    ctx_.g.pretime = e.time;
+  if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
     if (!duplicar_) {
       acciones_.remove();
       semana_.remove();
@@ -223,15 +232,13 @@ void ProgrammingScreen::dibujarBarraAcciones() {
   label("Perfil Temp.", 580, y + 16, kLabelInk);
 
   scene.rect(acciones_, 30, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kDayTapDelayMs) {
-      ctx_.g.pretime = e.time;
+    if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
       confirmarBorrado();
     }
     return true;
   });
   scene.rect(acciones_, 250, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && e.time > ctx_.g.pretime + kDayTapDelayMs) {
-      ctx_.g.pretime = e.time;
+    if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
       duplicar_ = true;
       ctx_.notices.aviso(
           infoNotice("Duplicar Programacion", {"Para duplicar la programacion ", "debe pulsar sobre el dia ",

@@ -50,6 +50,8 @@ class ProgrammingScreen : public Screen {
   void abrirEditorPerfil();
   void confirmarBorrado();
   bool datosListos() const;
+  // Whether the selected type has a fixed programme mode rather than its `calref`.
+  static bool programaFijo(const Datos& d);
 
   Context& ctx_;
   std::string estado_actual_ = "normal";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Debounce.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
@@ -62,6 +63,12 @@ void LinkDeviceScreen::cargarModulo() {
 
 bool LinkDeviceScreen::construida() const { return ctx_.g.ventana == ventana::addzelvo && grupo_.alive(); }
 
+void LinkDeviceScreen::guardarVivienda(const std::string& user, const std::string& password, const std::string& actual,
+                                       const std::string& nombre) {
+  if (auto guardada = ctx_.store.insertarVivienda(user, password, actual, nombre); !guardada)
+    ctx_.log.info_con("La vivienda no se ha podido guardar: " + guardada.reason(), 3);
+}
+
 void LinkDeviceScreen::cancelarTimers() {
   esperando_recibir_redes_wifi_.cancel();
   esperando_mostrar_redes_wifis_.cancel();
@@ -84,7 +91,7 @@ void LinkDeviceScreen::borrarescenaprincipal() {
   for (rt::Obj* o : {&lineaEstado_, &estado_, &direccion_, &esperando_, &formulario_, &lista_, &animacion_,
                      &instrucciones_, &conexion_, &bloques_, &subtitulo_, &grupo_})
     o->remove();
-  ctx_.datos.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   ctx_.g.redes_wifi.clear();
 }
 
@@ -93,7 +100,7 @@ void LinkDeviceScreen::escenaprincipal() {
   // the earlier view goes on.
   cancelarTimers();
   quitarCampos();
-  ctx_.g.ventana = std::string(ventana::addzelvo);
+  ctx_.nav.setCurrent(ventana::addzelvo);
   lista_mostrada_ = 0;
   buscando_redes_ = 0;
 
@@ -152,7 +159,7 @@ void LinkDeviceScreen::dibujarBloque(float y, const std::string& heading, const 
 }
 
 bool LinkDeviceScreen::nuevavivienda(const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e, kBloqueDelayMs)) return true;
+  if (!acceptTouch(ctx_.g, e, kBloqueDelayMs)) return true;
   ctx_.datos.seleccion_vivienda = "anadir";
   borrarescenaprincipal();
   ctx_.nav.abrir(ventana::usuarios);
@@ -193,9 +200,9 @@ void LinkDeviceScreen::pasoPlataforma() {
 
 void LinkDeviceScreen::botonAtras() {
   ctx_.rt.scene.image(conexion_, "images/back.png", 640, 20, 60, 60).onTouch([this](const rt::TouchEvent& e) {
-    if (!aceptarToque(ctx_.g, e, kBotonDelayMs)) return true;
+    if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
     ctx_.g.redes_wifi.clear();
-    ctx_.datos.aviso_mostrado = "NO";
+    ctx_.notices.markNoneShown();
     t_mover_linea_.cancel();
     volverAlInicio();
     return true;
@@ -208,9 +215,8 @@ void LinkDeviceScreen::volverAlInicio() {
 }
 
 bool LinkDeviceScreen::bloqueintroducirdatoswifi(const rt::TouchEvent& e) {
-  if (e.phase != rt::Phase::Began || e.time <= ctx_.g.pretime + kBloqueDelayMs) return true;
   // 1.
-  ctx_.g.pretime = e.time;
+  if (!acceptTouch(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
   if (ctx_.rt.wifi) ctx_.rt.wifi->requestPermission("android.permission.ACCESS_WIFI_STATE");
   ssid_select_.clear();
   campoPass_.remove();
@@ -315,7 +321,7 @@ void LinkDeviceScreen::mostrarLista() {
                                            24, 0, 0, palette::kPrimaryDark});
     t.pos(x + 12, y + (kChipH - t.height()) / 2);
     g.onTouch([this, name](const rt::TouchEvent& e) {
-      if (!aceptarToque(ctx_.g, e, kRedDelayMs)) return true;
+      if (!acceptTouch(ctx_.g, e, kRedDelayMs)) return true;
       elegirRed(name);
       return true;
     });
@@ -364,7 +370,7 @@ void LinkDeviceScreen::introduccion_datos() {
 }
 
 bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e, kBotonDelayMs)) return true;
+  if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
   const std::string password = campoPass_.text();
   const std::string zona = campoZona_.text();
   ctx_.rt.fields.dismissKeyboard();
@@ -386,7 +392,7 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
   }
   // 2.
   Datos& d = ctx_.datos;
-  d.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   // The set-up address (192.168.4.1 unless set otherwise).
   d.ip = ctx_.settings.apAddress;
   d.wificasa = ssid_select_;
@@ -406,10 +412,9 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
 }
 
 bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
-  if (e.phase != rt::Phase::Began || e.time <= ctx_.g.pretime + kBloqueDelayMs) return true;
   // 1.
+  if (!acceptTouch(ctx_.g, e, kBloqueDelayMs, TouchPhase::Began)) return true;
   bloques_.remove();
-  ctx_.g.pretime = e.time;
   rt::Scene& scene = ctx_.rt.scene;
   grupo_.toFront();
   direccion_.remove();
@@ -440,9 +445,9 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
   }
   // 4.
   boton(direccion_, 110, top + 230, "Atras").onTouch([this](const rt::TouchEvent& e) {
-    if (!aceptarToque(ctx_.g, e, kBotonDelayMs)) return true;
+    if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
     // 5.
-    ctx_.datos.aviso_mostrado = "NO";
+    ctx_.notices.markNoneShown();
     volverAlInicio();
     return true;
   });
@@ -455,9 +460,9 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
 }
 
 bool LinkDeviceScreen::enviarIp(const rt::TouchEvent& e) {
-  if (e.phase != rt::Phase::Ended || e.time <= ctx_.g.pretime + kBotonDelayMs) return true;
+  if (!waitedOver(ctx_.g, e, kBotonDelayMs)) return true;
   // 6.
-  ctx_.datos.aviso_mostrado = "NO";
+  ctx_.notices.markNoneShown();
   ctx_.rt.fields.dismissKeyboard();
   std::string ip;
   for (size_t i = 0; i < campoIp_.size(); ++i) {
@@ -477,7 +482,7 @@ bool LinkDeviceScreen::enviarIp(const rt::TouchEvent& e) {
   textoCentrado(scene, estado_,
                 rt::TextDesc{" Contactando con el dispositivo...", rt::kAppFont, 26, 0, 740, palette::kTextMuted}, 360);
   iniciarzelvoipwifi();
-  ctx_.g.pretime = e.time;
+  markTouch(ctx_.g, e.time);
   return true;
 }
 
@@ -517,7 +522,7 @@ void LinkDeviceScreen::alConfigurar(const ConfigOutcome& out) {
     case ConfigOutcome::What::Aceptada:
       if (out.primera) {
         // 8, no home was loaded: the proposed account becomes the home "habitual".
-        store.insertarVivienda(r.user, r.password, "1", "habitual");
+        guardarVivienda(r.user, r.password, "1", "habitual");
         store.SQLtoVariables();
         if (r.flag == "n")
           ctx_.registration.registrar(RegistrationDesc{out.enviada.user, out.enviada.password, r.idzelvo, r.zona, true},
@@ -528,7 +533,7 @@ void LinkDeviceScreen::alConfigurar(const ConfigOutcome& out) {
         ctx_.notices.aviso(enlace::enlacePrimerUso());
       } else {
         // 8, a home was loaded: a second home "apartamento" unless that user is stored.
-        store.insertarVivienda(r.user, r.password, "0", "apartamento");
+        guardarVivienda(r.user, r.password, "0", "apartamento");
         if (r.flag == "n")
           ctx_.registration.registrar(RegistrationDesc{r.user, r.password, r.idzelvo, r.zona, false}, alRegistrar());
         store.cambio_usuario_seleccionado(r.user);

@@ -65,6 +65,9 @@ class LinkDeviceScreen : public Screen {
   bool enviarIp(const rt::TouchEvent& e);
   void iniciarzelvoipwifi();
   void alConfigurar(const ConfigOutcome& out);
+  // Stores the linked account as a home; a failure is logged (the link goes on).
+  void guardarVivienda(const std::string& user, const std::string& password, const std::string& actual,
+                       const std::string& nombre);
   std::function<void()> alRegistrar();
   void mostrarLineaEstado(const std::string& text);
   void quitarCampos();

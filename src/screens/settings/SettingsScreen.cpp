@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "core/Debounce.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/Ventana.h"
 #include "screens/settings/SettingsTabs.h"
 #include "service/Cloud.h"
 #include "service/Commands.h"
@@ -55,7 +59,7 @@ void SettingsScreen::escenaprincipal() {
   // Built anew: nothing of an earlier build stays.
   borrarescenaprincipal();
   Datos& d = ctx_.datos;
-  ctx_.g.ventana = "ajustes";
+  ctx_.nav.setCurrent(ventana::ajustes);
   d.tipo_ajuste = ajustes::pestanaMostrada(d.tipo_ajuste, d.tipo_de_dispostivo);
 
   rt::Scene& scene = ctx_.rt.scene;
@@ -87,11 +91,11 @@ void SettingsScreen::dibujarEnviar() {
   rt::Obj label = scene.text(grupo_, rt::TextDesc{"Enviar", rt::kAppFont, 30, 0, 0, palette::kOnPrimary});
   // The artwork's face is its top 54 points.
   label.pos(kEnviarX + (kEnviarW - label.width()) / 2, kEnviarY + (54 - label.height()) / 2);
-  if (ctx_.datos.tipo_de_dispostivo == "CONSU") {
+  if (const DeviceType* t = deviceTypeOf(ctx_.datos.tipo_de_dispostivo); t && t->consumptionTarget) {
     boton.onTouch([this](const rt::TouchEvent& e) { return ctx_.consumption.envio_consumo_mensual(e); });
   } else {
     boton.onTouch([this](const rt::TouchEvent& e) {
-      if (aceptarToque(ctx_.g, e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
+      if (acceptTouch(ctx_.g, e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
       return true;
     });
   }
@@ -115,7 +119,7 @@ void SettingsScreen::dibujarPestanas() {
     scene.rect(grupo_, x, kTabsY, kTabW, kTabsH)
         .noFill()
         .onTouch([this, value = std::string(tabs[i].value)](const rt::TouchEvent& e) {
-          if (!aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+          if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
           ctx_.datos.tipo_ajuste = value;
           borrarescenaprincipal();
           escenaprincipal();
@@ -126,8 +130,9 @@ void SettingsScreen::dibujarPestanas() {
 
 bool SettingsScreen::valoresListos() const {
   const Datos& d = ctx_.datos;
-  if (ctx_.g.ventana != "ajustes" || !d.user || !d.tempsel) return false;
-  return d.tipo_de_dispostivo != "ZELVO" || (d.histe && d.diferencial);
+  if (ctx_.g.ventana != ventana::ajustes || !d.user || !d.tempsel) return false;
+  const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo);
+  return !(t && t->thermostatSettings) || (d.histe && d.diferencial);
 }
 
 void SettingsScreen::comprobarBloques() {
@@ -141,7 +146,8 @@ void SettingsScreen::dibujarBloques() {
   bloques_.remove();
   bloques_ = ctx_.rt.scene.group(grupo_);
   const std::string& tab = d.tipo_ajuste;
-  const bool termostato = d.tipo_de_dispostivo == "ZELVO";
+  const DeviceType* tipo = deviceTypeOf(d.tipo_de_dispostivo);
+  const bool termostato = tipo && tipo->thermostatSettings;
   float y = kFirstBlock;
   if (tab == "temperatura") {
     y = stepper(Stepped::histe, " Histeresis: ", y);
@@ -173,8 +179,9 @@ void SettingsScreen::dibujarBloques() {
   } else if (tab == "medidor") {
     stepper(Stepped::consumo, " Consumo Mensual Objetivo: ", y);
   } else if (tab == "calibrar") {
-    if (d.tipo_de_dispostivo == "PERSI") calibracion_.start(CalibrationSequence::persiana());
-    if (d.tipo_de_dispostivo == "CONSU") calibracion_.start(CalibrationSequence::medidor());
+    const CalibrationKind calibration = tipo ? tipo->calibration : CalibrationKind::None;
+    if (calibration == CalibrationKind::Blinds) calibracion_.start(CalibrationSequence::persiana());
+    if (calibration == CalibrationKind::Meter) calibracion_.start(CalibrationSequence::medidor());
   }
 }
 
@@ -263,7 +270,7 @@ float SettingsScreen::stepper(Stepped field, const std::string& title, float top
   for (const Zone& z : zones) {
     rt::Obj zone = scene.rect(bloques_, z.x, imageY, z.w, imageH);
     zone.noFill().onTouch([this, field, step = z.step, zone, mostrar](const rt::TouchEvent& e) mutable {
-      if (!dentro(zone, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+      if (!dentro(zone, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
       escribir(field, ajustes::paso(field, leer(field).value_or(0), step));
       mostrar();
       return true;
@@ -313,7 +320,7 @@ float SettingsScreen::selector(Chosen field, const std::string& title, const std
     rt::Obj img = scene.image(bloques_, file, x, arrowY, 70, 70);
     // clang 14 cannot capture a structured binding: copied.
     img.onTouch([this, field, arrow = arrow, img, mostrar](const rt::TouchEvent& e) mutable {
-      if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+      if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
       Text& f = campo(field);
       f = numberText(ajustes::elegir(field, parseNumber(f).value_or(0), arrow));
       mostrar();
@@ -334,7 +341,7 @@ float SettingsScreen::interruptor(Text& field, const std::string& title, const s
   rt::Obj img = scene.image(bloques_, field == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW,
                             kSwitchH_);
   img.onTouch([this, &field, img, delayMs, action](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, delayMs)) return true;
+    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, delayMs)) return true;
     field = field == "SI" ? "NO" : "SI";
     img.image(field == "SI" ? kOn : kOff);
     (this->*action)();
@@ -393,7 +400,7 @@ float SettingsScreen::calorFrio(float top) {
   };
   mostrar();
   img.onTouch([this, img, mostrar](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
     ctx_.datos.calref = ctx_.datos.calref == "C" ? "R" : "C";
     mostrar();
     ctx_.commands.enviamosdatoshistemqtt();
@@ -422,7 +429,7 @@ float SettingsScreen::activacion(float top) {
   ctx_.datos.boton_act = "NO";
   rt::Obj img = scene.image(bloques_, kOff, kSwitchX, rowY - 10, kSwitchW, kSwitchH_);
   img.onTouch([this, img](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !aceptarToque(ctx_.g, e, kButtonDelayMs)) return true;
+    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
     Datos& d = ctx_.datos;
     const std::string name = nombre_.text();
     if (d.boton_act == "NO" && !name.empty()) {

@@ -2,17 +2,9 @@
 
 namespace zelvo::ajustes {
 
-namespace {
-constexpr Tab kTermostato[] = {{"Temperatura", "temperatura"}, {"Diseño", "grafico"}, {"Otros", "otros"}};
-constexpr Tab kPersiana[] = {{"Persiana", "persiana"}, {"Calibrar", "calibrar"}, {"Otros", "otros"}};
-constexpr Tab kMedidor[] = {{"Consumos", "medidor"}, {"Calibrar", "calibrar"}, {"Otros", "otros"}};
-}  // namespace
-
 std::span<const Tab> pestanas(const Text& tipo) {
-  if (tipo == "ZELVO") return kTermostato;
-  if (tipo == "PERSI") return kPersiana;
-  if (tipo == "CONSU") return kMedidor;
-  return {};
+  const DeviceType* t = deviceTypeOf(tipo);
+  return t ? t->settingsTabs : std::span<const Tab>{};
 }
 
 std::string pestanaMostrada(const std::string& tipoAjuste, const Text& tipo) {

@@ -1,45 +1,42 @@
 #include "screens/statistics/Fcalendario.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace zelvo::fcalendario {
 
-int determinaSiEsBisiesto(int anoOffset) {
-  const int y = 2000 + anoOffset;
-  return (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 1 : 0;
-}
+namespace {
+std::chrono::year anoDe(int anoOffset) { return std::chrono::year(2000 + anoOffset); }
+}  // namespace
+
+int determinaSiEsBisiesto(int anoOffset) { return anoDe(anoOffset).is_leap() ? 1 : 0; }
 
 std::array<int, 12> vectorDeDiasQueTieneUnMes(int anoOffset) {
-  return {31, 28 + determinaSiEsBisiesto(anoOffset), 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  using namespace std::chrono;
+  std::array<int, 12> out{};
+  for (unsigned m = 1; m <= 12; ++m) out[m - 1] = int(unsigned((anoDe(anoOffset) / month(m) / last).day()));
+  return out;
 }
 
-// The civil-date arithmetic of H. Hinnant's chrono algorithms, valid for any year.
+// A day past the month's end (or before its 1st) counts on into the next months.
 long diasDesdeEpoca(int ano, int mes, int dia) {
-  const long y = ano - (mes <= 2 ? 1 : 0);
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (mes + (mes > 2 ? -3 : 9)) + 2) / 5 + dia - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+  using namespace std::chrono;
+  const sys_days first = year(ano) / month(unsigned(mes)) / 1;
+  return (first + days(dia - 1)).time_since_epoch().count();
 }
 
 void fechaDeDias(long dias, int& ano, int& mes, int& dia) {
-  const long z = dias + 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  dia = int(doy - (153 * mp + 2) / 5 + 1);
-  mes = int(mp < 10 ? mp + 3 : mp - 9);
-  ano = int(yoe + era * 400 + (mes <= 2 ? 1 : 0));
+  using namespace std::chrono;
+  const year_month_day ymd{sys_days(days(dias))};
+  ano = int(ymd.year());
+  mes = int(unsigned(ymd.month()));
+  dia = int(unsigned(ymd.day()));
 }
 
 ComienzoMes diaComienzoDelMes(int mes, int anoOffset) {
-  const long d = diasDesdeEpoca(2000 + anoOffset, mes, 1);
-  // 1 January 1970 was a Thursday (4).
-  const long w = ((d % 7) + 7 + 3) % 7;  // 0 Monday
-  return ComienzoMes{int(w) + 1, vectorDeDiasQueTieneUnMes(anoOffset)[mes - 1]};
+  using namespace std::chrono;
+  const weekday w{sys_days(anoDe(anoOffset) / month(unsigned(mes)) / 1)};
+  return ComienzoMes{int(w.iso_encoding()), vectorDeDiasQueTieneUnMes(anoOffset)[mes - 1]};
 }
 
 std::string nombreMes(int mes) {

@@ -33,7 +33,8 @@ Hoy fechaActual(const rt::LocalTime& now);
 // True when the first date is the same as or earlier than the second.
 bool comparacionDosFechas(int dia1, int mes1, int ano1, int dia2, int mes2, int ano2);
 
-// Days from 1 January 1970 to the given date (proleptic Gregorian), and back.
+// Days from 1 January 1970 to the given date (proleptic Gregorian), and back;
+// through <chrono>.
 long diasDesdeEpoca(int ano, int mes, int dia);
 void fechaDeDias(long dias, int& ano, int& mes, int& dia);
 

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/Debounce.h"
+#include "core/DeviceTable.h"
 #include "core/Format.h"
+#include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Ventana.h"
@@ -87,7 +90,7 @@ struct StatisticsScreen::SummaryDesc {
 StatisticsScreen::StatisticsScreen(Context& ctx) : ctx_(ctx), calendario_(ctx.rt.scene) {}
 
 void StatisticsScreen::escenaprincipal() {
-  ctx_.g.ventana = std::string(ventana::estadisticas);
+  ctx_.nav.setCurrent(ventana::estadisticas);
   rt::Scene& scene = ctx_.rt.scene;
   borrarescenaprincipal();
   grupo_ = scene.group(scene.root());
@@ -130,12 +133,12 @@ void StatisticsScreen::dibujarSeleccion() {
                 rt::TextDesc{" Seleccion de un rango determinado", rt::kSystemFont, 24, 0, 384, palette::kText}, 360);
   botonImagen(scene, seleccion_, kStartColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Inicio")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (aceptarToque(ctx_.g, e)) abrirCalendario("fechainicio");
+        if (acceptTouch(ctx_.g, e)) abrirCalendario("fechainicio");
         return true;
       });
   botonImagen(scene, seleccion_, kEndColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Fin ")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (aceptarToque(ctx_.g, e)) abrirCalendario("fechafin");
+        if (acceptTouch(ctx_.g, e)) abrirCalendario("fechafin");
         return true;
       });
   const rt::TextDesc date{"", rt::kSystemBoldFont, 28, 0, kDateTextY, palette::kText};
@@ -154,7 +157,7 @@ void StatisticsScreen::dibujarSeleccion() {
 }
 
 void StatisticsScreen::rangoRapido(int dias, const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   const RangoFechas r = zelvo::rangoRapido(ctx_.rt.wall.now(), dias);
   pedir(r.inicio, r.fin);
 }
@@ -191,7 +194,7 @@ void StatisticsScreen::diaElegido(const std::string& ochoDigitos) {
 void StatisticsScreen::cerrar_calendario() { calendario_.quitar(); }
 
 void StatisticsScreen::enviar(const rt::TouchEvent& e) {
-  if (!aceptarToque(ctx_.g, e)) return;
+  if (!acceptTouch(ctx_.g, e)) return;
   cerrar_calendario();
   const rt::LocalTime hoy = ctx_.rt.wall.now();
   pedir(selloDia(fechainiciotexto_, inicioInicial_, hoy), selloDia(fechafintexto_, finInicial_, hoy));
@@ -221,9 +224,11 @@ void StatisticsScreen::alRecibir(const std::string& tipo, const std::string& ini
                                                        " de este dispositivo. ", " Intentelo de nuevo ", ""}));
     return;
   }
-  if (tipo == "ZELVO") {
+  const DeviceType* t = deviceTypeOf(tipo);
+  const StatisticsSummary summary = t ? t->statisticsSummary : StatisticsSummary::Consumption;
+  if (summary == StatisticsSummary::Temperature) {
     grafica_tempmaxmin(*fields);
-  } else if (tipo == "PERSI") {
+  } else if (summary == StatisticsSummary::Travel) {
     grafica_persi_recorrido(*fields);
   } else {
     grafica_consu(*fields);

@@ -43,9 +43,9 @@ TEST(BackendRuntimeTest, HeadlessDefaultsAndOverrides) {
     o.model = c.model;
     o.orientation = c.orientation;
     o.nowEpoch = 1798020000;
-    std::string error;
-    auto d = DesktopRuntime::create(o, error);
-    ASSERT_TRUE(d) << error;
+    auto made = DesktopRuntime::create(o);
+    ASSERT_TRUE(made) << made.reason();
+    auto d = std::move(made.value());
     Runtime& rt = d->runtime();
     EXPECT_TRUE(d->headless());
     EXPECT_TRUE(rt.clock.isVirtual());
@@ -63,9 +63,9 @@ TEST(BackendRuntimeTest, HeadlessDefaultsAndOverrides) {
 TEST(BackendRuntimeTest, PiecesWorkTogether) {
   test::TempDir data;
   test::TestAssets assets;
-  std::string error;
-  auto d = DesktopRuntime::create(headless(data, assets), error);
-  ASSERT_TRUE(d) << error;
+  auto made = DesktopRuntime::create(headless(data, assets));
+  ASSERT_TRUE(made) << made.reason();
+  auto d = std::move(made.value());
   Runtime& rt = d->runtime();
   EventLoop loop(rt, &d->frontend());
 
@@ -95,8 +95,9 @@ TEST(BackendRuntimeTest, PiecesWorkTogether) {
 
   // A later runtime on the same folder finds what was stored.
   d.reset();
-  auto again = DesktopRuntime::create(headless(data, assets), error);
-  ASSERT_TRUE(again) << error;
+  auto madeAgain = DesktopRuntime::create(headless(data, assets));
+  ASSERT_TRUE(madeAgain) << madeAgain.reason();
+  auto again = std::move(madeAgain.value());
   EXPECT_EQ(again->runtime().prefs.get("app", "ult_ventana"), "medidor");
   EXPECT_EQ(again->runtime().creds.get("clave"), "secreta");
 }
@@ -114,9 +115,9 @@ TEST(BackendRuntimeTest, DataFolderIsTheOwnersAlone) {
   test::TestAssets assets;
   mode_t old = ::umask(022);
   DesktopOptions o = headless(data, assets);
-  std::string error;
-  auto d = DesktopRuntime::create(o, error);
-  ASSERT_TRUE(d) << error;
+  auto made = DesktopRuntime::create(o);
+  ASSERT_TRUE(made) << made.reason();
+  auto d = std::move(made.value());
   d->runtime().prefs.set("app", "ult_ventana", "persi");
   EXPECT_TRUE(d->runtime().creds.put("clave", "secreta"));
   {
@@ -156,9 +157,9 @@ TEST(BackendRuntimeTest, DataFolderIsTheOwnersAlone) {
     ::chmod((c.link ? outside : again.dataDir / "data.db").c_str(), 0644);
     if (c.link) std::filesystem::create_symlink(outside, again.dataDir / "data.db");
     ::testing::internal::CaptureStderr();
-    auto r = DesktopRuntime::create(again, error);
+    auto r = DesktopRuntime::create(again);
     std::string log = ::testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(r) << error;
+    ASSERT_TRUE(r) << r.reason();
     EXPECT_NE(log.find("data.db"), std::string::npos) << log;
     EXPECT_EQ(modeOf(c.link ? outside : again.dataDir / "data.db"), c.link ? 0644u : 0600u);
   }
@@ -167,18 +168,18 @@ TEST(BackendRuntimeTest, DataFolderIsTheOwnersAlone) {
 TEST(BackendRuntimeTest, RefusesWhatCannotWork) {
   test::TempDir data;
   test::TestAssets assets;
-  std::string error;
   DesktopOptions noCa = headless(data, assets);
   noCa.caFile = data.str() + "/no-existe.pem";
-  EXPECT_FALSE(DesktopRuntime::create(noCa, error));
-  EXPECT_NE(error.find("CA file"), std::string::npos) << error;
+  auto withoutCa = DesktopRuntime::create(noCa);
+  ASSERT_FALSE(withoutCa);
+  EXPECT_NE(withoutCa.reason().find("CA file"), std::string::npos) << withoutCa.reason();
 
   DesktopOptions noDir = headless(data, assets);
   std::ofstream(data.path() / "fichero") << "x";
   noDir.dataDir = data.path() / "fichero" / "datos";
-  error.clear();
-  EXPECT_FALSE(DesktopRuntime::create(noDir, error));
-  EXPECT_NE(error.find("data folder"), std::string::npos) << error;
+  auto withoutDir = DesktopRuntime::create(noDir);
+  ASSERT_FALSE(withoutDir);
+  EXPECT_NE(withoutDir.reason().find("data folder"), std::string::npos) << withoutDir.reason();
 }
 
 }  // namespace

@@ -194,14 +194,19 @@ TEST(FileStoreFormatTest, EscapedLinesRoundTrip) {
 
 TEST(FileStoreFormatTest, ReplaceFileLeavesOldContentsOnFailure) {
   test::TempDir dir;
-  std::string error;
   auto target = dir.path() / "f";
-  ASSERT_TRUE(replaceFile(target, "uno", 0644, error)) << error;
+  auto first = replaceFile(target, "uno", 0644);
+  ASSERT_TRUE(first) << first.reason();
   EXPECT_EQ(modeOf(target), 0644u);
-  EXPECT_FALSE(replaceFile(dir.path() / "no-such-folder" / "f", "dos", 0600, error));
-  EXPECT_FALSE(error.empty());
-  std::string refused;
-  EXPECT_EQ(readDataFile(target, refused), "uno");
+  auto second = replaceFile(dir.path() / "no-such-folder" / "f", "dos", 0600);
+  ASSERT_FALSE(second);
+  EXPECT_FALSE(second.reason().empty());
+  auto read = readDataFile(target);
+  ASSERT_TRUE(read) << read.reason();
+  EXPECT_EQ(read.value(), "uno");
+  auto absent = readDataFile(dir.path() / "absent");
+  ASSERT_TRUE(absent);
+  EXPECT_EQ(absent.value(), std::nullopt);
 }
 
 }  // namespace

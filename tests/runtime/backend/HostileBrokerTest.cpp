@@ -162,9 +162,9 @@ TEST(HostileBrokerTest, AHundredMegabytePacketIsRefusedAtItsHeader) {
   o.dataDir = data.path() / "datos";
   o.assetsDir = assets.str();
   o.broker = MqttPushOptions{"127.0.0.1", broker.port(), "app", "clave", 50, 200};
-  std::string error;
-  auto desktop = DesktopRuntime::create(o, error);
-  ASSERT_TRUE(desktop) << error;
+  auto made = DesktopRuntime::create(o);
+  ASSERT_TRUE(made) << made.reason();
+  auto desktop = std::move(made.value());
   EventLoop loop(desktop->runtime(), &desktop->frontend());
   auto& push = static_cast<MqttPush&>(desktop->push());
   std::vector<std::string> alerts;

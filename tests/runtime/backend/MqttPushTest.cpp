@@ -62,9 +62,9 @@ class MqttPushTest : public ::testing::Test {
     o.dataDir = data.path() / "datos";
     o.assetsDir = assets.str();
     o.broker = MqttPushOptions{"127.0.0.1", broker.port(), "app", password, 100, 400};
-    std::string error;
-    desktop = DesktopRuntime::create(o, error);
-    ASSERT_TRUE(desktop) << error;
+    auto made = DesktopRuntime::create(o);
+    ASSERT_TRUE(made) << made.reason();
+    desktop = std::move(made.value());
     loop = std::make_unique<EventLoop>(desktop->runtime(), &desktop->frontend());
     const auto loopThread = std::this_thread::get_id();
     desktop->runtime().push.registerForPush([this, loopThread](const PushEvent& e) {
@@ -219,13 +219,13 @@ TEST(MqttPushAddressTest, UrlsAndTopics) {
   };
   for (auto& u : urls) {
     SCOPED_TRACE(u.url);
-    std::string error;
-    auto o = MqttPush::parseUrl(u.url, error);
-    ASSERT_EQ(o.has_value(), u.ok) << error;
-    if (!o) {
-      EXPECT_FALSE(error.empty());
+    auto parsed = MqttPush::parseUrl(u.url);
+    ASSERT_EQ(bool(parsed), u.ok);
+    if (!parsed) {
+      EXPECT_FALSE(parsed.reason().empty());
       continue;
     }
+    auto o = &parsed.value();
     EXPECT_EQ(o->host, u.host);
     EXPECT_EQ(o->port, u.port);
   }

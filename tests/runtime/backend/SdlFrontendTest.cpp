@@ -37,9 +37,9 @@ class SdlFrontendTest : public ::testing::Test {
   void SetUp() override {
     SdlFrontendOptions o;
     o.assetsDir = assets.str();
-    std::string error;
-    frontend = SdlFrontend::create(o, error);
-    ASSERT_TRUE(frontend) << error;
+    auto made = SdlFrontend::create(o);
+    ASSERT_TRUE(made) << made.reason();
+    frontend = std::move(made.value());
     ASSERT_FALSE(frontend->headless());
   }
 
@@ -161,9 +161,9 @@ TEST_F(SdlFrontendTest, ScreenshotsMatchHeadlessOnes) {
   SdlFrontendOptions o;
   o.headless = true;
   o.assetsDir = assets.str();
-  std::string error;
-  auto headless = SdlFrontend::create(o, error);
-  ASSERT_TRUE(headless) << error;
+  auto made = SdlFrontend::create(o);
+  ASSERT_TRUE(made) << made.reason();
+  auto headless = std::move(made.value());
   ASSERT_TRUE(headless->screenshot(list, out.str() + "/headless.png"));
   auto read = [](const std::string& p) {
     std::ifstream in(p, std::ios::binary);

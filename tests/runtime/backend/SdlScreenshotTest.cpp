@@ -88,9 +88,9 @@ class SdlScreenshotTest : public ::testing::Test {
     o.headless = true;
     o.assetsDir = assets.str();
     o.images = &images;
-    std::string error;
-    frontend = SdlFrontend::create(o, error);
-    ASSERT_TRUE(frontend) << error;
+    auto made = SdlFrontend::create(o);
+    ASSERT_TRUE(made) << made.reason();
+    frontend = std::move(made.value());
   }
 
   Bitmap shoot(const DrawList& list, const std::string& name = "shot.png") {

@@ -51,6 +51,29 @@ TEST(FcalendarioTest, MatchesTheOffsetFormulaForTheCentury) {
   }
 }
 
+// Day counts from 1970 and back, days past a month's end counting on, and years far
+// from 2000 on both sides of the epoch.
+TEST(FcalendarioTest, DaysFromTheEpochAndBack) {
+  struct Case {
+    int ano, mes, dia;
+    long dias;
+    int anoVuelta, mesVuelta, diaVuelta;
+  } cases[] = {
+      {1970, 1, 1, 0, 1970, 1, 1},      {2000, 3, 1, 11017, 2000, 3, 1},       {2024, 2, 29, 19782, 2024, 2, 29},
+      {2024, 2, 30, 19783, 2024, 3, 1}, {2024, 3, 0, 19782, 2024, 2, 29},      {1969, 12, 31, -1, 1969, 12, 31},
+      {1, 1, 1, -719162, 1, 1, 1},      {9999, 12, 31, 2932896, 9999, 12, 31}, {2026, 12, 45, 20832, 2027, 1, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ano << "-" << c.mes << "-" << c.dia);
+    EXPECT_EQ(diasDesdeEpoca(c.ano, c.mes, c.dia), c.dias);
+    int ano = 0, mes = 0, dia = 0;
+    fechaDeDias(c.dias, ano, mes, dia);
+    EXPECT_EQ(ano, c.anoVuelta);
+    EXPECT_EQ(mes, c.mesVuelta);
+    EXPECT_EQ(dia, c.diaVuelta);
+  }
+}
+
 TEST(FcalendarioTest, NamesTodayAndComparison) {
   EXPECT_EQ(nombreMes(1), "Enero");
   EXPECT_EQ(nombreMes(9), "Septiembre");

@@ -1,4 +1,4 @@
-#include "devices/DeviceTicker.h"
+#include "world/DeviceTicker.h"
 
 #include <algorithm>
 #include <chrono>

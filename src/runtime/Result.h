@@ -1,18 +1,20 @@
 #pragma once
 // The result of an operation that can fail: a value, or the reason it failed as a
 // short text for the log. Errors are values; nothing is thrown across the loop.
+// A result must be looked at: dropping one is a compile warning.
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
-namespace zelvo {
+namespace rt {
 
 struct Failure {
   std::string reason;
 };
 
 template <class T = std::monostate>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::move(value)) {}
   Result(Failure f) : v_(std::move(f)) {}
@@ -27,4 +29,4 @@ class Result {
   std::variant<T, Failure> v_;
 };
 
-}  // namespace zelvo
+}  // namespace rt

@@ -1,0 +1,156 @@
+#pragma once
+// The device types, one row each: the code the service gives, the screen, the
+// status poll, the place in the swipe order, the help image, the settings tabs,
+// the statistics and graph pages and the programme rules. Every decision that
+// depends on a device's type reads its row; a type not in the table has none of
+// these (no screen, no tabs, no graph). The screen classes themselves are made by
+// the composition root, which knows them (app/App.cpp).
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/Ventana.h"
+
+namespace zelvo {
+
+enum class DeviceKind { Thermostat, Blinds, Meter };
+
+// A settings tab: the label drawn on the tab bar and the value it keeps in `tipo_ajuste`.
+struct SettingsTab {
+  const char* label;
+  const char* value;
+};
+
+// The profile editor's kind of value: a temperature or an opening.
+enum class TipoPerfil { Termostato, Persiana };
+
+// The guided calibration a type offers in its "calibrar" tab.
+enum class CalibrationKind { None, Blinds, Meter };
+
+// The statistics screen's summary of a type's period.
+enum class StatisticsSummary { Temperature, Travel, Consumption };
+
+struct DeviceType {
+  DeviceKind kind;
+  std::string_view code;     // as the device-types reply and `tipo_de_dispostivo` give it
+  std::string_view ventana;  // its screen
+  int position;              // place in the swipe order and in `pos_ventana`, from 1
+  std::string_view statusPath;
+  size_t recordLength;  // fields per device in the status reply
+  // `altura_centro` for n devices: 310 - centreStep * n - centreLift.
+  double centreStep, centreLift;
+  std::string_view helpImage;  // the help overlay of its screen; "" for none
+  std::span<const SettingsTab> settingsTabs;
+  bool thermostatSettings;  // hysteresis, differential and the rest, published in the settings record
+  bool consumptionTarget;   // the settings' "Enviar" sends the monthly consumption target
+  CalibrationKind calibration;
+  std::string_view statisticsPath;  // the period summary
+  StatisticsSummary statisticsSummary;
+  std::string_view graphPath;
+  float graphTop;  // the graph page's top edge on the canvas
+  bool graphTall;  // the thermostat's graph: sized from the canvas above its top edge, and shown in landscape too
+  std::string_view programmeUnit;                 // after a programme value; "" leaves the screen's as it was
+  std::optional<TipoPerfil> profile;              // absent: by the selected device's type
+  std::optional<std::string_view> programmeMode;  // absent: the device's `calref`
+};
+
+namespace device_table {
+inline constexpr SettingsTab kThermostatTabs[] = {
+    {"Temperatura", "temperatura"}, {"Diseño", "grafico"}, {"Otros", "otros"}};
+inline constexpr SettingsTab kBlindsTabs[] = {{"Persiana", "persiana"}, {"Calibrar", "calibrar"}, {"Otros", "otros"}};
+inline constexpr SettingsTab kMeterTabs[] = {{"Consumos", "medidor"}, {"Calibrar", "calibrar"}, {"Otros", "otros"}};
+}  // namespace device_table
+
+inline constexpr DeviceType kDeviceTypes[] = {
+    {.kind = DeviceKind::Thermostat,
+     .code = "ZELVO",
+     .ventana = ventana::principal,
+     .position = 1,
+     .statusPath = "/zelvo/php/datos_to_app_zelvohiste.php",
+     .recordLength = 23,
+     .centreStep = 35,
+     .centreLift = 0,
+     .helpImage = "images/desc_pantalla_principal.png",
+     .settingsTabs = device_table::kThermostatTabs,
+     .thermostatSettings = true,
+     .consumptionTarget = false,
+     .calibration = CalibrationKind::None,
+     .statisticsPath = "/zelvo/estadisticas/datos_estadisticas_hash_consu.php/",
+     .statisticsSummary = StatisticsSummary::Temperature,
+     .graphPath = "/grafica5/",
+     .graphTop = 570,
+     .graphTall = true,
+     .programmeUnit = "º",
+     .profile = TipoPerfil::Termostato,
+     .programmeMode = std::nullopt},
+    {.kind = DeviceKind::Blinds,
+     .code = "PERSI",
+     .ventana = ventana::persi,
+     .position = 2,
+     .statusPath = "/zelvo/php/datos_to_app_persi.php",
+     .recordLength = 12,
+     .centreStep = 45,
+     .centreLift = 0,
+     .helpImage = "",
+     .settingsTabs = device_table::kBlindsTabs,
+     .thermostatSettings = false,
+     .consumptionTarget = false,
+     .calibration = CalibrationKind::Blinds,
+     .statisticsPath = "/zelvo/estadisticas/datos_estadisticas_persi.php/",
+     .statisticsSummary = StatisticsSummary::Travel,
+     .graphPath = "/grafica5/graficapersi.php",
+     .graphTop = 360,
+     .graphTall = false,
+     .programmeUnit = "%",
+     .profile = TipoPerfil::Persiana,
+     .programmeMode = "C"},
+    {.kind = DeviceKind::Meter,
+     .code = "CONSU",
+     .ventana = ventana::medidor,
+     .position = 3,
+     .statusPath = "/zelvo/php/datos_to_app_medidor.php",
+     .recordLength = 12,
+     .centreStep = 35,
+     .centreLift = 50,
+     .helpImage = "",
+     .settingsTabs = device_table::kMeterTabs,
+     .thermostatSettings = false,
+     .consumptionTarget = true,
+     .calibration = CalibrationKind::Meter,
+     .statisticsPath = "/zelvo/estadisticas/datos_estadisticas_consu.php/",
+     .statisticsSummary = StatisticsSummary::Consumption,
+     .graphPath = "/grafica5/graficaconsu.php",
+     .graphTop = 360,
+     .graphTall = false,
+     .programmeUnit = "",
+     .profile = std::nullopt,
+     .programmeMode = std::nullopt},
+};
+
+// The row of a kind; every kind has one.
+constexpr const DeviceType& deviceType(DeviceKind kind) {
+  for (const DeviceType& t : kDeviceTypes)
+    if (t.kind == kind) return t;
+  return kDeviceTypes[0];  // not reached: the table has a row per kind
+}
+
+// The row of a type code, a screen name or a swipe position; nullptr for none.
+template <class T>
+const DeviceType* deviceTypeOf(const T& code) {
+  for (const DeviceType& t : kDeviceTypes)
+    if (code == t.code) return &t;
+  return nullptr;
+}
+template <class T>
+const DeviceType* deviceTypeOfVentana(const T& name) {
+  for (const DeviceType& t : kDeviceTypes)
+    if (name == t.ventana) return &t;
+  return nullptr;
+}
+inline const DeviceType* deviceTypeAt(int position) {
+  for (const DeviceType& t : kDeviceTypes)
+    if (t.position == position) return &t;
+  return nullptr;
+}
+
+}  // namespace zelvo
