@@ -109,8 +109,11 @@ TEST_F(BottomBarTest, ImageLabelsAndZonesWhereTheBarSits) {
       auto found = app.findText(l.text);
       ASSERT_TRUE(found) << l.text;
       EXPECT_EQ(found->x, l.x) << l.text;
-      EXPECT_EQ(found->y, c.labelTop) << l.text;
-      EXPECT_FLOAT_EQ(found->h, 1.2f * l.size) << l.text;  // the size, through the test metrics
+      // At its size, or smaller where it would run past the bar's end, keeping
+      // the middle of its line (the test metrics give a height of 1.2 × the size).
+      EXPECT_LE(found->h, 1.2f * l.size) << l.text;
+      EXPECT_LE(found->x + found->w, 709) << l.text;
+      EXPECT_NEAR(found->y + found->h / 2, c.labelTop + 0.6f * l.size, 0.01) << l.text;
     }
   }
 }
