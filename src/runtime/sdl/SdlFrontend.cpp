@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include "runtime/desktop/BackendLog.h"
+#include "runtime/sdl/PngFile.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/SdlRenderer.h"
 
@@ -291,11 +291,14 @@ bool SdlFrontend::renderSoftware(const DrawList& frame) {
 
 bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
   if (!renderSoftware(frame)) return false;
-  if (IMG_SavePNG(canvas_, path.c_str()) != 0) {
-    backendLog("frontend: cannot write " + path + ": " + IMG_GetError());
-    return false;
-  }
-  return true;
+  // The canvas is SDL_PIXELFORMAT_RGB888, written as it lies in memory.
+  std::string error;
+  if (SDL_MUSTLOCK(canvas_)) SDL_LockSurface(canvas_);
+  const bool ok = writePng(path, static_cast<const uint8_t*>(canvas_->pixels), canvas_->w, canvas_->h, canvas_->pitch,
+                           PngRows::Xrgb32, error);
+  if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
+  if (!ok) backendLog("frontend: cannot write " + path + ": " + error);
+  return ok;
 }
 
 void SdlFrontend::waitInput(int ms) {

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "runtime/desktop/BackendLog.h"
+#include "runtime/sdl/ImageFiles.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/ShapeRaster.h"
 #include "runtime/sdl/SvgRaster.h"
@@ -308,14 +308,15 @@ const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path) {
   if (it == assets_.end()) {
     std::string file = fonts_.assetsDir() + "/" + path;
     Texture t;
-    SDL_Surface* s = IMG_Load(file.c_str());
+    std::string error;
+    SDL_Surface* s = decodeImageFile(file, error);
     if (s) {
       t.w = s->w, t.h = s->h;
       t.solid = solidPart(s);
       t.texture = toTexture(renderer_, s);
       SDL_FreeSurface(s);
     }
-    if (!t.texture) reportOnce("cannot load image " + file + ": " + IMG_GetError());
+    if (!t.texture) reportOnce("cannot load image " + file + ": " + error);
     it = assets_.emplace(path, t).first;
   }
   return it->second.texture ? &it->second : nullptr;
@@ -367,7 +368,8 @@ const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, co
   if (SDL_QueryTexture(full.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
     return nullptr;
   std::string file = fonts_.assetsDir() + "/" + path;
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  std::string error;
+  SDL_Surface* loaded = decodeImageFile(file, error);
   SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : nullptr;
   SDL_Surface* box = converted ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
   if (box && SDL_SoftStretchLinear(converted, nullptr, box, nullptr) == 0) {

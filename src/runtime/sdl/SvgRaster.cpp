@@ -1,5 +1,7 @@
 #include "runtime/sdl/SvgRaster.h"
 
+#include <algorithm>
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -42,6 +44,26 @@ struct SvgRaster::Rsvg {
   }
 };
 
+namespace {
+// Straight from premultiplied channels, rounded: (c * 255 + a / 2) / a for
+// every alpha a and channel c, 0 for a = 0. Looked up, not divided, per pixel.
+class Unpremultiply {
+ public:
+  static const Unpremultiply& table() {
+    static const Unpremultiply t;
+    return t;
+  }
+  const uint8_t* forAlpha(uint32_t a) const { return values_[a]; }
+
+ private:
+  Unpremultiply() {
+    for (uint32_t a = 1; a < 256; ++a)
+      for (uint32_t c = 0; c < 256; ++c) values_[a][c] = uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+  }
+  uint8_t values_[256][256] = {};
+};
+}  // namespace
+
 SvgRaster::SvgRaster() : rsvg_(std::make_unique<Rsvg>()) {}
 SvgRaster::~SvgRaster() = default;
 
@@ -71,19 +93,20 @@ std::optional<Bitmap> SvgRaster::rasterise(const std::string& bytes, int width, 
     b.width = width;
     b.height = height;
     b.pixels.resize(size_t(width) * size_t(height));
+    const Unpremultiply& straight = Unpremultiply::table();
     for (int y = 0; y < height; ++y) {
       auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+      Color* out = &b.pixels[size_t(y) * size_t(width)];
       for (int x = 0; x < width; ++x) {
         // Cairo keeps premultiplied native-endian ARGB words.
-        uint32_t p = row[x];
-        uint32_t a = p >> 24;
-        Color c{0, 0, 0, uint8_t(a)};
-        if (a > 0) {
-          c.r = uint8_t((((p >> 16) & 0xff) * 255 + a / 2) / a);
-          c.g = uint8_t((((p >> 8) & 0xff) * 255 + a / 2) / a);
-          c.b = uint8_t(((p & 0xff) * 255 + a / 2) / a);
+        const uint32_t p = row[x];
+        const uint32_t a = p >> 24;
+        if (a == 255) {
+          out[x] = Color{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
+        } else {
+          const uint8_t* to = straight.forAlpha(a);
+          out[x] = Color{to[(p >> 16) & 0xff], to[(p >> 8) & 0xff], to[p & 0xff], uint8_t(a)};
         }
-        b.pixels[size_t(y) * size_t(width) + size_t(x)] = c;
       }
     }
     result = std::move(b);
