@@ -98,6 +98,7 @@ Result<> DesktopRuntime::start(const DesktopOptions& o) {
   fo.fonts = &metrics_->fonts();
   fo.assetsDir = o.assetsDir;
   fo.images = images_.get();
+  fo.openWindowWhenIdle = true;
   auto frontend = SdlFrontend::create(fo);
   if (!frontend) return Failure{frontend.reason()};
   frontend_ = std::move(frontend.value());
