@@ -351,6 +351,8 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   if (pixels) {
     mt.t.texture = toTexture(renderer_, *pixels);
     mt.t.w = pixels->width, mt.t.h = pixels->height;
+    // A page on an opaque background is then copied, not blended, every frame.
+    mt.t.solid = solidPart(mt.t.w, mt.t.h, [&pixels](int x, int y) { return pixels->at(x, y).a; });
   }
   if (!mt.t.texture) reportOnce("cannot decode memory image " + name);
   it = memory_.emplace(name, mt).first;
