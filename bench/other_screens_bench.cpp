@@ -95,9 +95,9 @@ void BM_SettingsScreenOpen(benchmark::State& state) {
 BENCHMARK(BM_SettingsScreenOpen)->Unit(benchmark::kMillisecond);
 
 // A week of five-minute reports of a thermostat heating in the mornings and
-// evenings, ending at the app's clock.
+// evenings, the same week every run (to 2026-12-23 10:00 UTC).
 std::string weekGraph(int width, int height) {
-  const std::time_t to = std::time(nullptr), from = to - 7 * 86400;
+  const std::time_t to = 1798020000, from = to - 7 * 86400;
   std::vector<Sample> samples;
   for (std::time_t t = from; t <= to; t += 300) {
     const int hour = int((t / 3600) % 24);

@@ -80,7 +80,8 @@ std::optional<Bitmap> SvgRaster::rasterise(const std::string& bytes, int width, 
   Bitmap b;
   b.width = width;
   b.height = height;
-  b.pixels.resize(size_t(width) * size_t(height));
+  // Cairo draws over what is there: the box starts fully transparent.
+  b.pixels.assign(size_t(width) * size_t(height), Color{0, 0, 0, 0});
   static_assert(sizeof(Color) == sizeof(uint32_t));
   cairo_surface_t* surface = r.surfaceForData(reinterpret_cast<unsigned char*>(b.pixels.data()), CAIRO_FORMAT_ARGB32,
                                               width, height, width * 4);
