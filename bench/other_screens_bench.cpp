@@ -39,8 +39,8 @@ struct DrawnApp {
     o.headless = true;
     o.fonts = &metrics.fonts();
     o.images = &t.trt.images;
-    std::string error;
-    frontend = rt::SdlFrontend::create(o, error);
+    auto made = rt::SdlFrontend::create(o);
+    if (made) frontend = std::move(made.value());
     t.http().reply("/zelvo/", "&");  // every other call finds nothing
     t.start();
     zelvo::Datos& d = t.datos();

@@ -185,9 +185,9 @@ TEST(SdlFrontendWhenIdle, TheWindowOpensAtTheFirstLongWait) {
   SdlFrontendOptions o;
   o.assetsDir = assets.str();
   o.openWindowWhenIdle = true;
-  std::string error;
-  auto f = SdlFrontend::create(o, error);
-  ASSERT_TRUE(f) << error;
+  auto made = SdlFrontend::create(o);
+  ASSERT_TRUE(made) << made.reason();
+  auto f = std::move(made.value());
   EXPECT_FALSE(f->headless());
   EXPECT_EQ(f->window(), nullptr);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
