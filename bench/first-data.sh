@@ -6,15 +6,28 @@
 # does not count. Prints the median of
 # RUNS runs and its ratio to the 550 ms that the thermostat screen's timers set
 # (the first tick at 275 ms asks, the second at 550 ms draws the reply).
-# Usage: bench/first-data.sh [--runs N] [ZELVO_BINARY...]   (default: build/src/zelvo)
+# With --window the app opens its window on a private Xvfb display (no GPU:
+# SDL's software renderer) instead of running headless.
+# Usage: bench/first-data.sh [--runs N] [--window] [ZELVO_BINARY...]   (default: build/src/zelvo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/lib/bench.sh"
-runs=7
-if [ "${1:-}" = --runs ]; then runs=$2; shift 2; fi
+runs=7 window=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --window) window=1; shift ;;
+    *) break ;;
+  esac
+done
 mapfile -t apps < <(bench_apps "$@")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-first-data.XXXXXX")
-trap 'sim_stop; rm -rf "$work"' EXIT
+trap '[ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; sim_stop; rm -rf "$work"' EXIT
+mode=(--headless)
+if [ "$window" = 1 ]; then
+  xvfb_start "$work"
+  mode=()
+fi
 bench_sim "$work/sim"
 printf 'wait-text "Salón" 10000\nexpect-text "Salón"\n' >"$work/wait.zs"
 floor=550
@@ -27,7 +40,7 @@ for app in "${apps[@]}"; do
     # EPOCHREALTIME needs no process of its own, so reading the lines costs
     # nothing that would show in the figure.
     start=$EPOCHREALTIME
-    drawn=$("$app" "${args[@]}" --headless --script "$work/wait.zs" 2>&1 >"$data.log" | while IFS= read -r line; do
+    drawn=$("$app" "${args[@]}" "${mode[@]}" --script "$work/wait.zs" 2>&1 >"$data.log" | while IFS= read -r line; do
       if [[ $line == "script 2:"* ]]; then echo "$EPOCHREALTIME"; fi
     done)
     [ -n "$drawn" ] || { echo "the app did not show the data; see $data.log" >&2; exit 1; }

@@ -2,7 +2,8 @@
 # CPU time of the app idling on the thermostat screen (polling the demo home on
 # zelvo-sim, nothing touched), as a share of one core over a minute after a
 # settling start; headless, or with --window in a window on a private Xvfb
-# display (no GPU: Mesa's software OpenGL), where RSS and threads are shown too.
+# display (no GPU: Mesa's software OpenGL), where RSS and threads are shown too;
+# and its wake-ups a minute (context switches of all its threads).
 # Usage: bench/idle-cpu.sh [--window] [--seconds N] [ZELVO_BINARY...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,12 +28,7 @@ cleanup() {
 trap cleanup EXIT
 mode=(--headless)
 if [ "$window" = 1 ]; then
-  display=:$((90 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  sleep 1
-  export DISPLAY=$display
-  unset WAYLAND_DISPLAY
+  xvfb_start "$work"
   mode=()
 fi
 bench_sim "$work/sim"
@@ -44,12 +40,17 @@ for app in "${apps[@]}"; do
   pids+=($!)
 done
 sleep "$settle"
-before=()
-for p in "${pids[@]}"; do before+=("$(proc_cpu_ns "$p")"); done
+before=() woke=()
+for p in "${pids[@]}"; do
+  before+=("$(proc_cpu_ns "$p")")
+  woke+=("$(proc_wakeups "$p")")
+done
 sleep "$seconds"
 for i in "${!apps[@]}"; do
   p=${pids[$i]}
   used=$(($(proc_cpu_ns "$p") - before[i]))
-  printf '%s: %s%% of a core over %s s%s\n' "${apps[$i]}" "$(cpu_percent "$used" "$seconds")" \
-    "$seconds" "$([ "$window" = 1 ] && echo ", window RSS $(proc_kb "$p" VmRSS) kB, $(proc_threads "$p") threads")"
+  wakeups=$((($(proc_wakeups "$p") - woke[i]) * 60 / seconds))
+  printf '%s: %s%% of a core over %s s, %s wake-ups a minute%s\n' "${apps[$i]}" "$(cpu_percent "$used" "$seconds")" \
+    "$seconds" "$wakeups" \
+    "$([ "$window" = 1 ] && echo ", window RSS $(proc_kb "$p" VmRSS) kB, $(proc_threads "$p") threads")"
 done

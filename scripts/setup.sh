@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libsqlitecpp-dev sqlite3 libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -8,6 +8,8 @@
 #   proc_cpu_ns PID            CPU time of all its threads in ns (the scheduler's count)
 #   proc_threads PID
 #   now_ms                     a monotonic-enough wall clock in ms
+#   xvfb_start DIR             a private Xvfb display (pid in $xvfb), exported as DISPLAY
+#   proc_wakeups PID           context switches of all its threads so far (each one a wake-up or a preemption)
 # Everything stays on loopback: the set-up address is the simulator's.
 . "$root/scripts/lib/sim.sh"
 
@@ -52,3 +54,18 @@ proc_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } E
 # Percent of one core from a CPU time in ns over a number of seconds.
 cpu_percent() { echo "scale=3; $1 / 10000000 / $2" | bc; }
 now_ms() { date +%s%3N; }
+proc_wakeups() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
+xvfb_start() {
+  local display=:$((90 + RANDOM % 400)) i
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
+  xvfb=$!
+  # Ready once its socket is there.
+  for i in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.05
+  done
+  export DISPLAY=$display
+  unset WAYLAND_DISPLAY
+}

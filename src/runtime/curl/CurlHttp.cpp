@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "runtime/curl/CurlLibrary.h"
 #include "runtime/desktop/BackendLog.h"
 
 namespace rt {
@@ -36,34 +37,34 @@ CURLM* asMulti(void* m) { return static_cast<CURLM*>(m); }
 CURLSH* asShare(void* s) { return static_cast<CURLSH*>(s); }
 
 // The address without user, password, query or fragment.
-std::string loggableAddress(const std::string& url) {
+std::string loggableAddress(const CurlLibrary& c, const std::string& url) {
   std::string out = "(address not readable)";
-  CURLU* u = curl_url();
+  CURLU* u = c.url();
   if (!u) return out;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (c.urlSet(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char *scheme = nullptr, *host = nullptr, *port = nullptr, *path = nullptr;
-    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(u, CURLUPART_HOST, &host, 0);
-    curl_url_get(u, CURLUPART_PORT, &port, 0);
-    curl_url_get(u, CURLUPART_PATH, &path, 0);
+    c.urlGet(u, CURLUPART_SCHEME, &scheme, 0);
+    c.urlGet(u, CURLUPART_HOST, &host, 0);
+    c.urlGet(u, CURLUPART_PORT, &port, 0);
+    c.urlGet(u, CURLUPART_PATH, &path, 0);
     if (scheme && host) {
       out = std::string(scheme) + "://" + host;
       if (port) out += std::string(":") + port;
       if (path) out += path;
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
-    curl_free(path);
+    c.free(scheme);
+    c.free(host);
+    c.free(port);
+    c.free(path);
   }
-  curl_url_cleanup(u);
+  c.urlCleanup(u);
   return out;
 }
 
 // The TLS session of the connection a request is on, when it has one.
-SSL* tlsOf(CURL* easy) {
+SSL* tlsOf(const CurlLibrary& c, CURL* easy) {
   curl_tlssessioninfo* tls = nullptr;
-  if (curl_easy_getinfo(easy, CURLINFO_TLS_SSL_PTR, &tls) != CURLE_OK || !tls || tls->backend != CURLSSLBACKEND_OPENSSL)
+  if (c.easyGetinfo(easy, CURLINFO_TLS_SSL_PTR, &tls) != CURLE_OK || !tls || tls->backend != CURLSSLBACKEND_OPENSSL)
     return nullptr;
   return static_cast<SSL*>(tls->internals);
 }
@@ -122,33 +123,43 @@ int CurlHttp::beforeSend(void* user, char*, char*, int, int localPortOfConnectio
     return CURL_PREREQFUNC_ABORT;
   }
   long connects = 0;
-  if (curl_easy_getinfo(r.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects == 0) {
+  if (r.owner->curl_->easyGetinfo(r.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects == 0) {
     for (curl_socket_t fd : r.owner->sockets_)
       if (localPort(fd) == localPortOfConnection && serverSpokeWhileIdle(fd)) {
         r.staleConnection = true;
         return CURL_PREREQFUNC_ABORT;
       }
   }
-  if (SSL* ssl = tlsOf(r.easy)) r.tlsResumed = SSL_session_reused(ssl) == 1;
+  if (SSL* ssl = tlsOf(*r.owner->curl_, r.easy)) r.tlsResumed = SSL_session_reused(ssl) == 1;
   r.sent = true;
   return CURL_PREREQFUNC_OK;
 }
 
-CurlHttp::CurlHttp(CurlHttpOptions options) : options_(std::move(options)) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);  // counts its callers
-  share_ = curl_share_init();
-  curl_share_setopt(asShare(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-  curl_share_setopt(asShare(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  multi_ = curl_multi_init();
+CurlHttp::CurlHttp(CurlHttpOptions options) : options_(std::move(options)) { CurlLibrary::preload(); }
+
+bool CurlHttp::ready() {
+  if (curl_) return curl_->ready;
+  curl_ = &CurlLibrary::get();
+  if (!curl_->ready) {
+    backendLog("http: no libcurl (" + curl_->error + ")");
+    return false;
+  }
+  const CurlLibrary& c = *curl_;
+  c.globalInit(CURL_GLOBAL_DEFAULT);  // counts its callers
+  share_ = c.shareInit();
+  c.shareSetopt(asShare(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  c.shareSetopt(asShare(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  multi_ = c.multiInit();
   // The system's CAs: the folder libcurl would use, else its bundle file.
-  if (CURL* probe = curl_easy_init()) {
+  if (CURL* probe = c.easyInit()) {
     char* path = nullptr;
-    if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &path) == CURLE_OK && path) caPath_ = path;
+    if (c.easyGetinfo(probe, CURLINFO_CAPATH, &path) == CURLE_OK && path) caPath_ = path;
     path = nullptr;
-    if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path) caBundle_ = path;
-    curl_easy_cleanup(probe);
+    if (c.easyGetinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path) caBundle_ = path;
+    c.easyCleanup(probe);
   }
   if (caPath_.empty() && caBundle_.empty()) caPath_ = "/etc/ssl/certs";
+  return true;
 }
 
 // Every new TLS connection verifies against one store, built at the first: the
@@ -179,55 +190,62 @@ CURLcode CurlHttp::withCaStore(CURL*, void* sslCtx, void* self) {
 
 CurlHttp::~CurlHttp() {
   cancelAll();
-  // The multi handle closes its kept connections, which may still touch the
-  // shared sessions.
-  curl_multi_cleanup(asMulti(multi_));
-  curl_share_cleanup(asShare(share_));
+  if (curl_ && curl_->ready) {
+    // The multi handle closes its kept connections, which may still touch the
+    // shared sessions.
+    curl_->multiCleanup(asMulti(multi_));
+    curl_->shareCleanup(asShare(share_));
+    curl_->globalCleanup();
+  }
   X509_STORE_free(static_cast<X509_STORE*>(caStore_));
-  curl_global_cleanup();
 }
 
 void CurlHttp::get(const std::string& url, HttpCompletion done) {
   auto r = std::make_unique<Request>();
   r->done = std::move(done);
-  r->address = loggableAddress(url);
   r->maxBytes = options_.maxReplyBytes;
   r->owner = this;
-  r->easy = curl_easy_init();
+  if (!ready()) {
+    r->address = "(no libcurl)";
+    failed_.push_back(std::move(r));
+    return;
+  }
+  r->address = loggableAddress(*curl_, url);
+  r->easy = curl_->easyInit();
   if (!r->easy) {
     failed_.push_back(std::move(r));
     return;
   }
   CURL* e = r->easy;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
-  curl_easy_setopt(e, CURLOPT_SHARE, asShare(share_));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlHttp::collect);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxReplyBytes));
-  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &CurlHttp::openSocket);
-  curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
-  curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlHttp::closeSocket);
-  curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
-  curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &CurlHttp::beforeSend);
-  curl_easy_setopt(e, CURLOPT_PREREQDATA, r.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->error);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_->easySetopt(e, CURLOPT_URL, url.c_str());
+  curl_->easySetopt(e, CURLOPT_PRIVATE, r.get());
+  curl_->easySetopt(e, CURLOPT_SHARE, asShare(share_));
+  curl_->easySetopt(e, CURLOPT_WRITEFUNCTION, &CurlHttp::collect);
+  curl_->easySetopt(e, CURLOPT_WRITEDATA, r.get());
+  curl_->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxReplyBytes));
+  curl_->easySetopt(e, CURLOPT_OPENSOCKETFUNCTION, &CurlHttp::openSocket);
+  curl_->easySetopt(e, CURLOPT_OPENSOCKETDATA, this);
+  curl_->easySetopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlHttp::closeSocket);
+  curl_->easySetopt(e, CURLOPT_CLOSESOCKETDATA, this);
+  curl_->easySetopt(e, CURLOPT_PREREQFUNCTION, &CurlHttp::beforeSend);
+  curl_->easySetopt(e, CURLOPT_PREREQDATA, r.get());
+  curl_->easySetopt(e, CURLOPT_ERRORBUFFER, r->error);
+  curl_->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+  curl_->easySetopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+  curl_->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   // The CA certificates come from one store of this client (withCaStore);
   // libcurl loads none itself.
-  curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
-  curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-  curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &CurlHttp::withCaStore);
-  curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
-  if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
-    curl_easy_cleanup(e);
+  curl_->easySetopt(e, CURLOPT_CAINFO, nullptr);
+  curl_->easySetopt(e, CURLOPT_CAPATH, nullptr);
+  curl_->easySetopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  curl_->easySetopt(e, CURLOPT_SSL_CTX_FUNCTION, &CurlHttp::withCaStore);
+  curl_->easySetopt(e, CURLOPT_SSL_CTX_DATA, this);
+  if (curl_->multiAdd(asMulti(multi_), e) != CURLM_OK) {
+    curl_->easyCleanup(e);
     r->easy = nullptr;
     failed_.push_back(std::move(r));
     return;
@@ -237,7 +255,7 @@ void CurlHttp::get(const std::string& url, HttpCompletion done) {
 
 HttpResult CurlHttp::resultOf(Request& r, CURLcode code) {
   HttpResult res;
-  curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &res.status);
+  curl_->easyGetinfo(r.easy, CURLINFO_RESPONSE_CODE, &res.status);
   if (r.resendStopped) {
     res.error = "the connection closed before the reply; the request is not sent again";
   } else if (r.staleConnection) {
@@ -245,12 +263,12 @@ HttpResult CurlHttp::resultOf(Request& r, CURLcode code) {
   } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     res.error = "reply too large (over " + std::to_string(options_.maxReplyBytes) + " bytes)";
   } else if (code != CURLE_OK) {
-    res.error = r.error[0] ? r.error : curl_easy_strerror(code);
+    res.error = r.error[0] ? r.error : curl_->easyStrerror(code);
   } else if (res.status >= 300 && res.status < 400) {
     res.error = "redirect refused (HTTP " + std::to_string(res.status) + ")";
   } else {
     char* type = nullptr;
-    if (curl_easy_getinfo(r.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) res.contentType = type;
+    if (curl_->easyGetinfo(r.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) res.contentType = type;
     res.body = std::move(r.body);
     if (res.status >= 400) backendLog("http: GET " + r.address + ": HTTP " + std::to_string(res.status));
   }
@@ -274,24 +292,24 @@ int CurlHttp::poll() {
   failed_.clear();
 
   // A request moved to a new connection starts at once, in this same poll.
-  for (bool moved = true; moved;) {
+  for (bool moved = curl_ && curl_->ready; moved;) {
     moved = false;
     int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
+    curl_->multiPerform(asMulti(multi_), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
+    while (CURLMsg* msg = curl_->multiInfoRead(asMulti(multi_), &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = open_.find(msg->easy_handle);
       if (it == open_.end()) continue;
       Request& r = *it->second;
       if (r.staleConnection && !r.reissued) {
         // Nothing of the request was written: it goes out, once, on a new connection.
-        curl_multi_remove_handle(asMulti(multi_), r.easy);
+        curl_->multiRemove(asMulti(multi_), r.easy);
         r.staleConnection = false;
         r.reissued = true;
         r.error[0] = '\0';
-        curl_easy_setopt(r.easy, CURLOPT_FRESH_CONNECT, 1L);
-        if (curl_multi_add_handle(asMulti(multi_), r.easy) == CURLM_OK) {
+        curl_->easySetopt(r.easy, CURLOPT_FRESH_CONNECT, 1L);
+        if (curl_->multiAdd(asMulti(multi_), r.easy) == CURLM_OK) {
           moved = true;
           continue;
         }
@@ -299,7 +317,7 @@ int CurlHttp::poll() {
       }
       HttpResult res = resultOf(r, msg->data.result);
       long connects = 0;
-      if (curl_easy_getinfo(r.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects > 0) {
+      if (curl_->easyGetinfo(r.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects > 0) {
         connectionsOpened_ += connects;
         if (r.tlsResumed) ++tlsResumed_;
       }
@@ -320,14 +338,14 @@ int CurlHttp::poll() {
 }
 
 void CurlHttp::wait(int ms) {
-  if (ms <= 0 || !failed_.empty()) return;
-  curl_multi_poll(asMulti(multi_), nullptr, 0, ms, nullptr);
+  if (ms <= 0 || !failed_.empty() || !curl_ || !curl_->ready) return;
+  curl_->multiPoll(asMulti(multi_), nullptr, 0, ms, nullptr);
 }
 
 void CurlHttp::drop(Request& r) {
   if (!r.easy) return;
-  curl_multi_remove_handle(asMulti(multi_), r.easy);
-  curl_easy_cleanup(r.easy);
+  curl_->multiRemove(asMulti(multi_), r.easy);
+  curl_->easyCleanup(r.easy);
   r.easy = nullptr;
 }
 

@@ -11,6 +11,8 @@
 // request reaches the server at most once. Certificates are always verified; an
 // extra CA file is trusted beside the system's. Every request is bounded by a
 // connect and a total timeout and its reply by a size; redirects are refused.
+// libcurl itself is opened at run time (CurlLibrary), its loading started when
+// the client is made and waited for at the first request.
 // The cause of every failed call goes to the backend log with the address cut to
 // scheme, host, port and path: the query, where passwords travel, never does.
 #include <cstdint>
@@ -26,6 +28,8 @@
 #include "runtime/Http.h"
 
 namespace rt {
+
+struct CurlLibrary;
 
 struct CurlHttpOptions {
   std::optional<std::string> caFile;  // PEM, trusted besides the system CAs
@@ -55,6 +59,9 @@ class CurlHttp : public Http {
 
  private:
   struct Request;
+  // Opens libcurl and the client's handles at the first request; false when
+  // libcurl cannot be opened.
+  bool ready();
   void drop(Request& r);
   HttpResult resultOf(Request& r, CURLcode code);
   static size_t collect(char* data, size_t size, size_t count, void* request);
@@ -64,6 +71,7 @@ class CurlHttp : public Http {
   static CURLcode withCaStore(CURL*, void* sslCtx, void* self);
 
   CurlHttpOptions options_;
+  const CurlLibrary* curl_ = nullptr;               // set at the first request
   std::string caPath_, caBundle_;                   // where the system's CAs are
   void* caStore_ = nullptr;                         // X509_STORE, shared by every TLS connection
   void* share_ = nullptr;                           // CURLSH

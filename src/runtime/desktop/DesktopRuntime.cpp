@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "runtime/curl/CurlHttp.h"
+#include "runtime/curl/CurlLibrary.h"
 #include "runtime/desktop/BackendLog.h"
 #include "runtime/desktop/DesktopPush.h"
 #include "runtime/desktop/FileCredentials.h"
@@ -66,6 +67,8 @@ DesktopRuntime::~DesktopRuntime() {
 }
 
 Result<> DesktopRuntime::start(const DesktopOptions& o) {
+  // Loads while the fonts, the window and the rest are made; the first request waits for it.
+  CurlLibrary::preload();
   if (o.dataDir.empty()) return Failure{"no data folder given"};
   if (auto prepared = prepareDataDir(o.dataDir); !prepared) return prepared;
   if (o.caFile && !std::ifstream(*o.caFile)) return Failure{"cannot read the CA file " + *o.caFile};
@@ -95,6 +98,7 @@ Result<> DesktopRuntime::start(const DesktopOptions& o) {
   fo.fonts = &metrics_->fonts();
   fo.assetsDir = o.assetsDir;
   fo.images = images_.get();
+  fo.openWindowWhenIdle = true;
   auto frontend = SdlFrontend::create(fo);
   if (!frontend) return Failure{frontend.reason()};
   frontend_ = std::move(frontend.value());

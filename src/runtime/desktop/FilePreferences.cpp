@@ -22,10 +22,19 @@ std::optional<std::string> FilePreferences::get(const std::string& group, const 
 }
 
 void FilePreferences::set(const std::string& group, const std::vector<std::pair<std::string, std::string>>& values) {
-  for (auto& [key, value] : values) values_[{group, key}] = value;
+  bool changed = unsaved_;
+  for (auto& [key, value] : values) {
+    auto [it, added] = values_.try_emplace({group, key}, value);
+    if (!added && it->second != value) it->second = value, added = true;
+    changed = changed || added;
+  }
+  // The file already holds these values: a rewrite (two fsyncs) would change nothing.
+  if (!changed) return;
   std::string text;
   for (auto& [gk, value] : values_) text += encodeLine({gk.first, gk.second, value});
-  if (auto written = replaceFile(path_, text, 0600); !written) backendLog("preferences: " + written.reason());
+  auto written = replaceFile(path_, text, 0600);
+  unsaved_ = !written;
+  if (unsaved_) backendLog("preferences: " + written.reason());
   ++writes_;
 }
 

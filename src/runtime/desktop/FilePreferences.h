@@ -1,8 +1,10 @@
 #pragma once
 // Preferences by group and key, kept in the file "preferences" of the data folder
 // (one "group, key, value" record a line) and rewritten whole, atomically, on
-// every set(): one call with several pairs is one write. A write that fails is
-// reported and the values stay in memory for this run.
+// every set() that changes a value: one call with several pairs is one write,
+// and a call that changes nothing writes nothing. A write that fails is
+// reported and the values stay in memory for this run; the next set() writes
+// them all again.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,6 +28,7 @@ class FilePreferences : public Preferences {
   std::filesystem::path path_;
   std::map<std::pair<std::string, std::string>, std::string> values_;
   int writes_ = 0;
+  bool unsaved_ = false;  // the last write failed
 };
 
 }  // namespace rt

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "runtime/sdl/ImageFiles.h"
+#include "runtime/sdl/PngFile.h"
 
 namespace rt {
 
@@ -29,22 +31,21 @@ std::optional<Bitmap> fromSurface(SDL_Surface* loaded) {
 }
 }  // namespace
 
-std::optional<Bitmap> Bitmap::load(const std::string& path) { return fromSurface(IMG_Load(path.c_str())); }
+std::optional<Bitmap> Bitmap::load(const std::string& path) {
+  std::string error;
+  return fromSurface(decodeImageFile(path, error));
+}
 
 std::optional<Bitmap> Bitmap::decode(const std::string& bytes) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) return std::nullopt;
-  return fromSurface(IMG_Load_RW(rw, 1));
+  std::string error;
+  return fromSurface(decodeImageBytes(bytes, error));
 }
 
 bool Bitmap::savePng(const std::string& path) const {
   if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(pixels.data()), width, height, 32, width * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  std::string error;
+  return writePng(path, reinterpret_cast<const uint8_t*>(pixels.data()), width, height, width * 4, PngRows::Rgba,
+                  error);
 }
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <SDL_ttf.h>
 
@@ -36,8 +38,17 @@ TTF_Font* SdlFonts::font(const std::string& name, float size) {
   auto key = std::make_pair(path, pointSize(size));
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(path.c_str(), key.second);
-  if (!f && reported_.insert(path).second) backendLog("fonts: cannot open " + path + ": " + TTF_GetError());
+  auto file = files_.find(path);
+  if (file == files_.end()) {
+    std::ifstream in(path, std::ios::binary);
+    file = files_.emplace(path, std::string(std::istreambuf_iterator<char>(in), {})).first;
+  }
+  // The bytes stay in files_ while the font lives: SDL_ttf reads them as it draws.
+  const std::string& bytes = file->second;
+  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, key.second) : nullptr;
+  if (!f && reported_.insert(path).second)
+    backendLog("fonts: cannot open " + path + ": " + (bytes.empty() ? "not readable" : TTF_GetError()));
   // A failed open is cached too, so a missing file costs one attempt per size.
   fonts_[key] = f;
   return f;

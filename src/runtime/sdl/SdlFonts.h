@@ -4,7 +4,9 @@
 // the assets folder, "system" and "system-bold" for fonts/system.otf and
 // fonts/system-bold.otf. One canvas point is one pixel of the 720 x 1280 canvas,
 // so a size in points is the font's point size, rounded. A font that cannot be
-// opened is reported once and yields nullptr.
+// opened is reported once and yields nullptr. Each file is read once and its
+// sizes opened from memory: opening a size from the file costs three times as
+// much, and a screen's first draw opens several.
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +32,7 @@ class SdlFonts {
  private:
   std::string assetsDir_;
   bool ttfReady_ = false;
+  std::map<std::string, std::string> files_;  // bytes by path, read once; empty when unreadable
   std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
   std::set<std::string> reported_;
 };

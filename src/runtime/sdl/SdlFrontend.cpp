@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include "runtime/desktop/BackendLog.h"
+#include "runtime/sdl/PngFile.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/SdlRenderer.h"
 
@@ -92,6 +93,13 @@ Result<> SdlFrontend::start(const SdlFrontendOptions& options) {
   }
 
   bool wantWindow = !options.headless && displayPresent();
+  if (wantWindow && options.openWindowWhenIdle) {
+    // Nothing before the window needs SDL's video: fonts and the software
+    // surface do without it.
+    windowPending_ = true;
+    windowOptions_ = options;
+    return Result<>::ok();
+  }
   // Unset, SDL probes X11 and Wayland and complains when there is neither.
   if (!wantWindow) setenv("SDL_VIDEODRIVER", "dummy", 1);
   videoStarted_ = startVideo();
@@ -108,8 +116,27 @@ Result<> SdlFrontend::start(const SdlFrontendOptions& options) {
   if (!videoStarted_) return Failure{std::string("SDL video: ") + SDL_GetError()};
   // Text input is on by default in SDL on the desktop; it follows the focus here.
   SDL_StopTextInput();
-
+  windowEvents_ = window_ != nullptr;
   return Result<>::ok();
+}
+
+void SdlFrontend::openPendingWindow() {
+  windowPending_ = false;
+  videoStarted_ = startVideo();
+  if (videoStarted_ && openWindow(windowOptions_)) {
+    if (textInput_)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+    windowEvents_ = true;
+    renderWindow(lastFrame_);
+    return;
+  }
+  backendLog(std::string("frontend: no window (") + SDL_GetError() + "), running headless");
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  videoStarted_ = startVideo();
+  lastFrame_.clear();
 }
 
 bool SdlFrontend::canvasReady() {
@@ -186,6 +213,7 @@ SdlFrontend::~SdlFrontend() {
 }
 
 std::optional<std::pair<int, int>> SdlFrontend::windowPixelSize() const {
+  if (windowPending_) return std::make_pair(windowOptions_.windowWidth, windowOptions_.windowHeight);
   if (!windowRenderer_) return std::nullopt;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(windowRenderer_, &w, &h) != 0) return std::nullopt;
@@ -199,6 +227,7 @@ std::string SdlFrontend::windowRendererName() const {
 }
 
 void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) {
+  if (windowPending_) return;  // no window, no input yet
   bool redraw = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -271,9 +300,9 @@ void SdlFrontend::renderWindow(const DrawList& frame) {
 }
 
 void SdlFrontend::present(const DrawList& frame) {
-  if (!window_) return;  // headless: nobody looks
+  if (!window_ && !windowPending_) return;  // headless: nobody looks
   lastFrame_ = frame;
-  renderWindow(lastFrame_);
+  if (window_) renderWindow(lastFrame_);
 }
 
 bool SdlFrontend::renderSoftware(const DrawList& frame) {
@@ -291,16 +320,29 @@ bool SdlFrontend::renderSoftware(const DrawList& frame) {
 
 bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
   if (!renderSoftware(frame)) return false;
-  if (IMG_SavePNG(canvas_, path.c_str()) != 0) {
-    backendLog("frontend: cannot write " + path + ": " + IMG_GetError());
-    return false;
-  }
-  return true;
+  // The canvas is SDL_PIXELFORMAT_RGB888, written as it lies in memory.
+  std::string error;
+  if (SDL_MUSTLOCK(canvas_)) SDL_LockSurface(canvas_);
+  const bool ok = writePng(path, static_cast<const uint8_t*>(canvas_->pixels), canvas_->w, canvas_->h, canvas_->pitch,
+                           PngRows::Xrgb32, error);
+  if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
+  if (!ok) backendLog("frontend: cannot write " + path + ": " + error);
+  return ok;
 }
 
 void SdlFrontend::waitInput(int ms) {
   if (ms <= 0) return;
+  if (windowPending_ && ms >= kIdleOpenMs) {
+    const auto start = std::chrono::steady_clock::now();
+    openPendingWindow();
+    ms -= int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    if (ms <= 0) return;
+  }
   if (window_) {
+    {
+      std::lock_guard lock(wakeMutex_);
+      if (std::exchange(woken_, false)) return;
+    }
     SDL_WaitEventTimeout(nullptr, ms);
     return;
   }
@@ -310,23 +352,23 @@ void SdlFrontend::waitInput(int ms) {
 }
 
 void SdlFrontend::wake() {
-  if (window_) {
-    // SDL's event queue is safe to push to from any thread; pollInput drops it.
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    SDL_PushEvent(&e);
-    return;
-  }
   {
     std::lock_guard lock(wakeMutex_);
     woken_ = true;
   }
   wakeCv_.notify_one();
+  if (windowEvents_) {
+    // SDL's event queue is safe to push to from any thread; pollInput drops it.
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+  }
 }
 
 void SdlFrontend::setTextInput(bool on) {
   if (on == textInput_) return;
   textInput_ = on;
+  if (windowPending_) return;  // set when the window opens
   if (on)
     SDL_StartTextInput();
   else

@@ -9,6 +9,7 @@
 // canvas at `screenshotScale` (720 x 1280 at 1), in both modes, so the same frame
 // gives the same PNG bytes every run. Both draw at the target's own pixel size
 // (SdlRenderer::setScale), never scaled afterwards by SDL.
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -41,11 +42,17 @@ struct SdlFrontendOptions {
   const MemoryImages* images = nullptr;
   // Pixels per canvas point of a screenshot: 0.5625 gives the default window's 405 x 720.
   float screenshotScale = 1;
+  // Opens the window at the first wait for input of kIdleOpenMs or more rather
+  // than at once: SDL's video set-up (the display connection, tens of
+  // milliseconds) then runs while the first screen's timers wait, not before
+  // them. Until then frames are kept, not shown, and there is no input.
+  bool openWindowWhenIdle = false;
 };
 
 class SdlFrontend : public Frontend {
  public:
   static constexpr int kCanvasWidth = 720, kCanvasHeight = 1280;
+  static constexpr int kIdleOpenMs = 50;
 
   // A failure with the reason when SDL cannot start at all.
   static Result<std::unique_ptr<SdlFrontend>> create(const SdlFrontendOptions& options);
@@ -59,10 +66,13 @@ class SdlFrontend : public Frontend {
   void waitInput(int ms) override;
   void setTextInput(bool on) override;
   // Window: an SDL user event ends SDL's wait. Headless: a condition variable.
+  // Either way the wake is noted, so one that comes while the window opens is
+  // not lost.
   void wake() override;
 
-  bool headless() const { return window_ == nullptr; }
-  // The window's drawable size in pixels; absent when headless.
+  bool headless() const { return window_ == nullptr && !windowPending_; }
+  // The window's drawable size in pixels (the size asked for while the window
+  // is still to be opened); absent when headless.
   std::optional<std::pair<int, int>> windowPixelSize() const;
   SDL_Window* window() const { return window_; }
   // Renders a frame onto the software surface without saving it; false when
@@ -78,10 +88,14 @@ class SdlFrontend : public Frontend {
   SdlFrontend() = default;
   Result<> start(const SdlFrontendOptions& options);
   bool openWindow(const SdlFrontendOptions& options);
+  void openPendingWindow();
   void renderWindow(const DrawList& frame);
   bool canvasReady();
 
   bool videoStarted_ = false;
+  bool windowPending_ = false;
+  SdlFrontendOptions windowOptions_;        // while the window is pending
+  std::atomic<bool> windowEvents_ = false;  // wake() may push SDL events
   std::unique_ptr<SdlFonts> ownFonts_;
   SdlFonts* fonts_ = nullptr;
   const MemoryImages* images_ = nullptr;
@@ -95,7 +109,7 @@ class SdlFrontend : public Frontend {
   DrawList lastFrame_;  // drawn again when the window is exposed or resized
   bool mouseDown_ = false;
   bool textInput_ = false;
-  std::mutex wakeMutex_;  // headless waits
+  std::mutex wakeMutex_;  // headless waits; a wake is noted here in every mode
   std::condition_variable wakeCv_;
   bool woken_ = false;
 };

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "runtime/desktop/BackendLog.h"
+#include "runtime/sdl/ImageFiles.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/ShapeRaster.h"
 #include "runtime/sdl/SvgRaster.h"
@@ -308,14 +308,15 @@ const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path) {
   if (it == assets_.end()) {
     std::string file = fonts_.assetsDir() + "/" + path;
     Texture t;
-    SDL_Surface* s = IMG_Load(file.c_str());
+    std::string error;
+    SDL_Surface* s = decodeImageFile(file, error);
     if (s) {
       t.w = s->w, t.h = s->h;
       t.solid = solidPart(s);
       t.texture = toTexture(renderer_, s);
       SDL_FreeSurface(s);
     }
-    if (!t.texture) reportOnce("cannot load image " + file + ": " + IMG_GetError());
+    if (!t.texture) reportOnce("cannot load image " + file + ": " + error);
     it = assets_.emplace(path, t).first;
   }
   return it->second.texture ? &it->second : nullptr;
@@ -350,6 +351,8 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   if (pixels) {
     mt.t.texture = toTexture(renderer_, *pixels);
     mt.t.w = pixels->width, mt.t.h = pixels->height;
+    // A page on an opaque background is then copied, not blended, every frame.
+    mt.t.solid = solidPart(mt.t.w, mt.t.h, [&pixels](int x, int y) { return pixels->at(x, y).a; });
   }
   if (!mt.t.texture) reportOnce("cannot decode memory image " + name);
   it = memory_.emplace(name, mt).first;
@@ -367,7 +370,8 @@ const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, co
   if (SDL_QueryTexture(full.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
     return nullptr;
   std::string file = fonts_.assetsDir() + "/" + path;
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  std::string error;
+  SDL_Surface* loaded = decodeImageFile(file, error);
   SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : nullptr;
   SDL_Surface* box = converted ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
   if (box && SDL_SoftStretchLinear(converted, nullptr, box, nullptr) == 0) {

@@ -245,6 +245,7 @@ TEST(CurlHttpWireTest, RepliesAreCutAtTheSizeBound) {
   server.Get("/uno-mas", fixed(limit + 1));
   server.Get("/uno-mas-trozos", chunked(limit + 1));
   server.Get("/sin-fin", chunked(SIZE_MAX));
+  server.Get("/corto", fixed(1));
   Serving serving(server);
 
   struct Case {
@@ -256,6 +257,8 @@ TEST(CurlHttpWireTest, RepliesAreCutAtTheSizeBound) {
                {"/uno-mas-trozos", false},
                {"/sin-fin", false}};
   CurlHttp http;
+  // libcurl is opened at the first request: its libraries are not what is measured.
+  ASSERT_FALSE(fetch(http, "http://127.0.0.1:" + std::to_string(serving.port()) + "/corto").transportError);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak RSS count

@@ -174,6 +174,10 @@ TEST(FilePreferencesTest, KeptAcrossInstancesInOneWritePerCall) {
     prefs.set("app", "ult_ventana", "persi");
     prefs.set("otro", "ult_ventana", "valor\tcon\nraros");
     EXPECT_EQ(prefs.writes(), 3);
+    // Values the file already holds: nothing to write.
+    prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", "persi"}});
+    prefs.set("app", "ult_ventana", "persi");
+    EXPECT_EQ(prefs.writes(), 3);
   }
   FilePreferences prefs(dir.path());
   EXPECT_EQ(prefs.get("app", "notify_enc"), "NO");
@@ -181,6 +185,20 @@ TEST(FilePreferencesTest, KeptAcrossInstancesInOneWritePerCall) {
   EXPECT_EQ(prefs.get("otro", "ult_ventana"), "valor\tcon\nraros");
   EXPECT_FALSE(prefs.get("app", "otra").has_value());
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"preferences"});
+}
+
+TEST(FilePreferencesTest, AValueNotWrittenIsWrittenAtTheNextSetEvenUnchanged) {
+  test::TempDir dir;
+  FilePreferences prefs(dir.path());
+  // A folder in the file's place: the rename over it fails.
+  std::filesystem::create_directories(dir.path() / "preferences" / "dentro");
+  ::testing::internal::CaptureStderr();
+  prefs.set("app", "ult_ventana", "persi");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("preferences: "), std::string::npos);
+  EXPECT_EQ(prefs.get("app", "ult_ventana"), "persi");
+  std::filesystem::remove_all(dir.path() / "preferences");
+  prefs.set("app", "ult_ventana", "persi");
+  EXPECT_EQ(FilePreferences(dir.path()).get("app", "ult_ventana"), "persi");
 }
 
 TEST(FileStoreFormatTest, EscapedLinesRoundTrip) {

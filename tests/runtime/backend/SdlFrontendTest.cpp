@@ -1,6 +1,7 @@
 // SdlFrontend with a window (SDL's dummy video driver stands in for a display):
 // mouse as the finger in canvas points, text input following the focus, quit,
 // and screenshots identical to headless ones.
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -172,6 +173,46 @@ TEST_F(SdlFrontendTest, ScreenshotsMatchHeadlessOnes) {
     return s.str();
   };
   EXPECT_EQ(read(out.str() + "/window.png"), read(out.str() + "/headless.png"));
+}
+
+// A window opened when the loop first waits long enough: before that no video,
+// no input, frames kept; a wake that comes before still ends the first wait;
+// text input asked for meanwhile is on once the window is there.
+TEST(SdlFrontendWhenIdle, TheWindowOpensAtTheFirstLongWait) {
+  ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+  ScopedEnv display{"DISPLAY", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ":0"};
+  test::TestAssets assets;
+  SdlFrontendOptions o;
+  o.assetsDir = assets.str();
+  o.openWindowWhenIdle = true;
+  auto made = SdlFrontend::create(o);
+  ASSERT_TRUE(made) << made.reason();
+  auto f = std::move(made.value());
+  EXPECT_FALSE(f->headless());
+  EXPECT_EQ(f->window(), nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(f->windowPixelSize(), std::make_pair(405, 720));
+  DrawCommand c;
+  c.kind = DrawKind::Rect;
+  c.w = 720, c.h = 1280;
+  c.hasFill = true;
+  c.fill = Color{10, 20, 30, 255};
+  f->present({c});
+  f->setTextInput(true);
+  int events = 0;
+  f->pollInput([&](const InputEvent&) { ++events; });
+  f->waitInput(SdlFrontend::kIdleOpenMs - 1);
+  EXPECT_EQ(f->window(), nullptr);
+
+  f->wake();
+  const auto start = std::chrono::steady_clock::now();
+  f->waitInput(60000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the wake was lost";
+  ASSERT_NE(f->window(), nullptr);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_EQ(f->windowPixelSize(), std::make_pair(405, 720));
+  EXPECT_EQ(events, 0);
 }
 
 // Mesa's software rasterisers, as their GL_RENDERER strings read, lead to SDL's

@@ -1,0 +1,17 @@
+#pragma once
+// Decoding image files into SDL surfaces through SDL_image, opened at the first
+// image: SDL_image pulls in its TIFF, WebP and JPEG decoders and what they
+// need, which a run that draws nothing (headless, no screenshot) never loads.
+// PNG files are written by PngFile, not here.
+#include <string>
+
+struct SDL_Surface;
+
+namespace rt {
+
+// A new surface for the file at `path` or for the file's bytes in memory;
+// nullptr, with the reason in `error`, when it cannot be decoded.
+SDL_Surface* decodeImageFile(const std::string& path, std::string& error);
+SDL_Surface* decodeImageBytes(const std::string& bytes, std::string& error);
+
+}  // namespace rt
