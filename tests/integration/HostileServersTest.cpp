@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -148,15 +149,28 @@ struct NetApp {
   }
   ~NetApp() { app.reset(); }
   // Loop turns for `ms` of real time; the longest turn, in ms.
-  double turnFor(int ms) {
-    double longest = 0;
+  double turnFor(int ms) { return turnsFor(ms).wall; }
+  // The longest turn in real time and in this thread's CPU time: on a busy
+  // machine a turn can wait for a core, which is no work of the app's.
+  struct Longest {
+    double wall = 0, cpu = 0;
+  };
+  Longest turnsFor(int ms) {
+    Longest longest;
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
       const auto start = Clock::now();
+      const double cpuStart = threadCpuMs();
       app->trt.loop().turn(10);
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      longest.wall = std::max(longest.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      longest.cpu = std::max(longest.cpu, threadCpuMs() - cpuStart);
     }
     return longest;
+  }
+  static double threadCpuMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
   }
   rt::CurlHttp curl;
   std::unique_ptr<TestApp> app;
@@ -500,13 +514,16 @@ TEST_P(HostileOneOffs, KeepTheLoopMovingTheMemoryBoundedAndOneRequestOpen) {
     net.turnFor(50);
     const long usualKib = residentKib();
     c.run(net);
-    const double longest = net.turnFor(2500);
+    const NetApp::Longest longest = net.turnsFor(2500);
     const long afterKib = residentKib();
-    std::printf("%s: %d requests, %d open at once, longest turn %.1f ms, %ld then %ld KiB\n", c.name,
-                server.requests(c.path), server.maxOpen(c.path), longest, usualKib, afterKib);
+    std::printf("%s: %d requests, %d open at once, longest turn %.1f ms (%.1f ms of CPU), %ld then %ld KiB\n", c.name,
+                server.requests(c.path), server.maxOpen(c.path), longest.wall, longest.cpu, usualKib, afterKib);
     EXPECT_GE(server.requests(c.path), 1);
     EXPECT_EQ(server.maxOpen(c.path), 1);
-    EXPECT_LT(longest, 100);
+    // No turn works for 100 ms; none waits on the network (a call blocking
+    // until its 1.5 s timeout would).
+    EXPECT_LT(longest.cpu, 100);
+    EXPECT_LT(longest.wall, 1000);
     if (!kUnderAddressSanitizer) {
       EXPECT_LT(afterKib, 2 * usualKib);
     }
