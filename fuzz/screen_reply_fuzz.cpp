@@ -4,6 +4,12 @@
 // the reply lands and the screen polls and redraws for a while on the virtual
 // clock. Run with -timeout and -rss_limit_mb, so that a layout that is slow or a
 // list that grows with the reply fails as surely as a crash.
+//
+// Each input gets an app of its own, so that a finding replays alone. What costs
+// without being fuzzed is left out: the steady poll comes every 600 ms instead of
+// 6500 (the first-load poll and two steady ones, each redrawing from the reply,
+// in 1.3 s of virtual time), and data.db is in no folder (the store skips every
+// statement; no reply reaches it).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +25,10 @@ namespace {
 // Every text drawn stays within the canvas's reach: no row or line is drawn
 // beyond what the screens can show.
 constexpr size_t kMostDrawn = 2000;
+
+constexpr int64_t kSteadyPollMs = 600;
+constexpr int64_t kRunMs = 1300;
+constexpr const char* kNoFolder = "/nonexistent/zelvo-fuzz";
 
 const char* const kVentanas[] = {"principal", "persi", "medidor", "principal", "medidor"};
 const char* const kPaths[] = {"datos_to_app_zelvohiste.php", "datos_to_app_persi.php", "datos_to_app_medidor.php",
@@ -37,12 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t pick = data[0] % 5;
   const std::string reply(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  rt::TestRuntime trt;
+  rt::TestRuntime trt(rt::TestRuntimeOptions{.dataDir = kNoFolder});
   zelvo::AppSettings settings;
   settings.serviceUrl = "https://service.test";
   settings.graphUrl = "http://graph.test";
   settings.apAddress = "127.0.0.1:9";
   auto app = std::make_unique<zelvo::App>(trt.runtime(), settings);
+  app->g.frecuencia_actualizacion_datos = kSteadyPollMs;
   app->datos.user = "ana";
   app->datos.pass = "pw";
   trt.http->hang("");
@@ -52,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trt.http->reply(kPaths[pick], reply);
 
   app->screen(kVentanas[pick])->escenaprincipal();
-  trt.loop().runFor(8000);
+  trt.loop().runFor(kRunMs);
   FUZZ_CHECK(trt.scene->drawList().size() < kMostDrawn);
   app.reset();
   return 0;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in a clang build (build-fuzz, -DZELVO_FUZZ=ON) and
-# runs each one briefly from its seed corpus. FUZZ_SECONDS sets the time per
-# target (default 20). New inputs go to build-fuzz/corpus, never to the seeds;
+# runs each one briefly from its seed corpus: the short run of CI (the long one
+# is scripts/fuzz-long.sh). FUZZ_SECONDS sets the time per target (default 20);
+# inputs grow up to FUZZ_MAX_LEN bytes (default 65536, long replies).
+# New inputs go to build-fuzz/corpus, never to the seeds;
 # a crash leaves its input in build-fuzz/crashes and fails the script. Each input
 # has a time and a memory budget: one that takes longer than FUZZ_INPUT_SECONDS
 # (default 5) or makes the target grow past FUZZ_RSS_MB (default 1024) fails too.
@@ -11,19 +13,9 @@ dir=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-20}
 input_seconds=${FUZZ_INPUT_SECONDS:-5}
 rss_mb=${FUZZ_RSS_MB:-1024}
-jobs=$(nproc)
+max_len=${FUZZ_MAX_LEN:-65536}
 
-cmake -S "$root" -B "$dir" -G Ninja -DZELVO_FUZZ=ON -DZELVO_BENCH=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$dir" -j "$jobs" --target zelvo_fuzzers
-
-mkdir -p "$dir/crashes"
-shopt -s nullglob
-targets=("$dir"/fuzz/*_fuzz)
-if ((${#targets[@]} == 0)); then
-  echo "fuzz: no targets built" >&2
-  exit 1
-fi
+. "$root/scripts/lib/fuzz-build.sh"
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   work=$dir/corpus/$name
@@ -32,7 +24,7 @@ for target in "${targets[@]}"; do
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
   echo "== fuzz $name (${seconds}s)"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$target" -max_total_time="$seconds" \
-    -timeout="$input_seconds" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" \
+    -timeout="$input_seconds" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" -max_len="$max_len" \
     -dict="$root/fuzz/replies.dict" -artifact_prefix="$dir/crashes/$name-" -print_final_stats=1 \
     "$work" "${seeds[@]}" 2>"$dir/$name.log" || {
       tail -n 40 "$dir/$name.log" >&2

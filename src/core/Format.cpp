@@ -92,9 +92,11 @@ std::optional<double> parseNumber(const std::optional<std::string>& text) {
 
 std::vector<std::string> splitFields(const std::string& text) {
   std::vector<std::string> out;
+  // One allocation for the list: a long reply has thousands of fields.
+  out.reserve(size_t(std::count(text.begin(), text.end(), ',')));
   size_t start = 0;
   for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-    out.push_back(text.substr(start, comma - start));
+    out.emplace_back(text, start, comma - start);
     start = comma + 1;
   }
   return out;

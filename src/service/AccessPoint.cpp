@@ -44,14 +44,18 @@ Request AccessPoint::configuracion(const std::string& ip, const ProposedAccount&
 }
 
 void AccessPoint::solicitar_recibir_wifis(std::function<void()> onList) {
-  sendRequest(core_, redes(), [this, onList = std::move(onList)](const rt::HttpResult& res) {
+  alRecibirRedes_ = std::move(onList);
+  if (pidiendoRedes_) return;
+  pidiendoRedes_ = true;
+  sendRequest(core_, redes(), [this](const rt::HttpResult& res) {
+    pidiendoRedes_ = false;
     auto names = parseRedes(replyText(res));
     if (!names) return;
     // The device's own set-up network can never be its home network.
     std::erase(*names, std::string(kRedDispositivo));
     for (size_t i = 0; i < names->size(); ++i) setAt(core_.g.redes_wifi, i + 1, (*names)[i]);
     core_.log.info_con("Redes wifi recibidas: " + std::to_string(names->size()), 3);
-    if (onList) onList();
+    if (alRecibirRedes_) alRecibirRedes_();
   });
 }
 

@@ -42,7 +42,9 @@ class AccessPoint {
   explicit AccessPoint(Core& core);
   // Asks for the network list; a reply with the marker fills `redes_wifi` from
   // position 1 (the list is not emptied first) and calls `onList`. The device's
-  // own network "ZELVO" is left out.
+  // own network "ZELVO" is left out. While a list request is open another is not
+  // sent: a device that never answers sees one at a time, however often the
+  // caller asks; the latest `onList` is the one run.
   void solicitar_recibir_wifis(std::function<void()> onList);
   // Sends the configuration to `ip`, with the defaults filled in first ("Casa" for
   // an unset `zona`, empty `wificasa` and `newpasscasa` for an unset `wificasa`).
@@ -60,6 +62,8 @@ class AccessPoint {
                 const std::function<void(const ConfigOutcome&)>& done);
 
   Core& core_;
+  std::function<void()> alRecibirRedes_;
+  bool pidiendoRedes_ = false;
 };
 
 }  // namespace zelvo

@@ -1,8 +1,12 @@
 #pragma once
 // The meter's consumption calls: the month so far for the selected meter and for
-// each meter row, and the monthly target set from the settings screen.
+// each meter row, and the monthly target set from the settings screen. The
+// screens ask for the month at every redraw until it is stored; a query still
+// open for the same meter and place (the selected meter, or a row) is not sent
+// again, so a service that hangs sees one of each at a time.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "runtime/Http.h"
@@ -23,11 +27,14 @@ class Consumption {
   bool envio_consumo_mensual(const rt::TouchEvent& e);
 
  private:
-  // The month-so-far query; `store` takes the number of a good reply and its text.
-  void consulta(const std::string& idzelvo, std::function<void(double, const std::string&)> store);
+  // The month-so-far query under `key` (what it fills); `store` takes the number
+  // of a good reply and its text.
+  void consulta(const std::string& key, const std::string& idzelvo,
+                std::function<void(double, const std::string&)> store);
 
   Core& core_;
   Notices& notices_;
+  std::set<std::string> abiertas_;  // keys of the queries still open
 };
 
 }  // namespace zelvo

@@ -41,16 +41,25 @@ void Programmes::obtener_programacion_y_rangos_temp(std::optional<int> ndia,
   Request perfiles = serviceRequest(core_, "/zelvo/obtenerrangosdetemperatura_hash.php/", "?&");
   perfiles.add("user", *d.user).addSecret("newpass", *d.pass).add("idzelvo", *d.idzelvo);
 
-  sendRequest(core_, programa, [this, done = std::move(alRecibirProgramacion)](const rt::HttpResult& res) {
-    const std::optional<Semana> week = parseProgramacion(replyText(res));
-    if (!week) return;
-    core_.datos.programacion_recibida_desde_db = 1;
-    core_.g.prog_dia.assign(week->begin(), week->end());
-    if (done) done();
-  });
-  sendRequest(core_, perfiles, [this](const rt::HttpResult& res) {
-    if (auto values = parsePerfiles(replyText(res))) core_.g.perfil_temperatura = std::move(*values);
-  });
+  alRecibirProgramacion_ = std::move(alRecibirProgramacion);
+  if (!leyendoPrograma_) {
+    leyendoPrograma_ = true;
+    sendRequest(core_, programa, [this](const rt::HttpResult& res) {
+      leyendoPrograma_ = false;
+      const std::optional<Semana> week = parseProgramacion(replyText(res));
+      if (!week) return;
+      core_.datos.programacion_recibida_desde_db = 1;
+      core_.g.prog_dia.assign(week->begin(), week->end());
+      if (alRecibirProgramacion_) alRecibirProgramacion_();
+    });
+  }
+  if (!leyendoPerfiles_) {
+    leyendoPerfiles_ = true;
+    sendRequest(core_, perfiles, [this](const rt::HttpResult& res) {
+      leyendoPerfiles_ = false;
+      if (auto values = parsePerfiles(replyText(res))) core_.g.perfil_temperatura = std::move(*values);
+    });
+  }
 }
 
 void Programmes::enviar_datos_programacion15_server(int horaInicio, int horaFin, int minInicio, int minFin, int perfil,

@@ -27,7 +27,11 @@ class Programmes {
   static Text codigoProgramacion(const Datos& d);
 
   // Nothing unless the account, the device, `ndia` (1-7) and the code are known.
-  // `alRecibirProgramacion` runs after each good programme reply is stored.
+  // `alRecibirProgramacion` runs after each good programme reply is stored. A
+  // read still open is not sent again: at most one programme read and one
+  // profile read are open at a time, whoever asks (a retry against a service
+  // that hangs would otherwise pile them up); the latest caller's
+  // `alRecibirProgramacion` is the one that runs.
   void obtener_programacion_y_rangos_temp(std::optional<int> ndia, std::function<void()> alRecibirProgramacion = {});
   // Day `dia` 1-7 (Monday first); sends `dia` - 1.
   void enviar_datos_programacion15_server(int horaInicio, int horaFin, int minInicio, int minFin, int perfil, int dia);
@@ -39,6 +43,9 @@ class Programmes {
   Core& core_;
   Notices& notices_;
   Commands& commands_;
+  std::function<void()> alRecibirProgramacion_;
+  bool leyendoPrograma_ = false;
+  bool leyendoPerfiles_ = false;
 };
 
 }  // namespace zelvo

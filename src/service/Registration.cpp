@@ -37,7 +37,8 @@ bool Registration::reciente() const {
 
 void Registration::intentar(uint64_t id) {
   auto it = activas_.find(id);
-  if (it == activas_.end()) return;
+  if (it == activas_.end() || it->second.abierta) return;
+  it->second.abierta = true;
   sendRequest(core_, request(core_.settings, it->second.desc),
               [this, id](const rt::HttpResult& res) { onReply(id, res); });
 }
@@ -46,6 +47,7 @@ void Registration::onReply(uint64_t id, const rt::HttpResult& res) {
   auto it = activas_.find(id);
   // An attempt that lands after this registration's success changes nothing.
   if (it == activas_.end()) return;
+  it->second.abierta = false;
   if (replyMark(replyText(res)) == ReplyMark::Data) {
     auto done = std::move(it->second.onRegistered);
     core_.log.info_con("Dispositivo " + it->second.desc.idzelvo + " registrado", 3);

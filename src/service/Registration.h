@@ -2,7 +2,8 @@
 // Registering a newly configured device on the service under the account it was
 // given. Each registration has its own repeating timer (2000 ms, no limit, the
 // first attempt 2000 ms after the start); it belongs to no screen, so it survives
-// every change of screen and stops only on its own success. A failed attempt shows
+// every change of screen and stops only on its own success. A tick while the last
+// attempt is still open sends nothing: a service that hangs sees one at a time. A failed attempt shows
 // "Esperando conexion de Red"; success is reported once to the caller, which
 // decides what the user sees next. A device registered just now is listed by the
 // service only once it has joined the home network: `reciente` tells the device
@@ -56,6 +57,7 @@ class Registration {
     RegistrationDesc desc;
     std::function<void()> onRegistered;
     rt::Timer esperando_registrar_zelvo_en_db;
+    bool abierta = false;  // an attempt is waiting for its reply
   };
   void intentar(uint64_t id);
   void onReply(uint64_t id, const rt::HttpResult& res);

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "core/Core.h"
 #include "core/Resets.h"
@@ -24,6 +27,21 @@ std::optional<std::string> key(const SQLite::Column& c) {
   return c.getString();
 }
 
+// Why data.db cannot be opened as itself: it, or a file SQLite keeps beside it,
+// is a link or not a plain file. SQLite would follow a link to data.db (to a
+// database elsewhere, or creating a dangling link's target); nothing there is
+// ever opened or created through one. "" when all is well.
+std::string refusedFile(const std::filesystem::path& db) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    const std::filesystem::path p = db.string() + suffix;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) continue;  // absent: SQLite creates it itself, never through a link
+    if (S_ISLNK(st.st_mode)) return p.filename().string() + " es un enlace simbolico";
+    if (!S_ISREG(st.st_mode)) return p.filename().string() + " no es un fichero normal";
+  }
+  return "";
+}
+
 }  // namespace
 
 Store::Store(Core& core) : core_(core) {}
@@ -40,7 +58,12 @@ void Store::open() {
   openTried_ = true;
   auto path = std::filesystem::path(core_.rt.dataDir) / "data.db";
   try {
-    auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // The folder's own links resolved, so that SQLite's refusal of a link holds
+    // for data.db alone; a link swapped in after the check is refused too.
+    path = std::filesystem::canonical(path.parent_path()) / "data.db";
+    if (const std::string why = refusedFile(path); !why.empty()) throw std::runtime_error(why);
+    auto db = std::make_unique<SQLite::Database>(path.string(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOFOLLOW);
     // Freed space is zeroed, so a blanked password leaves no copy in the file.
     db->exec("PRAGMA secure_delete = ON");
     db->exec(kCreateHomes);

@@ -2,17 +2,23 @@
 // network client: a service that accepts connections and never answers gets one
 // status request per screen at a time; a 640 KB message is shown without the loop
 // stalling; a status reply at the size bound is drawn as a bounded list, one above
-// it is a failed call. Time and memory are measured and bounded.
+// it is a failed call. The one-off calls (publish-state record, account check,
+// registration, programme and settings writes) against services that hang,
+// trickle, send 50 MB or garbage keep the loop moving, the memory bounded and one
+// request of each open at a time. Time and memory are measured and bounded.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <malloc.h>
@@ -20,6 +26,12 @@
 
 #include "runtime/curl/CurlHttp.h"
 #include "screens/device/DeviceScreenFixture.h"
+#include "screens/homes/HomesScreen.h"
+#include "service/Commands.h"
+#include "service/Consumption.h"
+#include "service/Programmes.h"
+#include "service/Registration.h"
+#include "shell/BottomBar.h"
 #include "shell/DeviceList.h"
 #include "support/LoopbackSocket.h"
 #include "support/SdlBackend.h"
@@ -137,15 +149,28 @@ struct NetApp {
   }
   ~NetApp() { app.reset(); }
   // Loop turns for `ms` of real time; the longest turn, in ms.
-  double turnFor(int ms) {
-    double longest = 0;
+  double turnFor(int ms) { return turnsFor(ms).wall; }
+  // The longest turn in real time and in this thread's CPU time: on a busy
+  // machine a turn can wait for a core, which is no work of the app's.
+  struct Longest {
+    double wall = 0, cpu = 0;
+  };
+  Longest turnsFor(int ms) {
+    Longest longest;
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
       const auto start = Clock::now();
+      const double cpuStart = threadCpuMs();
       app->trt.loop().turn(10);
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      longest.wall = std::max(longest.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      longest.cpu = std::max(longest.cpu, threadCpuMs() - cpuStart);
     }
     return longest;
+  }
+  static double threadCpuMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
   }
   rt::CurlHttp curl;
   std::unique_ptr<TestApp> app;
@@ -284,6 +309,236 @@ TEST(HostileServers, AStatusReplyAtTheSizeBoundIsABoundedListAndAboveItAFailedCa
   EXPECT_EQ(t.g().zonas, zonas);  // a failed call changes nothing
   EXPECT_EQ(t.g().result.size(), before);
 }
+
+// How a hostile service answers each request it reads.
+enum class Hostile {
+  Hang,     // never a byte
+  Trickle,  // a 200 announcing 100 KB, then one byte every 20 ms
+  Huge,     // a 200 of 50 MB, as fast as the client reads
+  Garbage,  // 64 KB of random bytes, no HTTP, then the connection closed
+};
+
+// A service on loopback that answers every request as its mode says; counts the
+// requests of each path and the most of them open at once.
+class HostileServer {
+ public:
+  explicit HostileServer(Hostile mode) : mode_(mode) {
+    listen_ = loopbackSocket(port_, 256);
+    std::mt19937 random(7);
+    garbage_.resize(64 << 10);
+    for (char& c : garbage_) c = char(random());
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~HostileServer() {
+    stop_ = true;
+    thread_.join();
+    for (auto& [fd, c] : conns_) ::close(fd);
+    ::close(listen_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int requests(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_);
+    auto it = requests_.find(path);
+    return it == requests_.end() ? 0 : it->second;
+  }
+  int maxOpen(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_);
+    auto it = maxOpen_.find(path);
+    return it == maxOpen_.end() ? 0 : it->second;
+  }
+
+ private:
+  static constexpr size_t kHugeBytes = size_t(50) << 20;
+  struct Conn {
+    std::string head;
+    std::string path;  // once the request line is read
+    std::string out;   // bytes to write next
+    size_t bodyLeft = 0;
+    Clock::time_point next{};
+    bool closeAfter = false;
+  };
+  void opened(Conn& c) {
+    const size_t sp = c.head.find(' '), end = c.head.find_first_of("? ", sp + 1);
+    c.path = c.head.substr(sp + 1, end - sp - 1);
+    std::lock_guard<std::mutex> lock(m_);
+    ++requests_[c.path];
+    maxOpen_[c.path] = std::max(maxOpen_[c.path], ++open_[c.path]);
+    switch (mode_) {
+      case Hostile::Hang:
+        break;
+      case Hostile::Trickle:
+        c.out = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n#";
+        c.bodyLeft = 100000 - 1;
+        break;
+      case Hostile::Huge:
+        c.out = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kHugeBytes) + "\r\n\r\n#";
+        c.bodyLeft = kHugeBytes - 1;
+        break;
+      case Hostile::Garbage:
+        c.out = garbage_;
+        c.closeAfter = true;
+        break;
+    }
+  }
+  void closed(int fd) {
+    Conn& c = conns_[fd];
+    if (!c.path.empty()) {
+      std::lock_guard<std::mutex> lock(m_);
+      --open_[c.path];
+    }
+    ::close(fd);
+    conns_.erase(fd);
+  }
+  // Writes what is due; false once the connection is to be closed.
+  bool write(int fd, Conn& c) {
+    const auto now = Clock::now();
+    if (c.out.empty() && c.bodyLeft > 0 && now >= c.next) {
+      const size_t n = mode_ == Hostile::Trickle ? 1 : std::min<size_t>(c.bodyLeft, 64 << 10);
+      c.out.assign(n, 'x');
+      c.bodyLeft -= n;
+      if (mode_ == Hostile::Trickle) c.next = now + std::chrono::milliseconds(20);
+    }
+    if (c.out.empty()) return !(c.closeAfter && c.bodyLeft == 0);
+    const ssize_t n = ::send(fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+    c.out.erase(0, size_t(n));
+    return !(c.out.empty() && c.closeAfter);
+  }
+  void serve() {
+    while (!stop_) {
+      std::vector<pollfd> fds;
+      for (auto& [fd, c] : conns_) fds.push_back({fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+      fds.push_back({listen_, POLLIN, 0});
+      ::poll(fds.data(), fds.size(), 5);
+      for (size_t i = 0; i + 1 < fds.size(); ++i) {
+        const int fd = fds[i].fd;
+        Conn& c = conns_[fd];
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+          char buf[4096];
+          const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+          if (n == 0 || (n < 0 && errno != EAGAIN)) {
+            closed(fd);
+            continue;
+          }
+          if (n > 0) c.head.append(buf, size_t(n));
+          if (c.path.empty() && c.head.find("\r\n\r\n") != std::string::npos) opened(c);
+        }
+        if (!c.path.empty() && !write(fd, c)) closed(fd);
+      }
+      if (fds.back().revents & POLLIN) {
+        const int fd = ::accept(listen_, nullptr, nullptr);
+        if (fd >= 0) conns_[fd] = Conn{};
+      }
+    }
+  }
+  Hostile mode_;
+  std::string garbage_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::map<int, Conn> conns_;  // server thread only
+  mutable std::mutex m_;
+  std::map<std::string, int> requests_, open_, maxOpen_;
+};
+
+// A one-off call of the app, and the path it reaches.
+struct OneOff {
+  const char* name;
+  const char* path;
+  void (*run)(NetApp& net);
+};
+
+// Touches "Enviar" of the add form again and again, the loop turning between
+// the touches (a test tap would wait for the open check to end).
+void tapEnviar(NetApp& net) {
+  TestApp& t = *net.app;
+  t.datos().seleccion_vivienda = "anadir";
+  t.app->funcionesbotonesinferiores->limpiarprevia();
+  t.app->funcionesusuarios->escenaprincipal();
+  auto ids = t.trt.fields.inReadingOrder();
+  ASSERT_EQ(ids.size(), 3u);
+  t.trt.fields.setText(ids[0], "Casa");
+  t.trt.fields.setText(ids[1], "beto");
+  t.trt.fields.setText(ids[2], "clave-beto");
+  for (int i = 0; i < 4; ++i) {
+    net.turnFor(150);
+    auto button = t.findText("Enviar");
+    ASSERT_TRUE(button);
+    const float x = button->x + button->w / 2, y = button->y + button->h / 2;
+    t.trt.loop().touch(rt::Phase::Began, x, y);
+    net.turnFor(60);
+    t.trt.loop().touch(rt::Phase::Ended, x, y);
+  }
+}
+
+const OneOff kOneOffs[] = {
+    {"target", "/zelvo/php/publiestado_up.php/", [](NetApp& n) { n.app->app->commands->enviamos_tempsel_mqtt(22); }},
+    {"account check", "/zelvo/php/comprobar_user_desde_app_hash.php", tapEnviar},
+    {"registration", "/zelvo/php/insertar_desde_app_hash.php",
+     [](NetApp& n) {
+       n.app->app->registration->registrar({"ana", "secreta", "T1", "Salon"}, {});
+     }},
+    {"programme period", "/zelvo/anadir_dia_programacion15_a_db_hash.php/",
+     [](NetApp& n) { n.app->app->programmes->enviar_datos_programacion15_server(8, 9, 0, 30, 1, 1); }},
+    {"profile value", "/zelvo/cambiar_perfil_temperatura_programacion15_hash.php/",
+     [](NetApp& n) { n.app->app->programmes->cambiar_perfil_temperatura_programacion15(3, 21.5); }},
+    {"day copy", "/zelvo/copiarprogramaciondias15min.php/",
+     [](NetApp& n) { n.app->app->programmes->copiarprogramaciondias(1, 2); }},
+    {"programme clear", "/zelvo/limpiarprogramacion15min.php/",
+     [](NetApp& n) { n.app->app->programmes->limpiarprogramacioncompleta(); }},
+    {"thermostat settings", "/zelvo/php/publiestado_up.php/",
+     [](NetApp& n) { n.app->app->commands->enviamosdatoshistemqtt(); }},
+    {"monthly target", "/zelvo/php/cambiar_consumo_mensual.php/",
+     [](NetApp& n) {
+       n.app->app->consumption->envio_consumo_mensual(
+           rt::TouchEvent{.phase = rt::Phase::Ended, .time = n.app->trt.clock.now() + 1000});
+     }},
+};
+
+class HostileOneOffs : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileOneOffs, KeepTheLoopMovingTheMemoryBoundedAndOneRequestOpen) {
+  for (const OneOff& c : kOneOffs) {
+    SCOPED_TRACE(c.name);
+    HostileServer server(GetParam());
+    // Each call ends after 1.5 s at the most, as a hung one does after 30 s.
+    NetApp net(server.url(), {.connectTimeoutMs = 1000, .totalTimeoutMs = 1500});
+    Datos& d = net.app->datos();
+    d.idzelvo = "T1";
+    d.zona = "Salon";
+    d.tempsel = 300;
+    d.tipo_de_dispostivo = "ZELVO";
+    d.calref = "C";
+    d.histe = "0.5";
+    net.turnFor(50);
+    const long usualKib = residentKib();
+    c.run(net);
+    const NetApp::Longest longest = net.turnsFor(2500);
+    const long afterKib = residentKib();
+    std::printf("%s: %d requests, %d open at once, longest turn %.1f ms (%.1f ms of CPU), %ld then %ld KiB\n", c.name,
+                server.requests(c.path), server.maxOpen(c.path), longest.wall, longest.cpu, usualKib, afterKib);
+    EXPECT_GE(server.requests(c.path), 1);
+    EXPECT_EQ(server.maxOpen(c.path), 1);
+    // No turn works for 100 ms; none waits on the network (a call blocking
+    // until its 1.5 s timeout would).
+    EXPECT_LT(longest.cpu, 100);
+    EXPECT_LT(longest.wall, 1000);
+    if (!kUnderAddressSanitizer) {
+      EXPECT_LT(afterKib, 2 * usualKib);
+    }
+    EXPECT_FALSE(net.app->trt.console.contains("clave-beto"));
+  }
+}
+
+std::string hostileName(const ::testing::TestParamInfo<Hostile>& info) {
+  const char* const names[] = {"Hang", "Trickle", "Huge", "Garbage"};
+  return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HostileOneOffs,
+                         ::testing::Values(Hostile::Hang, Hostile::Trickle, Hostile::Huge, Hostile::Garbage),
+                         hostileName);
 
 }  // namespace
 }  // namespace zelvo::test

@@ -182,6 +182,22 @@ TEST_F(AccessPointTest, RegistrationRetriesEvery2sThroughFailuresUntilItsSuccess
   EXPECT_FALSE(t.trt.console.contains("pw-ana"));
 }
 
+TEST_F(AccessPointTest, ARegistrationAgainstAServiceThatHangsHoldsOneAttemptOpen) {
+  t.start();
+  t.http().clearRequests();
+  t.http().hang(kRegistro);
+  int done = 0;
+  registration().registrar({"ana", "pw-ana", "ZV1", "Salon"}, [&] { ++done; });
+  t.advance(30000);  // fifteen ticks
+  EXPECT_EQ(t.requests(kRegistro).size(), 1u);
+  EXPECT_EQ(registration().enCurso(), 1u);
+  EXPECT_EQ(done, 0);
+  // Two registrations are two kinds: each has its attempt open.
+  registration().registrar({"beto", "pw-beto", "ZV2", "Cocina"}, [&] { ++done; });
+  t.advance(30000);
+  EXPECT_EQ(t.requests(kRegistro).size(), 2u);
+}
+
 TEST_F(AccessPointTest, EachRegistrationHasItsOwnTimer) {
   t.start();
   t.http().clearRequests();

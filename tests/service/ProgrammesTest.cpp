@@ -31,6 +31,7 @@ struct ProgrammesTest : ServiceTest {
 
 TEST_F(ProgrammesTest, EveryRequestByteExact) {
   g().prog_dia[6] = std::string(96, '0');
+  t.http().fail("");  // each call ends at once: a read still open would hold the next case's back
   struct Case {
     const char* what;
     std::function<void(ProgrammesTest&)> run;
@@ -72,6 +73,7 @@ TEST_F(ProgrammesTest, EveryRequestByteExact) {
     t.http().clearRequests();
     c.run(*this);
     EXPECT_EQ(sent(), c.urls);
+    settle();
   }
 }
 

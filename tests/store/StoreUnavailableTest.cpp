@@ -1,5 +1,7 @@
 // A data.db that cannot be opened: the app carries on, every statement is skipped,
-// the file is left as it was and the account held in `datos` stays usable.
+// the file is left as it was and the account held in `datos` stays usable. A
+// data.db or journal that is a link counts as one that cannot be opened: what it
+// points at is never read, written or created.
 #include "store/StoreFixture.h"
 
 namespace zelvo::test {
@@ -24,6 +26,34 @@ std::filesystem::path corruptFile(TestApp& t) {
   return db;
 }
 
+// Somewhere outside what the app opens, for the targets of links.
+std::filesystem::path elsewhere(TestApp& t, const char* name) {
+  auto dir = t.trt.dataDir / "otra-carpeta";
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+std::filesystem::path linkToAnotherDatabase(TestApp& t) {
+  auto other = elsewhere(t, "ajena.db");
+  sqlite3Cli(other, "CREATE TABLE ajena (x); INSERT INTO ajena VALUES ('suya');");
+  std::filesystem::create_symlink(other, dbPath(t.trt));
+  return other;
+}
+
+std::filesystem::path danglingLink(TestApp& t) {
+  auto target = elsewhere(t, "no-existe.db");
+  std::filesystem::create_symlink(target, dbPath(t.trt));
+  return target;
+}
+
+std::filesystem::path journalIsALink(TestApp& t) {
+  sqlite3Cli(dbPath(t.trt), kLegacySchema);
+  auto other = elsewhere(t, "diario");
+  std::ofstream(other) << "diario ajeno";
+  std::filesystem::create_symlink(other, t.trt.dataDir / "data.db-journal");
+  return other;
+}
+
 std::string bytesOf(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -34,6 +64,7 @@ class StoreUnavailable : public ::testing::TestWithParam<UnavailableCase> {};
 TEST_P(StoreUnavailable, CarriesOnWithEveryOperationDoingNothing) {
   TestApp t;
   auto kept = GetParam().spoil(t);
+  const bool existed = std::filesystem::exists(kept);
   const std::string before = bytesOf(kept);
   Store& s = *t.app->store;
 
@@ -65,14 +96,32 @@ TEST_P(StoreUnavailable, CarriesOnWithEveryOperationDoingNothing) {
   s.eliminartablas();
   EXPECT_FALSE(d.user);
   EXPECT_FALSE(d.pass);
+  EXPECT_EQ(std::filesystem::exists(kept), existed);
   EXPECT_EQ(bytesOf(kept), before);
   EXPECT_EQ(t.console().find("clave-"), std::string::npos) << t.console();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreUnavailable,
                          ::testing::Values(UnavailableCase{"DirectoryIsAFile", dirIsAFile},
-                                           UnavailableCase{"CorruptFile", corruptFile}),
+                                           UnavailableCase{"CorruptFile", corruptFile},
+                                           UnavailableCase{"LinkToAnotherDatabase", linkToAnotherDatabase},
+                                           UnavailableCase{"DanglingLink", danglingLink},
+                                           UnavailableCase{"JournalIsALink", journalIsALink}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Links above data.db are the user's own choice of folder: they are followed.
+TEST(StoreFolder, AFolderReachedThroughALinkOpens) {
+  TestApp t;
+  auto real = t.trt.dataDir / "carpeta-real";
+  std::filesystem::create_directories(real);
+  std::filesystem::create_symlink(real, t.trt.dataDir / "enlace");
+  t.app->rt.dataDir = (t.trt.dataDir / "enlace").string();
+  Store& s = *t.app->store;
+  s.open();
+  ASSERT_TRUE(s.abierta()) << t.console();
+  EXPECT_TRUE(s.insertarVivienda("ana", "clave-ana", "1", "casa"));
+  EXPECT_EQ(rows(real / "data.db", "SELECT user FROM datos_alfa"), std::vector<std::string>{"ana"});
+}
 
 }  // namespace
 }  // namespace zelvo::test

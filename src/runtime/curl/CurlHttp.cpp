@@ -235,6 +235,8 @@ void CurlHttp::get(const std::string& url, HttpCompletion done) {
   curl_->easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
   curl_->easySetopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+  // TLS 1.2 at least, whatever the machine's OpenSSL policy would allow.
+  curl_->easySetopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
   curl_->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   // The CA certificates come from one store of this client (withCaStore);

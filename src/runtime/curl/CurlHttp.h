@@ -8,11 +8,11 @@
 //
 // libcurl sends a request again when a reused connection dies before any reply;
 // here that second send is stopped before it goes out and the call fails, so a
-// request reaches the server at most once. Certificates are always verified; an
-// extra CA file is trusted beside the system's. Every request is bounded by a
-// connect and a total timeout and its reply by a size; redirects are refused.
-// libcurl itself is opened at run time (CurlLibrary), its loading started when
-// the client is made and waited for at the first request.
+// request reaches the server at most once. TLS is 1.2 or later and certificates
+// are always verified; an extra CA file is trusted beside the system's. Every
+// request is bounded by a connect and a total timeout and its reply by a size;
+// redirects are refused. libcurl itself is opened at run time (CurlLibrary), its
+// loading started when the client is made and waited for at the first request.
 // The cause of every failed call goes to the backend log with the address cut to
 // scheme, host, port and path: the query, where passwords travel, never does.
 #include <cstdint>

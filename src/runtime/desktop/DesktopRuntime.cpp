@@ -26,23 +26,37 @@ namespace rt {
 namespace {
 
 // The data folder is the owner's alone: made 0700 (its parents as the umask
-// says), and data.db made 0600 before SQLite first opens it, which gives its
-// journal and WAL files the same mode. An existing data.db readable by others
-// is narrowed; one that is not a regular file is left alone and reported.
+// says), or narrowed to 0700 when it exists wider, and data.db made 0600 before
+// SQLite first opens it, which gives its journal and WAL files the same mode. An
+// existing data.db readable by others is narrowed; one that is a link or not a
+// regular file is left alone and reported (the store then refuses it). Both go
+// through their own descriptors, so a name swapped meanwhile is never changed.
 Result<> prepareDataDir(const std::filesystem::path& dir) {
   std::error_code ec;
   if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ec = std::error_code(errno, std::generic_category());
-  if (!std::filesystem::is_directory(dir))
-    return Failure{"cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : "")};
-  auto db = dir / "data.db";
-  int fd = ::open(db.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    backendLog("data folder: " + db.string() +
-               (errno == ELOOP ? " is a symbolic link" : " cannot be opened: " + std::string(std::strerror(errno))));
-    return Result<>::ok();
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  if (dirFd < 0) {
+    if (!ec) ec = std::error_code(errno, std::generic_category());
+    return Failure{"cannot create the data folder " + dir.string() + ": " + ec.message()};
   }
   struct stat st {};
+  if (::fstat(dirFd, &st) == 0 && (st.st_mode & 077) != 0) {
+    if (::fchmod(dirFd, 0700) == 0)
+      backendLog("data folder: " + dir.string() + " was open to others; now 0700");
+    else
+      backendLog("data folder: " + dir.string() + " is open to others and cannot be narrowed: " + std::strerror(errno));
+  }
+  auto db = dir / "data.db";
+  int fd = ::openat(dirFd, "data.db", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  const int openError = errno;
+  ::close(dirFd);
+  if (fd < 0) {
+    backendLog(
+        "data folder: " + db.string() +
+        (openError == ELOOP ? " is a symbolic link" : " cannot be opened: " + std::string(std::strerror(openError))));
+    return Result<>::ok();
+  }
   if (::fstat(fd, &st) == 0) {
     if (!S_ISREG(st.st_mode))
       backendLog("data folder: " + db.string() + " is not a regular file");

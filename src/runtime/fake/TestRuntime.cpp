@@ -24,7 +24,8 @@ TestRuntime::TestRuntime(const TestRuntimeOptions& options) {
   scene = std::make_unique<Scene>(options.metrics ? *options.metrics : fixedMetrics);
   Http& net = options.network ? *options.network : static_cast<Http&>(*http);
   web = std::make_unique<WebViews>(*scene, net, images);
-  dataDir = freshTempDir();
+  ownsDataDir_ = !options.dataDir;
+  dataDir = options.dataDir ? *options.dataDir : freshTempDir();
   runtime_.reset(new Runtime{clock, *wall, *timers, *scene, fields, images, *web, net, prefs, creds, audio, push,
                              options.withWifi ? &wifi : nullptr, alerts, console, random, options.device,
                              dataDir.string()});
@@ -33,6 +34,7 @@ TestRuntime::TestRuntime(const TestRuntimeOptions& options) {
 
 TestRuntime::~TestRuntime() {
   loop_.reset();
+  if (!ownsDataDir_) return;
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }

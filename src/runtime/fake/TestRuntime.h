@@ -1,7 +1,8 @@
 #pragma once
 // A whole runtime made of test doubles: virtual clock, scripted network, memory
 // preferences and credentials, fake push, Wi-Fi, audio and alerts, a captured
-// console and a fresh temporary data directory (removed with the runtime).
+// console and a fresh temporary data directory (removed with the runtime) unless
+// one is given.
 #include <filesystem>
 #include <memory>
 
@@ -27,6 +28,9 @@ struct TestRuntimeOptions {
   TextMetrics* metrics = nullptr;   // absent: FixedTextMetrics
   Frontend* frontend = nullptr;
   Http* network = nullptr;  // absent: the scripted network (a real client reaches a local simulator)
+  // The documents directory, neither made nor removed by the runtime; absent: a
+  // fresh temporary one, removed with the runtime.
+  std::optional<std::filesystem::path> dataDir;
 };
 
 class TestRuntime {
@@ -61,6 +65,7 @@ class TestRuntime {
  private:
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<EventLoop> loop_;
+  bool ownsDataDir_ = false;
 };
 
 }  // namespace rt

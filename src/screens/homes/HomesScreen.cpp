@@ -200,10 +200,17 @@ void HomesScreen::enviar() {
   const std::string user = campoUsuario_.text();
   const std::string password = campoContrasena_.text();
   ctx_.rt.fields.dismissKeyboard();
+  if (comprobando_) {
+    ctx_.log.info_con("Comprobacion de cuenta: la anterior sigue sin respuesta, no se envia otra", 3);
+    return;
+  }
+  comprobando_ = true;
   const uint64_t formulario = formulario_;
-  sendRequest(
-      ctx_, homes::comprobacionCuenta(ctx_.settings.serviceUrl, user, password),
-      [this, formulario, user, password](const rt::HttpResult& r) { alComprobar(r, formulario, user, password); });
+  sendRequest(ctx_, homes::comprobacionCuenta(ctx_.settings.serviceUrl, user, password),
+              [this, formulario, user, password](const rt::HttpResult& r) {
+                comprobando_ = false;
+                alComprobar(r, formulario, user, password);
+              });
 }
 
 void HomesScreen::alComprobar(const rt::HttpResult& result, uint64_t formulario, const std::string& user,

@@ -50,6 +50,8 @@ class HomesScreen : public Screen {
   bool dibujarSeleccion();
   void dibujarEliminar();
   void dibujarFilas(float top);
+  // Sends the account check, unless one is still open: a service that hangs
+  // sees one check at a time however often "Enviar" is touched.
   void enviar();
   void alComprobar(const rt::HttpResult& result, uint64_t formulario, const std::string& user,
                    const std::string& password);
@@ -69,7 +71,8 @@ class HomesScreen : public Screen {
   // Names the add form on screen; it changes whenever the form goes, so a reply to
   // a check sent from an earlier form is recognised and dropped.
   uint64_t formulario_ = 0;
-  uint64_t pregunta_ = 0;  // serial of the question the wait below is for
+  uint64_t pregunta_ = 0;     // serial of the question the wait below is for
+  bool comprobando_ = false;  // an account check waits for its reply
   rt::Timer esperando_respuesta_;
 };
 

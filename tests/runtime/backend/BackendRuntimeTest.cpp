@@ -165,6 +165,26 @@ TEST(BackendRuntimeTest, DataFolderIsTheOwnersAlone) {
   }
 }
 
+// A data folder left open by an earlier version, or made by hand, is narrowed
+// to the owner's alone at start, with what it holds.
+TEST(BackendRuntimeTest, AWideDataFolderIsNarrowed) {
+  test::TestAssets assets;
+  for (mode_t wide : {0777u, 0755u, 0710u}) {
+    SCOPED_TRACE(wide);
+    test::TempDir data;
+    DesktopOptions o = headless(data, assets);
+    std::filesystem::create_directories(o.dataDir);
+    ASSERT_EQ(::chmod(o.dataDir.c_str(), wide), 0);
+    ::testing::internal::CaptureStderr();
+    auto d = DesktopRuntime::create(o);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(d) << d.reason();
+    EXPECT_EQ(modeOf(o.dataDir), 0700u);
+    EXPECT_NE(log.find("now 0700"), std::string::npos) << log;
+    EXPECT_EQ(modeOf(o.dataDir / "data.db"), 0600u);
+  }
+}
+
 TEST(BackendRuntimeTest, RefusesWhatCannotWork) {
   test::TempDir data;
   test::TestAssets assets;

@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 #include <poll.h>
+#include <sys/wait.h>
 
 #include "runtime/backend/LoopbackServers.h"
 #include "support/LoopbackSocket.h"
@@ -406,6 +408,67 @@ TEST(CurlHttpWireTest, EveryFailureIsLoggedWithItsCauseAndWithoutTheQuery) {
   CurlHttp good(trusting);
   EXPECT_EQ(fetch(good, "https://" + at(servingTls.port()) + "/zelvo/seguro" + query).body, "#");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// The client's own floor is TLS 1.2, whatever the machine's OpenSSL policy
+// allows. The check runs in a child process of this binary whose policy is the
+// laxest (TLS 1.0 and security level 0), as some machines have; it first shows
+// that a plain OpenSSL client gets through on TLS 1.1 there.
+constexpr const char* kLaxPolicy =
+    "openssl_conf = conf\n[conf]\nssl_conf = ssl\n[ssl]\nsystem_default = sys\n"
+    "[sys]\nMinProtocol = TLSv1\nCipherString = DEFAULT:@SECLEVEL=0\n";
+
+TEST(CurlHttpTlsFloor, ATls11ServerIsRefusedUnderALaxPolicy) {
+  TempDir dir;
+  const std::string policy = dir.str() + "/lax.cnf", out = dir.str() + "/child.txt";
+  std::ofstream(policy) << kLaxPolicy;
+  const std::string cmd = "OPENSSL_CONF='" + policy + "' /proc/" + std::to_string(::getpid()) +
+                          "/exe --gtest_also_run_disabled_tests --gtest_filter=CurlHttpTlsFloor.DISABLED_Child >'" +
+                          out + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::ifstream in(out);
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log;
+  EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;
+}
+
+// Run by the test above only.
+TEST(CurlHttpTlsFloor, DISABLED_Child) {
+  TempDir dir;
+  SelfSigned cert(dir);
+  httplib::SSLServer tls(cert.certFile.c_str(), cert.keyFile.c_str());
+  SSL_CTX* ctx = tls.ssl_context();
+  SSL_CTX_set_security_level(ctx, 0);
+  ASSERT_EQ(SSL_CTX_set_min_proto_version(ctx, TLS1_1_VERSION), 1);
+  ASSERT_EQ(SSL_CTX_set_max_proto_version(ctx, TLS1_1_VERSION), 1);
+  tls.Get("/zelvo/viejo", [](const httplib::Request&, httplib::Response& res) { res.set_content("#", "text/plain"); });
+  Serving serving(tls);
+
+  {
+    SSL_CTX* client = SSL_CTX_new(TLS_client_method());
+    ASSERT_TRUE(client);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(serving.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    SSL* ssl = SSL_new(client);
+    SSL_set_fd(ssl, fd);
+    EXPECT_EQ(SSL_connect(ssl), 1) << "the lax policy is not in force: nothing to show";
+    EXPECT_EQ(SSL_version(ssl), TLS1_1_VERSION);
+    SSL_shutdown(ssl);
+    SSL_free(ssl);
+    ::close(fd);
+    SSL_CTX_free(client);
+  }
+
+  CurlHttpOptions options;
+  options.caFile = cert.certFile;
+  CurlHttp http(options);
+  HttpResult r = fetch(http, "https://127.0.0.1:" + std::to_string(serving.port()) + "/zelvo/viejo");
+  EXPECT_TRUE(r.transportError) << r.body;
+  EXPECT_EQ(r.body, "");
 }
 
 }  // namespace

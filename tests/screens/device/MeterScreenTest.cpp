@@ -191,6 +191,22 @@ TEST_F(MeterTableTest, RowsWithTheirMonthAskedForUntilStored) {
   EXPECT_EQ(t.requests("calcular_consumo.php/?idzelvo=M2").size(), asked) << "a stored row value is never asked again";
 }
 
+TEST_F(MeterTest, AMonthServiceThatHangsHoldsOneQueryOfEachKindOpen) {
+  // Every redraw asks until the month is stored: while the first queries hang,
+  // the selected meter's and each row's, none is sent again.
+  t.http().hang(kMonth);
+  Corto b = meter("88.2", "500");
+  b.id = "M2";
+  b.zona = "Taller";
+  medidores({meter(), b});
+  abrirMedidor();
+  t.advance(6500);
+  const size_t asked = t.requests(kMonth).size();
+  EXPECT_EQ(asked, 3u) << "the selected meter, and each of the two rows";
+  t.advance(6500 * 10);
+  EXPECT_EQ(t.requests(kMonth).size(), asked);
+}
+
 TEST_F(MeterTableTest, RowTouchSelectsTheMeterAndAsksItsMonthAgain) {
   t.advance(6500);
   auto row = textos("Taller");

@@ -23,7 +23,8 @@ TEST_F(HomesTest, EnviarSendsTheAccountCheckWithBothValuesEncoded) {
       // Empty fields go as they are: the service decides.
       {"", "", "https://service.test/zelvo/php/comprobar_user_desde_app_hash.php?&user=&newpass="},
   };
-  t.http().hang(kCheckPath);
+  // Each check fails at once and changes nothing, so the next can go out.
+  t.http().fail(kCheckPath);
   h.open("anadir");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -256,6 +257,18 @@ TEST_F(HomesTest, EnviarTouchesCloserThan100msSendOnce) {
   ASSERT_TRUE(t.tapText("Enviar"));
   ASSERT_TRUE(t.tapText("Enviar"));  // 50 ms later
   EXPECT_EQ(t.requests(kCheckPath).size(), 1u);
+}
+
+TEST_F(HomesTest, WhileACheckHangsEnviarSendsNoOther) {
+  t.http().hang(kCheckPath);
+  h.open("anadir");
+  h.fill("Casa", "ana", "pw");
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(t.tapText("Enviar"));
+    t.advance(500);
+  }
+  EXPECT_EQ(t.requests(kCheckPath).size(), 1u);
+  EXPECT_TRUE(h.rows().empty());
 }
 
 }  // namespace

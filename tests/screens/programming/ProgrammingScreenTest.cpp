@@ -141,6 +141,18 @@ TEST_F(ProgrammingTest, DataCheckWaitsThenFetchesWithARetryTheFirstGoodReplyCanc
   EXPECT_FALSE(t.hasText("  Datos no encontrados....  "));
 }
 
+TEST_F(ProgrammingTest, AServiceThatHangsHoldsOneReadOfEachKindOpen) {
+  // The retry every 3500 ms and the week refresh every 4000 ms both ask; while
+  // the first reads hang, neither sends another.
+  t.http().hang(kRead);
+  t.http().hang(kProfiles);
+  abrir();
+  t.advance(40000);
+  EXPECT_EQ(reads(), 1u);
+  EXPECT_EQ(t.requests(kProfiles).size(), 1u);
+  EXPECT_EQ(t.http().open(), 2u);
+}
+
 TEST_F(ProgrammingTest, NoDeviceSelected) {
   t.datos().idzelvo.reset();
   const size_t timers = t.trt.timers->size();

@@ -141,6 +141,15 @@ TEST(LinkDeviceChecks, TheDevicesOwnNetworkIsLeftOutOfTheList) {
   EXPECT_EQ(solo.screen().buscandoRedes(), 2);
 }
 
+TEST(LinkDeviceChecks, ADeviceThatNeverAnswersHoldsOneListRequestOpen) {
+  LinkApp a;
+  a.t.http().hang(kRedes);
+  a.primeraConexion();
+  a.t.advance(27000);  // the request timer's whole life, up to the give-up
+  EXPECT_TRUE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
+  EXPECT_EQ(a.t.requests(kRedes).size(), 1u);
+}
+
 TEST(LinkDeviceChecks, AListArrivingBetweenChecksIsDrawnAtTheNextOne) {
   LinkApp a;
   // The first request is answered 5 s later, between the checks at 4.5 and 9 s.
