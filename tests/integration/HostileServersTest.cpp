@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -496,48 +497,53 @@ const OneOff kOneOffs[] = {
      }},
 };
 
-class HostileOneOffs : public ::testing::TestWithParam<Hostile> {};
+// One case per server and call: each watches its call for 2.5 s of real time, so
+// they run side by side.
+class HostileOneOffs : public ::testing::TestWithParam<std::tuple<Hostile, size_t>> {};
 
 TEST_P(HostileOneOffs, KeepTheLoopMovingTheMemoryBoundedAndOneRequestOpen) {
-  for (const OneOff& c : kOneOffs) {
-    SCOPED_TRACE(c.name);
-    HostileServer server(GetParam());
-    // Each call ends after 1.5 s at the most, as a hung one does after 30 s.
-    NetApp net(server.url(), {.connectTimeoutMs = 1000, .totalTimeoutMs = 1500});
-    Datos& d = net.app->datos();
-    d.idzelvo = "T1";
-    d.zona = "Salon";
-    d.tempsel = 300;
-    d.tipo_de_dispostivo = "ZELVO";
-    d.calref = "C";
-    d.histe = "0.5";
-    net.turnFor(50);
-    const long usualKib = residentKib();
-    c.run(net);
-    const NetApp::Longest longest = net.turnsFor(2500);
-    const long afterKib = residentKib();
-    std::printf("%s: %d requests, %d open at once, longest turn %.1f ms (%.1f ms of CPU), %ld then %ld KiB\n", c.name,
-                server.requests(c.path), server.maxOpen(c.path), longest.wall, longest.cpu, usualKib, afterKib);
-    EXPECT_GE(server.requests(c.path), 1);
-    EXPECT_EQ(server.maxOpen(c.path), 1);
-    // No turn works for 100 ms; none waits on the network (a call blocking
-    // until its 1.5 s timeout would).
-    EXPECT_LT(longest.cpu, 100);
-    EXPECT_LT(longest.wall, 1000);
-    if (!kUnderAddressSanitizer) {
-      EXPECT_LT(afterKib, 2 * usualKib);
-    }
-    EXPECT_FALSE(net.app->trt.console.contains("clave-beto"));
+  const OneOff& c = kOneOffs[std::get<1>(GetParam())];
+  HostileServer server(std::get<0>(GetParam()));
+  // Each call ends after 1.5 s at the most, as a hung one does after 30 s.
+  NetApp net(server.url(), {.connectTimeoutMs = 1000, .totalTimeoutMs = 1500});
+  Datos& d = net.app->datos();
+  d.idzelvo = "T1";
+  d.zona = "Salon";
+  d.tempsel = 300;
+  d.tipo_de_dispostivo = "ZELVO";
+  d.calref = "C";
+  d.histe = "0.5";
+  net.turnFor(50);
+  const long usualKib = residentKib();
+  c.run(net);
+  const NetApp::Longest longest = net.turnsFor(2500);
+  const long afterKib = residentKib();
+  std::printf("%s: %d requests, %d open at once, longest turn %.1f ms (%.1f ms of CPU), %ld then %ld KiB\n", c.name,
+              server.requests(c.path), server.maxOpen(c.path), longest.wall, longest.cpu, usualKib, afterKib);
+  EXPECT_GE(server.requests(c.path), 1);
+  EXPECT_EQ(server.maxOpen(c.path), 1);
+  // No turn works for 100 ms; none waits on the network (a call blocking
+  // until its 1.5 s timeout would).
+  EXPECT_LT(longest.cpu, 100);
+  EXPECT_LT(longest.wall, 1000);
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(afterKib, 2 * usualKib);
   }
+  EXPECT_FALSE(net.app->trt.console.contains("clave-beto"));
 }
 
-std::string hostileName(const ::testing::TestParamInfo<Hostile>& info) {
+std::string hostileName(const ::testing::TestParamInfo<std::tuple<Hostile, size_t>>& info) {
   const char* const names[] = {"Hang", "Trickle", "Huge", "Garbage"};
-  return names[int(info.param)];
+  std::string call = kOneOffs[std::get<1>(info.param)].name;
+  for (char& ch : call)
+    if (ch == ' ') ch = '_';
+  return std::string(names[int(std::get<0>(info.param))]) + "_" + call;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, HostileOneOffs,
-                         ::testing::Values(Hostile::Hang, Hostile::Trickle, Hostile::Huge, Hostile::Garbage),
+                         ::testing::Combine(::testing::Values(Hostile::Hang, Hostile::Trickle, Hostile::Huge,
+                                                              Hostile::Garbage),
+                                            ::testing::Range(size_t(0), std::size(kOneOffs))),
                          hostileName);
 
 }  // namespace
