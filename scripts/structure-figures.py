@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Structure figures, run from the tree's root: type-code literals outside the
+table, the wire parsers and the tests; screen-name literals outside core/Ventana.h;
+Datos/Globals fields written from two or more folders (an approximate text match)."""
+import os, re, sys
+root = sys.argv[1] if len(sys.argv) > 1 else "."
+src = os.path.join(root, "src")
+# Files allowed to hold the codes: the table and the wire parsers.
+allowed = set(sys.argv[2].split(",")) if len(sys.argv) > 2 else set()
+def files():
+    for d, _, fs in os.walk(src):
+        for f in fs:
+            if f.endswith((".h", ".cpp")):
+                p = os.path.join(d, f)
+                yield os.path.relpath(p, src), open(p, encoding="utf-8").read()
+def folder(rel):
+    parts = rel.split("/")
+    return "/".join(parts[:2]) if parts[0] in ("screens", "runtime") and len(parts) > 2 else parts[0]
+def strip_comments(t):
+    return re.sub(r"//[^\n]*", "", t)
+codes = re.compile(r'"(ZELVO|PERSI|CONSU)"')
+n = 0; where = {}
+for rel, t in files():
+    if rel in allowed: continue
+    k = len(codes.findall(strip_comments(t)))
+    if k: where[rel] = k; n += k
+print(f"type-code literals outside {sorted(allowed) or 'nothing'}: {n} in {len(where)} files")
+for r, k in sorted(where.items()): print(f"   {k:3} {r}")
+names = ["principal", "persi", "medidor", "addzelvo", "ajustes", "zelvo", "usuarios", "estadisticas"]
+lit = re.compile(r'"(' + "|".join(names) + r')"')
+n = 0; where = {}
+for rel, t in files():
+    if rel == "core/Ventana.h": continue
+    k = len(lit.findall(strip_comments(t)))
+    if k: where[rel] = k; n += k
+print(f"screen-name literals outside core/Ventana.h: {n} in {len(where)} files")
+for r, k in sorted(where.items()): print(f"   {k:3} {r}")
+# Fields of Datos and Globals.
+dh = open(os.path.join(src, "core/Datos.h"), encoding="utf-8").read()
+body = "\n".join(re.findall(r"struct (?:Datos|Globals) \{(.*?)\n\};", dh, re.S))
+fields = []
+for line in strip_comments(body).split("\n"):
+    line = re.sub(r"=.*", "", line).strip().rstrip(";")
+    if not line or line.startswith(("//", "}")) or "(" in line: continue
+    m = re.match(r"(?:[\w:<>,\s]+?)\s+([\w,\s]+)$", line)
+    if m:
+        fields += [x.strip() for x in m.group(1).split(",") if x.strip()]
+write = lambda f: re.compile(r"(?:\.|->)" + f + r"\b(?:\s*\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\+\+|--|\.(?:push_back|emplace_back|clear|reset|emplace|assign|erase|insert|resize|swap)\b)"
+                             r"|(?:\+\+|--)\s*\w+(?:\.|->)" + f + r"\b|setAt\(\s*\w+(?:\.|->)" + f + r"\b")
+many = []
+# ZELVO_SKIP_RESETS=1 leaves out the named resets of core/Resets.cpp.
+skip = {"core/Resets.cpp"} if os.environ.get("ZELVO_SKIP_RESETS") else set()
+for f in fields:
+    rx = write(f); fl = set()
+    for rel, t in files():
+        if rx.search(strip_comments(t)) and rel not in skip: fl.add(folder(rel))
+    if len(fl) >= 2: many.append((f, sorted(fl)))
+print(f"fields of Datos/Globals: {len(fields)}; written from two or more folders: {len(many)}")
+for f, fl in many: print(f"   {f}: {', '.join(fl)}")
