@@ -34,6 +34,16 @@ lengths() {
   if [ "$1" = screen_reply_fuzz ]; then echo "-max_len=$max_len"; else echo "-max_len=$parser_max_len"; fi
 }
 
+# FUZZ_TARGETS (names, e.g. "status_reply_fuzz screen_reply_fuzz") runs only
+# those: one target given the whole machine's cores.
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  chosen=()
+  for target in "${targets[@]}"; do
+    for want in $FUZZ_TARGETS; do [ "$(basename "$target")" = "$want" ] && chosen+=("$target"); done
+  done
+  ((${#chosen[@]})) || { echo "fuzz-long: none of $FUZZ_TARGETS is built" >&2; exit 2; }
+  targets=("${chosen[@]}")
+fi
 long=$dir/long
 rm -rf "$long"
 mkdir -p "$long"
