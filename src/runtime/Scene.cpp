@@ -336,21 +336,22 @@ size_t Scene::objectCount() const {
   return count;
 }
 
+// The clip a group's children get: its own box (at ax, ay) inside the one it is in.
+std::optional<Scene::Box> Scene::innerClip(const Node& n, float ax, float ay, const std::optional<Box>& clip) {
+  if (!n.clip) return clip;
+  Box b{ax + n.clip->x, ay + n.clip->y, n.clip->w, n.clip->h};
+  if (!clip) return b;
+  const float x0 = std::max(b.x, clip->x), y0 = std::max(b.y, clip->y);
+  const float x1 = std::min(b.x + b.w, clip->x + clip->w), y1 = std::min(b.y + b.h, clip->y + clip->h);
+  return Box{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 void Scene::emit(const Node& n, float ox, float oy, float alpha, const std::optional<Box>& clip, DrawList& out) const {
   if (!n.visible) return;
   float a = alpha * n.alpha;
   float ax = ox + n.x, ay = oy + n.y;
   if (n.kind == NodeKind::Group) {
-    std::optional<Box> inner = clip;
-    if (n.clip) {
-      Box b{ax + n.clip->x, ay + n.clip->y, n.clip->w, n.clip->h};
-      if (clip) {
-        const float x0 = std::max(b.x, clip->x), y0 = std::max(b.y, clip->y);
-        const float x1 = std::min(b.x + b.w, clip->x + clip->w), y1 = std::min(b.y + b.h, clip->y + clip->h);
-        b = Box{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-      }
-      inner = b;
-    }
+    const std::optional<Box> inner = innerClip(n, ax, ay, clip);
     for (auto& c : n.children) emit(*c, ax, ay, a, inner, out);
     return;
   }
@@ -418,16 +419,7 @@ void Scene::areas(const Node& n, float ox, float oy, const std::optional<Box>& c
   if (n.listener) owner = n.self;
   const float ax = ox + n.x, ay = oy + n.y;
   if (n.kind == NodeKind::Group) {
-    std::optional<Box> inner = clip;
-    if (n.clip) {
-      Box b{ax + n.clip->x, ay + n.clip->y, n.clip->w, n.clip->h};
-      if (clip) {
-        const float x0 = std::max(b.x, clip->x), y0 = std::max(b.y, clip->y);
-        const float x1 = std::min(b.x + b.w, clip->x + clip->w), y1 = std::min(b.y + b.h, clip->y + clip->h);
-        b = Box{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-      }
-      inner = b;
-    }
+    const std::optional<Box> inner = innerClip(n, ax, ay, clip);
     for (const auto& child : n.children) areas(*child, ax, ay, inner, owner, layer, out);
     return;
   }

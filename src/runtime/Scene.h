@@ -142,6 +142,7 @@ class Scene {
   struct Box {
     float x = 0, y = 0, w = 0, h = 0;
   };
+  static std::optional<Box> innerClip(const Node& n, float ax, float ay, const std::optional<Box>& clip);
   void emit(const Node& n, float ox, float oy, float alpha, const std::optional<Box>& clip, DrawList& out) const;
   void hits(Node& n, float ox, float oy, float x, float y, std::vector<Handle>& out, bool& any) const;
   std::vector<Handle> listenersAt(float x, float y);

@@ -16,8 +16,7 @@ tap-text "Casa Demo   @USER@"
 wait-text "No hay Dispos. Asociados" 20000
 screenshot @OUT@-parado-pregunta.png
 tap-text " NO"
-wait 300
-expect-text "No hay datos Registrados"
+wait-text "No hay datos Registrados" 1000
 screenshot @OUT@-parado.png
 # The virtual clock runs ahead of the simulator's: the device may read as disconnected.
 wait-text " Ult. Act.:" 300000
@@ -25,5 +24,6 @@ expect-no-text "No hay datos Registrados"
 expect-no-text "No hay Dispos. Asociados"
 wait-text "Revisión anual" 10000
 tap-text " NO"
-wait 7000
+wait-field mensaje_encontrado 0 3000
+expect-no-text "No hay datos Registrados"
 screenshot @OUT@-recuperado.png

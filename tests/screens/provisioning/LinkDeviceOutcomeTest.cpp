@@ -113,7 +113,7 @@ struct WithHome : ::testing::Test {
   void linkByAddress(const std::string& reply) {
     a.t.http().reply(kConfig, reply);
     a.direccion();
-    a.fill({"10", "0", "0", "23"});
+    a.fill({"127", "0", "0", "23"});
     a.enviar();
   }
 };
@@ -121,7 +121,7 @@ struct WithHome : ::testing::Test {
 TEST_F(WithHome, ADeviceWithAnotherAccountBecomesTheHomeApartamento) {
   linkByAddress("#ZV7,otra,pw-otra,Estudio,i,");
   EXPECT_EQ(a.t.requests(kConfig),
-            std::vector<std::string>{"http://10.0.0.23:9/?accion=config&user=ana&newpass=pw-ana&zona=Casa"
+            std::vector<std::string>{"http://127.0.0.23:9/?accion=config&user=ana&newpass=pw-ana&zona=Casa"
                                      "&wificasa=&newpasscasa="});
   EXPECT_EQ(a.rows(), (std::vector<std::string>{"ana||0|Casa", "otra||1|apartamento"}));
   EXPECT_EQ(a.d().user, "otra");
@@ -154,7 +154,7 @@ TEST_F(WithHome, TheSameAccountLeavesTheTableAndRegistersANewDevice) {
 TEST_F(WithHome, NoReplyRebuildsTheEntryViewWithItsNotice) {
   a.t.http().fail(kConfig);
   a.direccion();
-  a.fill({"10", "0", "0", "23"});
+  a.fill({"127", "0", "0", "23"});
   a.enviar();
   EXPECT_TRUE(a.t.hasText("Datos no recibidos "));
   EXPECT_TRUE(a.t.hasText("Primera Conexion"));
@@ -189,7 +189,7 @@ TEST_F(WithHome, AFailureAfterTheUserLeftIsToldWhereverTheUserIs) {
     SCOPED_TRACE(c.name);
     a.t.http().on(kConfig, rt::ScriptedHttp::Reply{.body = "", .transportError = true, .delayMs = 5000});
     a.direccion();
-    a.fill({"10", "0", "0", "23"});
+    a.fill({"127", "0", "0", "23"});
     a.enviar();
     a.t.advance(500);
     c.leave();
