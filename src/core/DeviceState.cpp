@@ -2,6 +2,7 @@
 
 #include "core/Debounce.h"
 #include "core/Modes.h"
+#include "core/Selections.h"
 
 namespace zelvo {
 
@@ -54,7 +55,7 @@ PendingConfirmation confirmPendingChanges(Datos& d, Globals& g) {
 
 void enterDeviceScreen(Datos& d, Globals& g) {
   d.idzelvo.reset();
-  d.tipo_ajuste = "";
+  selectSettingsTab(d, "");
   g.cambiando_temp = 0;
   g.cambiando_modo = 0;
 }

@@ -340,6 +340,12 @@ rt::Result<> Store::borrarVivienda(const std::string& user) {
   }
 }
 
+void Store::chooseHome(const std::string& user) {
+  marcarActual(user);
+  core_.datos.usuarios.clear();
+  leaveHome(core_.datos);
+}
+
 void Store::marcarActual(const std::string& user) {
   auto* db = this->db("marcarActual");
   if (!db) return;
