@@ -72,6 +72,14 @@ void leaveHome(Datos& d) {
   d.diferencial.reset();
 }
 
+void forgetAllHomes(Datos& d) {
+  borrarCuenta(d);
+  borrarDispositivoSeleccionado(d);
+  borrarRedCasa(d);
+  d.nuevo_modo.reset();
+  d.mensaje_encontrado = 0;
+}
+
 void leaveDeviceType(Datos& d) {
   borrarDispositivoSeleccionado(d);
   for (Text* f : {&d.consumo, &d.tipo_de_dispostivo, &d.histe, &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,

@@ -21,6 +21,9 @@ void inicializar_variables_cambio_de_tipo(Datos& datos, Globals& g, Log& log);
 // What a change of home, or losing the current home, must not leave behind: the
 // account, the selected device, the home network and `diferencial`.
 void leaveHome(Datos& datos);
+// Every home deleted: the account, the selected device, the home network, the
+// wanted mode and a message found.
+void forgetAllHomes(Datos& datos);
 // A swipe to another device type: the selected device, its reading and settings,
 // and the time of its last data.
 void leaveDeviceType(Datos& datos);

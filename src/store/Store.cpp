@@ -269,12 +269,7 @@ void Store::eliminartablas() {
       fallo("no se pudo borrar datos_alfa", e);
     }
   }
-  auto& d = core_.datos;
-  borrarCuenta(d);
-  borrarDispositivoSeleccionado(d);
-  borrarRedCasa(d);
-  d.nuevo_modo.reset();
-  d.mensaje_encontrado = 0;
+  forgetAllHomes(core_.datos);
   Iniciotabladatos();
 }
 

@@ -129,6 +129,17 @@ TEST(Resets, HomeAndTypeChangesClearTheirOwnGroups) {
   EXPECT_EQ(home.histe, "0.5");
   EXPECT_EQ(home.fecha_ult_datos, 7);
 
+  zelvo::Datos all = filled();
+  all.nuevo_modo = "OFF";
+  all.mensaje_encontrado = 1;
+  zelvo::forgetAllHomes(all);
+  EXPECT_FALSE(all.user);
+  EXPECT_FALSE(all.idzelvo);
+  EXPECT_FALSE(all.wificasa);
+  EXPECT_FALSE(all.nuevo_modo);
+  EXPECT_EQ(all.mensaje_encontrado, 0);
+  EXPECT_EQ(all.diferencial, "1") << "the settings go with the next device's record";
+
   zelvo::Datos type = filled();
   zelvo::leaveDeviceType(type);
   EXPECT_EQ(type.user, "ana") << "the home stays";
