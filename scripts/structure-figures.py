@@ -57,3 +57,17 @@ for f in fields:
     if len(fl) >= 2: many.append((f, sorted(fl)))
 print(f"fields of Datos/Globals: {len(fields)}; written from two or more folders: {len(many)}")
 for f, fl in many: print(f"   {f}: {', '.join(fl)}")
+# Direct writes of those fields from the screens, the shell and the app, through
+# the names the shared state goes by (`d`, `datos`, `g`); App::setCurrent, the one
+# write of the current screen's name, is left out.
+held = re.compile(r"\b(?:d|datos|g|g_)\.(" + "|".join(fields) + r")\b(?:\s*\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\+\+|--|\.(?:push_back|emplace_back|clear|reset|emplace|assign|erase|insert|resize|swap)\b)"
+                  r"|(?:\+\+|--)\s*(?:d|datos|g|g_)\.(" + "|".join(fields) + r")\b|setAt\(\s*(?:d|datos|g|g_)\.(" + "|".join(fields) + r")\b")
+n = 0; where = {}
+for rel, t in files():
+    if rel.split("/")[0] not in ("screens", "shell", "app"): continue
+    for line in strip_comments(t).split("\n"):
+        if rel == "app/App.h" and "setCurrent(" in line: continue
+        k = len(held.findall(line))
+        if k: where[rel] = where.get(rel, 0) + k; n += k
+print(f"direct writes of Datos/Globals fields from screens/, shell/ and app/ (App::setCurrent left out): {n} in {len(where)} files")
+for r, k in sorted(where.items()): print(f"   {k:3} {r}")

@@ -148,8 +148,10 @@ void Notices::responder(uint64_t serial, const std::string& answer) {
   answers_.erase(answers_.begin(), answers_.lower_bound(serial > kAnswersKept ? serial - kAnswersKept : 0));
 }
 
+void Notices::forgetAnswer() { core_.datos.respuesta.reset(); }
+
 uint64_t Notices::aviso(const NoticeDesc& desc) {
-  core_.datos.respuesta.reset();
+  forgetAnswer();
   core_.datos.aviso_mostrado = "SI";
   nuevoGrupo();
   mostrarGrupo();
@@ -203,7 +205,7 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
 }
 
 void Notices::ventana_informacion(const rt::TouchEvent&) {
-  core_.datos.respuesta.reset();
+  forgetAnswer();
   const std::string file = overlayFor(core_.g.ventana);
   // Without an overlay the notice on screen stays: removing it would lose the question
   // and leave `aviso_mostrado` at "SI" with nothing shown, pausing the device screens.
@@ -229,7 +231,7 @@ rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const st
                                    core_.rt.timers.cancelCurrent();  // replaced before it was answered
                                    if (onDropped) onDropped();
                                  }
-                                 core_.datos.respuesta.reset();
+                                 forgetAnswer();
                                });
 }
 

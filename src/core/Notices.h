@@ -45,6 +45,9 @@ class Notices {
   // The answer given to notice `serial`, taken (a second call gives nothing); for
   // callers that run their own check instead of esperarRespuesta.
   std::optional<std::string> tomarRespuesta(uint64_t serial);
+  // `respuesta` absent: how a check of the answers ends its tick, and how a new
+  // notice or overlay starts.
+  void forgetAnswer();
   // aviso(desc) of kind "c" or "ok", then esperarRespuesta.
   [[nodiscard]] rt::Timer preguntar(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer,
                                     int periodMs = 1000);

@@ -65,4 +65,42 @@ void inicializar_variables_cambio_de_tipo(Datos& d, Globals& g, Log& log) {
   g.ventana.reset();
 }
 
+void leaveHome(Datos& d) {
+  borrarCuenta(d);
+  borrarDispositivoSeleccionado(d);
+  borrarRedCasa(d);
+  d.diferencial.reset();
+}
+
+void forgetAllHomes(Datos& d) {
+  borrarCuenta(d);
+  borrarDispositivoSeleccionado(d);
+  borrarRedCasa(d);
+  d.nuevo_modo.reset();
+  d.mensaje_encontrado = 0;
+}
+
+void leaveDeviceType(Datos& d) {
+  borrarDispositivoSeleccionado(d);
+  for (Text* f : {&d.consumo, &d.tipo_de_dispostivo, &d.histe, &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,
+                  &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.botonbloqueo})
+    f->reset();
+  d.fecha_ult_datos.reset();
+}
+
+void resetProfiles(Globals& g) {
+  g.perfil_temperatura.clear();
+  g.nombre_perfil_temperatura = Globals{}.nombre_perfil_temperatura;
+}
+
+void resetForStart(Datos& d, Globals& g, Log& log, const rt::Preferences& prefs) {
+  g.prog_dia.assign(7, std::nullopt);
+  g.datos_temp.clear();
+  g.idzelvo_notificacion.clear();
+  g.redes_wifi.clear();
+  g.tipo_dispositivo.clear();
+  d = Datos{};
+  inicializar_variables(d, g, log, prefs);
+}
+
 }  // namespace zelvo

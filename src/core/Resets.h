@@ -18,5 +18,18 @@ void borrarRedCasa(Datos& datos);
 // The current home's account.
 void borrarCuenta(Datos& datos);
 void inicializar_variables_cambio_de_tipo(Datos& datos, Globals& g, Log& log);
+// What a change of home, or losing the current home, must not leave behind: the
+// account, the selected device, the home network and `diferencial`.
+void leaveHome(Datos& datos);
+// Every home deleted: the account, the selected device, the home network, the
+// wanted mode and a message found.
+void forgetAllHomes(Datos& datos);
+// A swipe to another device type: the selected device, its reading and settings,
+// and the time of its last data.
+void leaveDeviceType(Datos& datos);
+// The start's programme profiles: none known, the default names.
+void resetProfiles(Globals& g);
+// The start's reset: the shared lists emptied, `datos` made anew, then the full reset.
+void resetForStart(Datos& datos, Globals& g, Log& log, const rt::Preferences& prefs);
 
 }  // namespace zelvo

@@ -59,6 +59,18 @@ void AccessPoint::solicitar_recibir_wifis(std::function<void()> onList) {
   });
 }
 
+void AccessPoint::setHomeNetwork(const std::string& wificasa, const std::string& newpasscasa, const std::string& zona) {
+  Datos& d = core_.datos;
+  d.ip = core_.settings.apAddress;
+  d.wificasa = wificasa;
+  d.newpasscasa = newpasscasa;
+  d.zona = zona;
+}
+
+void AccessPoint::setDeviceAddress(const std::string& ip) { core_.datos.ip = ip; }
+
+void AccessPoint::forgetNetworks() { core_.g.redes_wifi.clear(); }
+
 void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done) {
   Datos& d = core_.datos;
   // 1. The account: the loaded home's, or a proposal.

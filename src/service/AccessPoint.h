@@ -46,6 +46,13 @@ class AccessPoint {
   // sent: a device that never answers sees one at a time, however often the
   // caller asks; the latest `onList` is the one run.
   void solicitar_recibir_wifis(std::function<void()> onList);
+  // The set-up address as `ip`, the home network `wificasa` and its password, and
+  // the device's `zona`: what the next configuration sends.
+  void setHomeNetwork(const std::string& wificasa, const std::string& newpasscasa, const std::string& zona);
+  // The address of a device already on the home network, typed by the user, as `ip`.
+  void setDeviceAddress(const std::string& ip);
+  // The network list (`redes_wifi`) emptied: the next list starts from nothing.
+  void forgetNetworks();
   // Sends the configuration to `ip`, with the defaults filled in first ("Casa" for
   // an unset `zona`, empty `wificasa` and `newpasscasa` for an unset `wificasa`).
   void iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done);

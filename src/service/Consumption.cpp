@@ -13,6 +13,13 @@ namespace {
 constexpr int64_t kDebounceMs = 500;
 }
 
+void askMonthAgain(Datos& d) { d.consumo_acumulado = 0; }
+
+void forgetHomeMonths(Datos& d) {
+  d.consumo_acumulado = 0;
+  d.consumo_acumulado_zona.clear();
+}
+
 Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices) {}
 
 void Consumption::consulta_consumo_acumulado(const std::string& idzelvo) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/Datos.h"
 #include "runtime/Http.h"
 #include "runtime/Touch.h"
 
@@ -16,6 +17,11 @@ namespace zelvo {
 
 struct Core;
 class Notices;
+
+// The selected meter's month so far is forgotten: the next redraw asks for it again.
+void askMonthAgain(Datos& d);
+// Another home: the month so far of its meter and of every meter row are forgotten.
+void forgetHomeMonths(Datos& d);
 
 class Consumption {
  public:

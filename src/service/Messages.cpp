@@ -60,7 +60,9 @@ void Messages::onAnswer(const std::string& answer) {
     });
   }
   pending_.reset();
-  core_.datos.mensaje_encontrado = 0;
+  markNoneFound();
 }
+
+void Messages::markNoneFound() { core_.datos.mensaje_encontrado = 0; }
 
 }  // namespace zelvo

@@ -20,6 +20,9 @@ class Messages {
   void mostrar_mensajes();
   // True while an answer is awaited.
   bool esperando() const { return espera_.active(); }
+  // `mensaje_encontrado` back to 0: the device screens go on as with no message
+  // found (its question answered, or the bar built anew).
+  void markNoneFound();
 
  private:
   // The device the message was fetched for goes with its id, so that an answer

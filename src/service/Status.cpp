@@ -65,6 +65,8 @@ void Status::onThermostatReply(const rt::HttpResult& res) {
          applyStatusFields(thermostatFields(res.body), DeviceKind::Thermostat, core_.datos, core_.g));
 }
 
+void Status::markNoDevice() { core_.datos.fallo_user = 1; }
+
 void Status::onBlindsReply(const rt::HttpResult& res) {
   if (res.transportError) return;
   if (replyMark(res.body) == ReplyMark::NoData) {

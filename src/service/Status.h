@@ -40,6 +40,9 @@ class Status {
   void datosestado();
   void datosestado_persi();
   void datosestado_medidor();
+  // A screen took a no-device reply as final: its loading line tells that the home
+  // has none (`fallo_user` 1) until a reply with data clears it.
+  void markNoDevice();
   // Set once by the composition root: the device screens act on the replies.
   void setListener(Listener listener) { listener_ = std::move(listener); }
   // Whether a request of that type is still open.

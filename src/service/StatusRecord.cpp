@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/Format.h"
+#include "service/Consumption.h"
 
 namespace zelvo {
 
@@ -48,6 +49,28 @@ void setRecordFields(Datos& d, const std::string* fields, size_t available, size
 
 void setRecordFields(Datos& d, const std::vector<std::string>& fields, size_t count) {
   setRecordFields(d, fields.data(), fields.size(), count);
+}
+
+// Fields 1 to 9 of a row: from the id to the mode.
+constexpr size_t kRowFields = 9;
+constexpr size_t kRowMode = 8, kRowTarget = 3;  // from 0
+
+void chooseThermostatRow(Datos& d, const std::vector<std::string>& fields) {
+  clearRecordFields(d, kFields);
+  setRecordFields(d, fields, kFields);
+  d.nuevo_modo = fields[kRowMode];
+}
+
+void chooseBlindsRow(Datos& d, const std::vector<std::string>& fields) {
+  setRecordFields(d, fields, kRowFields);
+  d.nuevo_modo.reset();
+}
+
+void chooseMeterRow(Datos& d, const std::vector<std::string>& fields) {
+  askMonthAgain(d);
+  setRecordFields(d, fields, kRowFields);
+  d.nuevo_tempsel = parseNumber(fields[kRowTarget]).value_or(0);
+  d.nuevo_modo = fields[kRowMode];
 }
 
 }  // namespace zelvo

@@ -18,4 +18,14 @@ void clearRecordFields(Datos& d, size_t count);
 void setRecordFields(Datos& d, const std::vector<std::string>& fields, size_t count);
 void setRecordFields(Datos& d, const std::string* fields, size_t available, size_t count);
 
+// A device row chosen on a device screen (`fields` holds at least 9 fields).
+// The thermostat's row is taken whole, as a status reply takes a record, and its
+// mode is the wanted one.
+void chooseThermostatRow(Datos& d, const std::vector<std::string>& fields);
+// A blinds row: fields 1 to 9; the next status reply sets the wanted mode.
+void chooseBlindsRow(Datos& d, const std::vector<std::string>& fields);
+// A meter row: fields 1 to 9, its target and mode the wanted ones, and its month
+// so far asked again.
+void chooseMeterRow(Datos& d, const std::vector<std::string>& fields);
+
 }  // namespace zelvo

@@ -1,5 +1,6 @@
 #include "service/StatusReply.h"
 
+#include "core/DeviceState.h"
 #include "core/Format.h"
 #include "service/StatusRecord.h"
 
@@ -23,17 +24,10 @@ static void takeRecord(const std::string* f, size_t len, Datos& d) {
 
 // Pending changes against the record just taken.
 static void confirmPending(Datos& d, Globals& g, StatusOutcome& out) {
-  if (!d.nuevo_modo) d.nuevo_modo = d.modo;
-  g.cambiando_modo = d.nuevo_modo == d.modo ? 0 : 1;
-  if (d.tempsel && d.nuevo_tempsel == *d.tempsel && g.cambiando_modo == 0) {
-    g.cambiando_temp = 0;
-    d.cargando = 0;
-    d.nuevo_tempsel = 0;
-    out.targetConfirmed = true;
-  }
-  if (d.nuevo_modo == d.modo) {
-    out.modeChangeEnded = d.cargando_modo != 0;
-    d.cargando_modo = 0;
+  const PendingConfirmation c = confirmPendingChanges(d, g);
+  if (c.target) out.targetConfirmed = true;
+  if (c.mode) {
+    out.modeChangeEnded = c.modeChangeEnded;
     out.modeConfirmed = true;
   }
 }

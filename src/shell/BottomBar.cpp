@@ -6,8 +6,10 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Resets.h"
+#include "core/Selections.h"
 #include "core/TextFit.h"
 #include "core/Ventana.h"
+#include "service/Messages.h"
 #include "shell/BarLayout.h"
 #include "shell/Context.h"
 #include "shell/DevicePositions.h"
@@ -34,7 +36,7 @@ std::vector<int> BottomBar::posiciones() const {
 
 void BottomBar::escenaprincipal() {
   ctx_.log.info_con("Construyendo botones inferiores", 4);
-  ctx_.datos.mensaje_encontrado = 0;
+  ctx_.messages.markNoneFound();
 
   const float top = barTop(ctx_.rt.device);
   const float labelTop = barLabelTop(top, ctx_.rt.device.model);
@@ -160,7 +162,7 @@ bool BottomBar::deslizar(const rt::TouchEvent& e) {
   if (step == 0) return true;
   const std::optional<int> target = nextPosition(posiciones(), ctx_.datos.pos_ventana, step);
   if (!target) return true;
-  ctx_.datos.pos_ventana = *target;
+  selectDevicePosition(ctx_.datos, *target);
   cambiar(e);
   markTouch(ctx_.g, e.time);
   return true;
@@ -168,11 +170,7 @@ bool BottomBar::deslizar(const rt::TouchEvent& e) {
 
 void BottomBar::cambiar(const rt::TouchEvent& e) {
   Datos& d = ctx_.datos;
-  borrarDispositivoSeleccionado(d);
-  for (Text* f : {&d.consumo, &d.tipo_de_dispostivo, &d.histe, &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,
-                  &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.botonbloqueo})
-    f->reset();
-  d.fecha_ult_datos.reset();
+  leaveDeviceType(d);
 
   const std::string ventana = ventanaOfPosition(d.pos_ventana);
   ctx_.rt.prefs.set("app", "ult_ventana", ventana);

@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Resets.h"
+#include "core/Selections.h"
 #include "core/Ventana.h"
 #include "service/Discovery.h"
 #include "service/PushTopics.h"
@@ -20,9 +21,7 @@ StartSequence::StartSequence(Context& ctx) : ctx_(ctx) {}
 void StartSequence::startUp() {
   // 1. The status bar and the top-left anchor: the runtime has neither to set.
   // 2. Programme and profile globals.
-  ctx_.g.perfil_temperatura.clear();
-  ctx_.g.nombre_perfil_temperatura = {"Eco",      "Confort",  "Noche",    "Dia",      "Perfil 5",
-                                      "Perfil 6", "Perfil 7", "Perfil 8", "Perfil 9", "Perfil 10"};
+  resetProfiles(ctx_.g);
   // 3. Push registration; the handler acts once installed (step 8).
   ctx_.rt.push.registerForPush([this](const rt::PushEvent& e) {
     if (pushInstalled_) onPush(e);
@@ -31,13 +30,7 @@ void StartSequence::startUp() {
   if (!ctx_.rt.prefs.get("app", "notify_enc"))
     ctx_.rt.prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", std::string(ventana::principal)}});
   // 5. Shared containers and `datos`, then the full reset.
-  ctx_.g.prog_dia.assign(7, std::nullopt);
-  ctx_.g.datos_temp.clear();
-  ctx_.g.idzelvo_notificacion.clear();
-  ctx_.g.redes_wifi.clear();
-  ctx_.g.tipo_dispositivo.clear();
-  ctx_.datos = Datos{};
-  inicializar_variables(ctx_.datos, ctx_.g, ctx_.log, ctx_.rt.prefs);
+  resetForStart(ctx_.datos, ctx_.g, ctx_.log, ctx_.rt.prefs);
   // 6. Modules, in their loading order; those not named have nothing to do at load.
   ctx_.store.open();
   ctx_.nav.cargarModulo(ventana::addzelvo);
@@ -105,7 +98,7 @@ void StartSequence::que_ventana_abrir() {
     const DeviceType* last = deviceTypeOfVentana(ultima);
     const DeviceType& type = last ? *last : deviceType(DeviceKind::Thermostat);
     const std::string_view screen = type.ventana;
-    ctx_.datos.pos_ventana = type.position;
+    selectDevicePosition(ctx_.datos, type.position);
     bar.escenaprincipal();
     bar.limpiarprevia();
     inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);

@@ -269,12 +269,7 @@ void Store::eliminartablas() {
       fallo("no se pudo borrar datos_alfa", e);
     }
   }
-  auto& d = core_.datos;
-  borrarCuenta(d);
-  borrarDispositivoSeleccionado(d);
-  borrarRedCasa(d);
-  d.nuevo_modo.reset();
-  d.mensaje_encontrado = 0;
+  forgetAllHomes(core_.datos);
   Iniciotabladatos();
 }
 
@@ -338,6 +333,12 @@ rt::Result<> Store::borrarVivienda(const std::string& user) {
     fallo("no se borro la vivienda " + user, e);
     return rt::Failure{e.what()};
   }
+}
+
+void Store::chooseHome(const std::string& user) {
+  marcarActual(user);
+  core_.datos.usuarios.clear();
+  leaveHome(core_.datos);
 }
 
 void Store::marcarActual(const std::string& user) {

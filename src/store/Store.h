@@ -49,6 +49,10 @@ class Store {
   rt::Result<> borrarVivienda(const std::string& user);
   // Marks `user` as the current home ("1") and every other row "0".
   void marcarActual(const std::string& user);
+  // A home picked from the homes list: marked current, the list to be read again
+  // and the account and device of the previous home forgotten (`leaveHome`); the
+  // start sequence then loads it.
+  void chooseHome(const std::string& user);
 
   // Whether data.db is open (false after a failed open).
   bool abierta() const { return db_ != nullptr; }

@@ -55,5 +55,49 @@ TEST(StatusRecord, ARowOfNineLeavesTheRestAndClearingStopsAtItsCount) {
   EXPECT_FALSE(d.zona);
 }
 
+// A row chosen on a device screen: what each type takes, and what it then wants.
+TEST(StatusRecord, AChosenRowIsTakenAsItsTypeTakesIt) {
+  std::vector<std::string> row = thermostatRecord();
+  row[0] = "X2", row[3] = "23", row[8] = "OFF", row[12] = "0.9";
+  auto before = [] {
+    Datos d;
+    setRecordFields(d, thermostatRecord(), 23);  // the device shown before
+    d.nuevo_modo = "ZELVO";                      // a mode wanted for it
+    d.nuevo_tempsel = 5;
+    d.consumo_acumulado = 80;
+    return d;
+  };
+  {
+    SCOPED_TRACE("thermostat");
+    Datos d = before();
+    chooseThermostatRow(d, row);
+    EXPECT_EQ(d.idzelvo, "X2");
+    EXPECT_EQ(d.histe, "0.9") << "the whole record is taken";
+    EXPECT_EQ(d.nuevo_modo, "OFF") << "the row's mode is the wanted one";
+    EXPECT_EQ(d.nuevo_tempsel, 5);
+    EXPECT_EQ(d.consumo_acumulado, 80);
+  }
+  {
+    SCOPED_TRACE("blinds");
+    Datos d = before();
+    chooseBlindsRow(d, row);
+    EXPECT_EQ(d.idzelvo, "X2");
+    EXPECT_EQ(d.tempsel, 23);
+    EXPECT_EQ(d.histe, "0.5") << "only fields 1 to 9 are taken";
+    EXPECT_FALSE(d.nuevo_modo) << "left to the next reply";
+    EXPECT_EQ(d.nuevo_tempsel, 5);
+  }
+  {
+    SCOPED_TRACE("meter");
+    Datos d = before();
+    chooseMeterRow(d, row);
+    EXPECT_EQ(d.idzelvo, "X2");
+    EXPECT_EQ(d.histe, "0.5");
+    EXPECT_EQ(d.nuevo_modo, "OFF");
+    EXPECT_EQ(d.nuevo_tempsel, 23) << "the row's target is the wanted one";
+    EXPECT_EQ(d.consumo_acumulado, 0) << "the new meter's month is asked again";
+  }
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DeviceState.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Modes.h"
@@ -63,11 +64,7 @@ void BlindsScreen::actualizavalorespantalla_persi() {
   if (ctx_.datos.cargando_modo == 0) modos_.showReported(ctx_.datos.modo);
 }
 
-void BlindsScreen::alConstruir() {
-  Datos& d = ctx_.datos;
-  d.nuevo_modo.reset();
-  d.nuevo_tempsel = d.tempsel.value_or(0);
-}
+void BlindsScreen::alConstruir() { clearPendingChange(ctx_.datos); }
 
 void BlindsScreen::tick() {
   ctx_.status.datosestado_persi();
@@ -178,18 +175,15 @@ void BlindsScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open)
 }
 
 void BlindsScreen::seleccionar(const Record& fields) {
-  setRecordFields(ctx_.datos, fields, 9);
+  chooseBlindsRow(ctx_.datos, fields);
   actualizavalorespantalla_persi();
-  // The next reply sets it to the reported mode.
-  ctx_.datos.nuevo_modo.reset();
 }
 
 void BlindsScreen::sinDispositivos() {
   // A late reply to a screen already left must not raise its question.
   if (ctx_.g.ventana != ventana::persi) return;
   if (esperarNuevoDispositivo()) return;
-  Datos& d = ctx_.datos;
-  d.fallo_user = 1;
+  ctx_.status.markNoDevice();
   // Asking slowly after such a reply already: the question is not raised again.
   if (reintentando()) {
     pararSondeo();
@@ -203,7 +197,7 @@ void BlindsScreen::sinDispositivos() {
   // The open question does not pause the screens the way a notice does.
   ctx_.notices.markNoneShown();
   pararSondeo(serial);
-  if (d.idzelvo) return;
+  if (ctx_.datos.idzelvo) return;
   // Held with the device screens' other answer wait, so the bar's clean-up and
   // the screens' teardowns cancel it.
   dev_.esperando_respuesta_z = ctx_.notices.esperarRespuesta(serial, [this](const std::string& answer) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Debounce.h"
+#include "core/DeviceState.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -36,11 +37,8 @@ void DeviceScreen::escenaprincipal() {
   ctx_.nav.setCurrent(desc_.ventana);
   ctx_.rt.prefs.set("app", "ult_ventana", desc_.ventana);
   alConstruir();
-  ctx_.datos.idzelvo.reset();
-  ctx_.datos.tipo_ajuste = "";
+  enterDeviceScreen(ctx_.datos, ctx_.g);
   nuevoTodo();
-  ctx_.g.cambiando_temp = 0;
-  ctx_.g.cambiando_modo = 0;
   dev_.mov_izquierda = -1;
   dev_.sondeos_pendiente = 0;
   dev_.reintento_timer.cancel();
@@ -75,11 +73,9 @@ void DeviceScreen::borrarescenaprincipal() {
   dev_.reintento_timer.cancel();
   dev_.reintento_ms = 0;
   dev_.pregunta_parada = 0;
-  ctx_.datos.cargando = 0;
-  ctx_.datos.cargando_modo = 0;
   dev_.mensaje_mostrado = 0;
   dev_.mov_izquierda = -1;
-  forgetTouches(ctx_.g);
+  leaveDeviceScreen(ctx_.datos, ctx_.g);
 }
 
 void DeviceScreen::alEstado(const StatusEvent& e) {
@@ -221,10 +217,7 @@ void DeviceScreen::redibujadoCompleto() {
     dibujarBase();
   }
   ctx_.bar.escenaprincipal();
-  if (d.zona && *d.zona != d.prezona) {
-    ctx_.commands.enviamos_heat_beat();
-    d.prezona = *d.zona;
-  }
+  if (takeZoneChange(d)) ctx_.commands.enviamos_heat_beat();
   if (d.user && d.zona && d.idzelvo && ctx_.g.ventana == desc_.ventana) {
     carga_.remove();
     if (dev_.mensaje_mostrado == 0) {

@@ -41,7 +41,7 @@ MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
               [this](rt::Obj row, const Record& f, size_t k, float h, bool open) { dibujarFila(row, f, k, h, open); },
               [this](const Record& f) { seleccionar(f); },
               // Every touch on a row asks again for the selected meter's month.
-              [this](const rt::TouchEvent&) { ctx_.datos.consumo_acumulado = 0; },
+              [this](const rt::TouchEvent&) { askMonthAgain(ctx_.datos); },
           }) {}
 
 void MeterScreen::cargar_principal_medidor() { redibujadoCompleto(); }
@@ -57,8 +57,7 @@ void MeterScreen::comprobarVivienda() {
   Datos& d = ctx_.datos;
   if (d.user == usuarioConsumos_) return;
   // The home was changed elsewhere: the month values are the previous home's.
-  d.consumo_acumulado = 0;
-  d.consumo_acumulado_zona.clear();
+  forgetHomeMonths(d);
   usuarioConsumos_ = d.user;
 }
 
@@ -232,12 +231,8 @@ void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, flo
 }
 
 void MeterScreen::seleccionar(const Record& fields) {
-  Datos& d = ctx_.datos;
-  d.consumo_acumulado = 0;
-  setRecordFields(d, fields, 9);
-  d.nuevo_tempsel = parseNumber(fields[3]).value_or(0);
+  chooseMeterRow(ctx_.datos, fields);
   actualizavalorespantalla_medidor();
-  d.nuevo_modo = fields[8];
 }
 
 void MeterScreen::pedirEstado() { ctx_.status.datosestado_medidor(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Debounce.h"
+#include "core/DeviceState.h"
 #include "core/Modes.h"
 #include "core/Notices.h"
 #include "screens/device/DeviceFormat.h"
@@ -37,7 +38,7 @@ void PendingChange::pasoPulsado(double step, const rt::TouchEvent& e) {
       dev_.esperando_respuesta_z.cancel();
       if (answer != "SI") return;
       // The target record carries the manual flag: the mode itself is not sent.
-      ctx_.datos.nuevo_modo = "MANUAL";
+      wantManualMode(ctx_.datos);
       aplicar(step);
     });
   }
@@ -51,15 +52,12 @@ void PendingChange::aplicar(double step) {
   if (!pending && !d.tempsel) return;
   const double base = pending ? d.nuevo_tempsel : *d.tempsel;
   if (!pending) dispositivo_ = d.idzelvo.value_or("");
-  d.nuevo_tempsel = aplicarPaso(base, step, rule_.decimals, rule_.lo, rule_.hi);
+  const bool pulseIdle = beginTargetChange(d, ctx_.g, aplicarPaso(base, step, rule_.decimals, rule_.lo, rule_.hi));
   dev.sondeos_pendiente = 0;  // a new value waits anew
 
-  ctx_.g.cambiando_temp = 1;
   view_.redibujarObjetivo();
-  if (d.cargando == 0 || !dev.pintar_temp_timer.active()) {
+  if (pulseIdle || !dev.pintar_temp_timer.active())
     dev.pintar_temp_timer = ctx_.rt.timers.every(kPulseMs, [this] { pulsoObjetivo(); });
-    d.cargando = 1;
-  }
   // Restarted by every press, so presses within a second send one value, the last.
   dev.enviar_datos_tempsel_timer = ctx_.rt.timers.after(kSendDelayMs, [this] {
     // The list cannot be touched meanwhile; should another device be selected all
@@ -77,25 +75,18 @@ void PendingChange::modoPulsado(const std::string& mode, const rt::TouchEvent& e
   DeviceScreenState& dev = dev_;
   if (d.modo == mode) return;
   if (!acceptTouch(ctx_.g, e)) return;
-  d.nuevo_modo = mode;
+  const ModeChangeStart start = beginModeChange(d, ctx_.g, mode);
   ctx_.commands.enviamos_modo_mqtt(mode);
   dev.sondeos_pendiente = 0;
 
-  const bool targetPending = ctx_.g.cambiando_temp == 1;
-  if (targetPending) {
+  if (start.targetDropped) {
     dev.enviar_datos_tempsel_timer.cancel();
     dev.pintar_temp_timer.cancel();
-    ctx_.g.cambiando_temp = 0;
-    d.cargando = 0;
   }
   view_.apagarModos();
-  if (d.cargando_modo == 0 || !dev.pintar_modo_timer.active()) {
-    d.cargando_modo = 1;
+  if (start.pulseIdle || !dev.pintar_modo_timer.active())
     dev.pintar_modo_timer = ctx_.rt.timers.every(kPulseMs, [this] { pulsoModo(); });
-  }
-  // Once the mode is confirmed, the reported target then confirms the target too.
-  d.nuevo_tempsel = d.tempsel.value_or(0);
-  if (targetPending) view_.redibujarObjetivo();
+  if (start.targetDropped) view_.redibujarObjetivo();
   pulsoModo();
 }
 

@@ -235,11 +235,8 @@ void ThermostatScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool o
 }
 
 void ThermostatScreen::seleccionar(const Record& fields) {
-  // The row is taken as a status reply takes a record.
-  clearRecordFields(ctx_.datos, 23);
-  setRecordFields(ctx_.datos, fields, 23);
+  chooseThermostatRow(ctx_.datos, fields);
   actualizavalorespantalla();
-  ctx_.datos.nuevo_modo = fields[8];
 }
 
 }  // namespace zelvo

@@ -8,6 +8,7 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Resets.h"
+#include "core/Selections.h"
 #include "core/Ventana.h"
 #include "screens/homes/HomesAccountCheck.h"
 #include "screens/homes/HomesLayout.h"
@@ -31,15 +32,6 @@ constexpr int64_t kSelectorDelayMs = 100;
 constexpr int64_t kEnviarDelayMs = 100;
 constexpr int64_t kElegirDelayMs = 150;
 constexpr int64_t kBorrarDelayMs = 400;
-
-// The current home's account and its device state: what a change of home, or
-// losing the current home, must not leave behind.
-void olvidarCuenta(Datos& d) {
-  borrarCuenta(d);
-  borrarDispositivoSeleccionado(d);
-  borrarRedCasa(d);
-  d.diferencial.reset();
-}
 
 bool guardado(const Datos& d, const std::string& user) {
   return std::find(d.usuarios.begin(), d.usuarios.end(), user) != d.usuarios.end();
@@ -99,7 +91,7 @@ void HomesScreen::escenaprincipal() {
                 rt::TextDesc{"Gestion de Viviendas ", rt::kAppFont, 40, 0, kTituloY, palette::kPrimaryDark}, 360);
 
   const std::string seccion = homes::seccionValida(ctx_.datos.seleccion_vivienda);
-  ctx_.datos.seleccion_vivienda = seccion;
+  selectHomeSection(ctx_.datos, seccion);
   dibujarSelector(seccion);
   seccion_ = scene.group(grupo_);
   bool sinVivienda = false;
@@ -151,7 +143,7 @@ void HomesScreen::dibujarSelector(const std::string& seccion) {
         .noFill()
         .onTouch([this, parte = std::string(kPartes[i].seccion)](const rt::TouchEvent& e) {
           if (acceptTouch(ctx_.g, e, kSelectorDelayMs)) {
-            ctx_.datos.seleccion_vivienda = parte;
+            selectHomeSection(ctx_.datos, parte);
             reconstruir();
           }
           return true;
@@ -244,7 +236,7 @@ bool HomesScreen::guardarusuario() {
   store.usuariosendb();
   if (guardado(ctx_.datos, user)) {
     ctx_.log.info_con("La vivienda ya estaba guardada: usuario " + user, 3);
-    ctx_.datos.seleccion_vivienda = homes::kSeleccion;
+    selectHomeSection(ctx_.datos, homes::kSeleccion);
     reconstruir();
     ctx_.notices.aviso(homes::viviendaYaGuardada());
     return false;
@@ -258,7 +250,7 @@ bool HomesScreen::guardarusuario() {
     ctx_.notices.aviso(homes::viviendaNoGuardada());
     return false;
   }
-  ctx_.datos.seleccion_vivienda = homes::kSeleccion;
+  selectHomeSection(ctx_.datos, homes::kSeleccion);
   reconstruir();
   ctx_.notices.aviso(homes::datosViviendaGuardada());
   return true;
@@ -268,7 +260,7 @@ bool HomesScreen::dibujarSeleccion() {
   // Whether a home is then chosen or not, the next routing opens the thermostat.
   const DeviceType& thermostat = deviceType(DeviceKind::Thermostat);
   ctx_.rt.prefs.set("app", "ult_ventana", std::string(thermostat.ventana));
-  ctx_.datos.pos_ventana = thermostat.position;
+  selectDevicePosition(ctx_.datos, thermostat.position);
   const Datos& d = ctx_.datos;
   if (!d.vivienda) return false;
 
@@ -365,9 +357,7 @@ void HomesScreen::dibujarFilas(float top) {
 
 bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user) {
   if (!acceptTouch(ctx_.g, e, kElegirDelayMs, TouchPhase::Any)) return true;
-  ctx_.store.marcarActual(user);
-  ctx_.datos.usuarios.clear();
-  olvidarCuenta(ctx_.datos);
+  ctx_.store.chooseHome(user);
   borrarescenaprincipal();
   ctx_.nav.iniciar();
   return true;
@@ -392,11 +382,11 @@ void HomesScreen::borrarFila(const std::string& user) {
     reconstruir();
     return;
   }
-  if (eraActual) olvidarCuenta(ctx_.datos);
+  if (eraActual) leaveHome(ctx_.datos);
   if (ctx_.datos.usuarios.empty()) {
     // No home left: nothing of the deleted account stays, and the app goes where
     // it goes at start-up without a home.
-    olvidarCuenta(ctx_.datos);
+    leaveHome(ctx_.datos);
     borrarescenaprincipal();
     ctx_.nav.abrir(ventana::addzelvo);
   } else {
@@ -433,8 +423,7 @@ void HomesScreen::dibujarEliminar() {
 void HomesScreen::borrarTodas() {
   Store& store = ctx_.store;
   store.eliminartablas();
-  ctx_.datos.user.reset();
-  ctx_.datos.pass.reset();
+  borrarCuenta(ctx_.datos);
   store.Iniciotabladatos();
   store.SQLtoVariables();
   store.usuariosendb();

@@ -7,6 +7,7 @@
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/Selections.h"
 #include "core/Ventana.h"
 #include "screens/provisioning/LinkDeviceTexts.h"
 #include "service/AccessPoint.h"
@@ -92,7 +93,7 @@ void LinkDeviceScreen::borrarescenaprincipal() {
                      &instrucciones_, &conexion_, &bloques_, &subtitulo_, &grupo_})
     o->remove();
   ctx_.notices.markNoneShown();
-  ctx_.g.redes_wifi.clear();
+  ctx_.accessPoint.forgetNetworks();
 }
 
 void LinkDeviceScreen::escenaprincipal() {
@@ -160,7 +161,7 @@ void LinkDeviceScreen::dibujarBloque(float y, const std::string& heading, const 
 
 bool LinkDeviceScreen::nuevavivienda(const rt::TouchEvent& e) {
   if (!acceptTouch(ctx_.g, e, kBloqueDelayMs)) return true;
-  ctx_.datos.seleccion_vivienda = "anadir";
+  selectHomeSection(ctx_.datos, "anadir");
   borrarescenaprincipal();
   ctx_.nav.abrir(ventana::usuarios);
   return true;
@@ -201,7 +202,7 @@ void LinkDeviceScreen::pasoPlataforma() {
 void LinkDeviceScreen::botonAtras() {
   ctx_.rt.scene.image(conexion_, "images/back.png", 640, 20, 60, 60).onTouch([this](const rt::TouchEvent& e) {
     if (!acceptTouch(ctx_.g, e, kBotonDelayMs)) return true;
-    ctx_.g.redes_wifi.clear();
+    ctx_.accessPoint.forgetNetworks();
     ctx_.notices.markNoneShown();
     t_mover_linea_.cancel();
     volverAlInicio();
@@ -391,13 +392,9 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
     return true;
   }
   // 2.
-  Datos& d = ctx_.datos;
   ctx_.notices.markNoneShown();
-  // The set-up address (192.168.4.1 unless set otherwise).
-  d.ip = ctx_.settings.apAddress;
-  d.wificasa = ssid_select_;
-  d.newpasscasa = password;
-  d.zona = utf8Cut(zona, enlace::kMaxZonaBytes);
+  // To the set-up address (192.168.4.1 unless set otherwise).
+  ctx_.accessPoint.setHomeNetwork(ssid_select_, password, utf8Cut(zona, enlace::kMaxZonaBytes));
   formulario_.remove();
   rt::Scene& scene = ctx_.rt.scene;
   esperando_.remove();
@@ -475,7 +472,7 @@ bool LinkDeviceScreen::enviarIp(const rt::TouchEvent& e) {
     }
     ip += (i ? "." : "") + part;
   }
-  ctx_.datos.ip = ip;
+  ctx_.accessPoint.setDeviceAddress(ip);
   rt::Scene& scene = ctx_.rt.scene;
   estado_.remove();
   estado_ = scene.group(grupo_);

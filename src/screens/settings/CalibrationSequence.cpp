@@ -85,7 +85,7 @@ void CalibrationSequence::tick() {
       }
     }
   }
-  ctx_.datos.respuesta.reset();
+  notices.forgetAnswer();
 }
 
 }  // namespace zelvo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "service/DeviceSettings.h"
+
 namespace zelvo::ajustes {
 
 // The four zones of a stepper, left to right.
@@ -12,7 +14,7 @@ enum class Step { menosmin, menos, mas, masmin };
 
 // The stepped values: `histe`, `tempmin`, `diferencial`, and the meter's monthly
 // target `tempsel` in kW.
-enum class Stepped { histe, tempmin, diferencial, consumo };
+using Stepped = SteppedSetting;
 
 double paso(Stepped field, double value, Step step);
 
@@ -24,7 +26,7 @@ std::string valorMostrado(Stepped field, std::optional<double> value);
 enum class Arrow { menos, mas };
 
 // The chosen values: display colours 1 to 4 (1 to 10) and the theme (1 to 4).
-enum class Chosen { color1, color2, color3, color4, fondo };
+using Chosen = ChosenSetting;
 
 double elegir(Chosen field, double value, Arrow arrow);
 

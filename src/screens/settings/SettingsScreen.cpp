@@ -8,6 +8,7 @@
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/Selections.h"
 #include "core/Ventana.h"
 #include "screens/settings/SettingsTabs.h"
 #include "service/Cloud.h"
@@ -60,7 +61,7 @@ void SettingsScreen::escenaprincipal() {
   borrarescenaprincipal();
   Datos& d = ctx_.datos;
   ctx_.nav.setCurrent(ventana::ajustes);
-  d.tipo_ajuste = ajustes::pestanaMostrada(d.tipo_ajuste, d.tipo_de_dispostivo);
+  selectSettingsTab(d, ajustes::pestanaMostrada(d.tipo_ajuste, d.tipo_de_dispostivo));
 
   rt::Scene& scene = ctx_.rt.scene;
   grupo_ = scene.group(scene.root());
@@ -120,7 +121,7 @@ void SettingsScreen::dibujarPestanas() {
         .noFill()
         .onTouch([this, value = std::string(tabs[i].value)](const rt::TouchEvent& e) {
           if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-          ctx_.datos.tipo_ajuste = value;
+          selectSettingsTab(ctx_.datos, value);
           borrarescenaprincipal();
           escenaprincipal();
           return true;
@@ -162,18 +163,18 @@ void SettingsScreen::dibujarBloques() {
     y = selector(Chosen::color4, "Seleccion Color 4", {"Color de las lineas", "que se mostrara ", "en Zelvo"}, y);
     selector(Chosen::fondo, "Seleccionar Tema", {"Tema que se ", "mostrara en la", "pantalla del Zelvo"}, y);
   } else if (tab == "otros" && termostato) {
-    y = interruptor(ctx_.datos.atenuar,
+    y = interruptor(SwitchSetting::atenuar,
                     " Modo Noche:  ", {"Evitamos que encienda la pantalla ", "mediante cambios de luz o avisos"}, y,
                     kButtonDelayMs, &SettingsScreen::enviarAtenuacion);
-    y = interruptor(ctx_.datos.botonbloqueo, "  Bloqueo Botones  ",
+    y = interruptor(SwitchSetting::botonbloqueo, "  Bloqueo Botones  ",
                     {"Bloqueamos los Botones de Zelvo ", "evitamos uso no permitido"}, y, kButtonDelayMs,
                     &SettingsScreen::enviarBloqueo);
-    y = interruptor(ctx_.datos.activar_notificacion, "  Notificaciones  ",
+    y = interruptor(SwitchSetting::activar_notificacion, "  Notificaciones  ",
                     {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
                     &SettingsScreen::cambiarNotificaciones);
     activacion(y);
   } else if (tab == "persiana") {
-    interruptor(ctx_.datos.activar_notificacion, "  Notificaciones  ",
+    interruptor(SwitchSetting::activar_notificacion, "  Notificaciones  ",
                 {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
                 &SettingsScreen::cambiarNotificaciones);
   } else if (tab == "medidor") {
@@ -190,41 +191,6 @@ float SettingsScreen::tarjeta(float top, float h) {
       .fill(palette::kPanel)
       .stroke(palette::kPanelBorder, 2);
   return top + h + kGap;
-}
-
-std::optional<double> SettingsScreen::leer(Stepped field) const {
-  const Datos& d = ctx_.datos;
-  switch (field) {
-    case Stepped::histe:
-      return parseNumber(d.histe);
-    case Stepped::tempmin:
-      return parseNumber(d.tempmin);
-    case Stepped::diferencial:
-      return parseNumber(d.diferencial);
-    case Stepped::consumo:
-      return d.tempsel;
-  }
-  return std::nullopt;
-}
-
-void SettingsScreen::escribir(Stepped field, double v) {
-  Datos& d = ctx_.datos;
-  // Kept in the number form they are shown and sent in, so repeated steps of a
-  // tenth never pile up binary remainders.
-  switch (field) {
-    case Stepped::histe:
-      d.histe = numberText(v);
-      break;
-    case Stepped::tempmin:
-      d.tempmin = numberText(v);
-      break;
-    case Stepped::diferencial:
-      d.diferencial = numberText(v);
-      break;
-    case Stepped::consumo:
-      d.tempsel = *parseNumber(numberText(v));
-      break;
-  }
 }
 
 float SettingsScreen::stepper(Stepped field, const std::string& title, float top) {
@@ -249,8 +215,8 @@ float SettingsScreen::stepper(Stepped field, const std::string& title, float top
     const float unitW = unidad ? unidad.width() + 8 : 0;
     valor->remove();
     *valor = scene.text(bloques_, ajustado(scene.metrics(),
-                                           rt::TextDesc{ajustes::valorMostrado(field, leer(field)), rt::kAppFont, 60, 0,
-                                                        valueY, palette::kPrimary},
+                                           rt::TextDesc{ajustes::valorMostrado(field, steppedValue(ctx_.datos, field)),
+                                                        rt::kAppFont, 60, 0, valueY, palette::kPrimary},
                                            room - unitW, 24));
     const float left = 360 - (valor->width() + unitW) / 2;
     valor->pos(left, valor->y());
@@ -271,29 +237,12 @@ float SettingsScreen::stepper(Stepped field, const std::string& title, float top
     rt::Obj zone = scene.rect(bloques_, z.x, imageY, z.w, imageH);
     zone.noFill().onTouch([this, field, step = z.step, zone, mostrar](const rt::TouchEvent& e) mutable {
       if (!dentro(zone, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-      escribir(field, ajustes::paso(field, leer(field).value_or(0), step));
+      setSteppedValue(ctx_.datos, field, ajustes::paso(field, steppedValue(ctx_.datos, field).value_or(0), step));
       mostrar();
       return true;
     });
   }
   return next;
-}
-
-Text& SettingsScreen::campo(Chosen field) {
-  Datos& d = ctx_.datos;
-  switch (field) {
-    case Chosen::color1:
-      return d.color1;
-    case Chosen::color2:
-      return d.color2;
-    case Chosen::color3:
-      return d.color3;
-    case Chosen::color4:
-      return d.color4;
-    case Chosen::fondo:
-      break;
-  }
-  return d.fondo;
 }
 
 float SettingsScreen::selector(Chosen field, const std::string& title, const std::array<std::string, 3>& lines,
@@ -310,7 +259,7 @@ float SettingsScreen::selector(Chosen field, const std::string& title, const std
   // A value without a swatch (missing, out of range) shows none.
   rt::Obj swatch = scene.image(bloques_, "", centre - swatchW / 2, swatchY, swatchW, swatchH);
   auto mostrar = [this, field, swatch]() mutable {
-    const std::string file = ajustes::muestra(field, parseNumber(campo(field)));
+    const std::string file = ajustes::muestra(field, parseNumber(chosenValue(ctx_.datos, field)));
     swatch.image(file).visible(!file.empty());
   };
   mostrar();
@@ -321,8 +270,8 @@ float SettingsScreen::selector(Chosen field, const std::string& title, const std
     // clang 14 cannot capture a structured binding: copied.
     img.onTouch([this, field, arrow = arrow, img, mostrar](const rt::TouchEvent& e) mutable {
       if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-      Text& f = campo(field);
-      f = numberText(ajustes::elegir(field, parseNumber(f).value_or(0), arrow));
+      setChosenValue(ctx_.datos, field,
+                     ajustes::elegir(field, parseNumber(chosenValue(ctx_.datos, field)).value_or(0), arrow));
       mostrar();
       return true;
     });
@@ -330,20 +279,22 @@ float SettingsScreen::selector(Chosen field, const std::string& title, const std
   return next;
 }
 
-float SettingsScreen::interruptor(Text& field, const std::string& title, const std::array<std::string, 2>& lines,
-                                  float top, int64_t delayMs, void (SettingsScreen::*action)()) {
+float SettingsScreen::interruptor(SwitchSetting field, const std::string& title,
+                                  const std::array<std::string, 2>& lines, float top, int64_t delayMs,
+                                  void (SettingsScreen::*action)()) {
   rt::Scene& scene = ctx_.rt.scene;
   const float next = tarjeta(top, kSwitchH);
   scene.text(bloques_, blockTitle(title, top + 18));
   scene.text(bloques_, descLine(lines[0], top + 58));
   scene.text(bloques_, descLine(lines[1], top + 84));
-  if (field != "SI" && field != "NO") return next;
-  rt::Obj img = scene.image(bloques_, field == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW,
+  const Text& value = switchValue(ctx_.datos, field);
+  if (value != "SI" && value != "NO") return next;
+  rt::Obj img = scene.image(bloques_, value == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW,
                             kSwitchH_);
-  img.onTouch([this, &field, img, delayMs, action](const rt::TouchEvent& e) mutable {
+  img.onTouch([this, field, img, delayMs, action](const rt::TouchEvent& e) mutable {
     if (!dentro(img, e) || !acceptTouch(ctx_.g, e, delayMs)) return true;
-    field = field == "SI" ? "NO" : "SI";
-    img.image(field == "SI" ? kOn : kOff);
+    flipSwitch(ctx_.datos, field);
+    img.image(switchValue(ctx_.datos, field) == "SI" ? kOn : kOff);
     (this->*action)();
     return true;
   });
@@ -355,9 +306,8 @@ void SettingsScreen::enviarAtenuacion() { ctx_.commands.enviarmodoatenuacion(); 
 void SettingsScreen::enviarBloqueo() { ctx_.commands.enviarmodobloqueo(); }
 
 void SettingsScreen::cambiarNotificaciones() {
-  Datos& d = ctx_.datos;
-  ctx_.rt.prefs.set("app", "notify_enc", d.activar_notificacion.value_or("NO"));
-  d.activar_notificacion = ctx_.rt.prefs.get("app", "notify_enc");
+  const Datos& d = ctx_.datos;
+  storeNotifications(ctx_.datos, ctx_.rt.prefs);
   // Every device of the home, of every type, not only the type polled last.
   ctx_.pushTopics.aplicar();
   ctx_.log.info_con(std::string("Notificaciones ") + (d.activar_notificacion == "SI" ? "activadas" : "desactivadas"),
@@ -401,7 +351,7 @@ float SettingsScreen::calorFrio(float top) {
   mostrar();
   img.onTouch([this, img, mostrar](const rt::TouchEvent& e) mutable {
     if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-    ctx_.datos.calref = ctx_.datos.calref == "C" ? "R" : "C";
+    flipHeatCool(ctx_.datos);
     mostrar();
     ctx_.commands.enviamosdatoshistemqtt();
     return true;
@@ -426,14 +376,12 @@ float SettingsScreen::activacion(float top) {
   f.fontSize = 29;
   nombre_ = ctx_.rt.fields.create(f);
 
-  ctx_.datos.boton_act = "NO";
+  resetActivation(ctx_.datos);
   rt::Obj img = scene.image(bloques_, kOff, kSwitchX, rowY - 10, kSwitchW, kSwitchH_);
   img.onTouch([this, img](const rt::TouchEvent& e) mutable {
     if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-    Datos& d = ctx_.datos;
     const std::string name = nombre_.text();
-    if (d.boton_act == "NO" && !name.empty()) {
-      d.boton_act = "SI";
+    if (!name.empty() && startActivation(ctx_.datos)) {
       img.image(kOn);
       ctx_.rt.fields.dismissKeyboard();
       ctx_.commands.activa_dispositivo(name);

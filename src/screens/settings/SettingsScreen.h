@@ -45,7 +45,7 @@ class SettingsScreen : public Screen {
   float tarjeta(float top, float h);
   float stepper(ajustes::Stepped field, const std::string& title, float top);
   float selector(ajustes::Chosen field, const std::string& title, const std::array<std::string, 3>& lines, float top);
-  float interruptor(Text& field, const std::string& title, const std::array<std::string, 2>& lines, float top,
+  float interruptor(SwitchSetting field, const std::string& title, const std::array<std::string, 2>& lines, float top,
                     int64_t delayMs, void (SettingsScreen::*action)());
   float calorFrio(float top);
   float activacion(float top);
@@ -53,10 +53,6 @@ class SettingsScreen : public Screen {
   void cambiarNotificaciones();
   void enviarAtenuacion();
   void enviarBloqueo();
-
-  std::optional<double> leer(ajustes::Stepped field) const;
-  void escribir(ajustes::Stepped field, double value);
-  Text& campo(ajustes::Chosen field);
 
   Context& ctx_;
   rt::Obj grupo_;

@@ -1,0 +1,11 @@
+#include "core/Selections.h"
+
+namespace zelvo {
+
+void selectHomeSection(Datos& d, std::string seccion) { d.seleccion_vivienda = std::move(seccion); }
+
+void selectSettingsTab(Datos& d, std::string tab) { d.tipo_ajuste = std::move(tab); }
+
+void selectDevicePosition(Datos& d, int position) { d.pos_ventana = position; }
+
+}  // namespace zelvo
