@@ -107,7 +107,7 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
     t.app->funcioneszelvo->escenaprincipal();
     t.advance(800);
     if (dia) {
-      t.tap(660, programa::filaY(1) + 20);
+      t.tap(660, programmeLayout::dayRowY(1) + 20);
       t.advance(800);
     }
   }
@@ -143,14 +143,14 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
       t.advance(300);
     }
   }
-  void viviendas(const char* seccion) {
+  void viviendas(const char* section) {
     limpiar();
     if (!sembrado_) {
-      ASSERT_TRUE(t.app->store->insertarVivienda("ana", "secreta", "1", "Casa"));
-      ASSERT_TRUE(t.app->store->insertarVivienda("beto", "clave", "0", "Apartamento"));
+      ASSERT_TRUE(t.app->store->insertHome("ana", "secreta", "1", "Casa"));
+      ASSERT_TRUE(t.app->store->insertHome("beto", "clave", "0", "Apartamento"));
       sembrado_ = true;
     }
-    d().seleccion_vivienda = std::string(seccion);
+    d().seleccion_vivienda = std::string(section);
     t.app->funcionesusuarios->escenaprincipal();
     t.advance(1000);
   }
@@ -195,7 +195,7 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
   // What takes a touch below `barTop`, outside the bar and the full-canvas catchers.
   std::vector<std::string> underTheBar(float top) const {
     std::vector<std::string> out;
-    const rt::Handle bar = t.app->funcionesbotonesinferiores->grupo().handle();
+    const rt::Handle bar = t.app->funcionesbotonesinferiores->barGroup().handle();
     for (const rt::TouchArea& a : t.trt.scene->touchAreas()) {
       if (a.layer == bar) continue;
       if (a.x <= 0 && a.y <= 0 && a.x + a.w >= 720 && a.y + a.h >= 1280) continue;

@@ -478,7 +478,7 @@ const OneOff kOneOffs[] = {
     {"account check", "/zelvo/php/comprobar_user_desde_app_hash.php", tapEnviar},
     {"registration", "/zelvo/php/insertar_desde_app_hash.php",
      [](NetApp& n) {
-       n.app->app->registration->registrar({"ana", "secreta", "T1", "Salon"}, {});
+       n.app->app->registration->registerDevice({"ana", "secreta", "T1", "Salon"}, {});
      }},
     {"programme period", "/zelvo/anadir_dia_programacion15_a_db_hash.php/",
      [](NetApp& n) { n.app->app->programmes->enviar_datos_programacion15_server(8, 9, 0, 30, 1, 1); }},

@@ -31,7 +31,7 @@ TEST(PushTopicsIds, TheIdsOfAStatusList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(PushTopics::idsDeRespuesta(c.kind, c.reply), c.ids);
+    EXPECT_EQ(PushTopics::idsOfReply(c.kind, c.reply), c.ids);
   }
 }
 
@@ -53,8 +53,8 @@ struct PushTopicsTest : ::testing::Test {
     t.http().reply("datos_to_app_zelvohiste.php?&user=piso&", respuestaTermostatos({p1}));
     t.http().reply("datos_to_app_persi.php?&user=piso&", "&");
     t.http().reply("datos_to_app_medidor.php?&user=piso&", "&");
-    EXPECT_TRUE(t.app->store->insertarVivienda("casa", "clave1", "1", "Casa"));
-    EXPECT_TRUE(t.app->store->insertarVivienda("piso", "clave2", "0", "Piso"));
+    EXPECT_TRUE(t.app->store->insertHome("casa", "clave1", "1", "Casa"));
+    EXPECT_TRUE(t.app->store->insertHome("piso", "clave2", "0", "Piso"));
   }
   // As the homes screen does on a choice: the home made current, then the start sequence.
   void elegir(const std::string& user) {
@@ -103,7 +103,7 @@ TEST_F(PushTopicsTest, TurningOffUnsubscribesWhatAnEarlierRunLeftForTheHome) {
   t.trt.prefs.set("app", "notify_enc", "NO");
   t.start();
   t.datos().activar_notificacion = "NO";
-  t.app->pushTopics->aplicar();
+  t.app->pushTopics->apply();
   t.settle();
   EXPECT_TRUE(topics().empty());
 }

@@ -50,7 +50,7 @@ struct BottomBarTest : ::testing::Test {
     d.todo.remove();
     d.todo = t.trt.scene->group(t.trt.scene->root());
     d.color_base_fondo = t.trt.scene->image(d.todo, "images/color_fondo.png", 0, 0, 720, 1280);
-    bar().fondoDeslizable(d.color_base_fondo);
+    bar().setSwipeBackground(d.color_base_fondo);
     bar().escenaprincipal();
   }
 

@@ -32,7 +32,7 @@ struct StartSequenceTest : ::testing::Test {
       return c.kind == rt::DrawKind::Image && c.image == file;
     }));
   }
-  void storeHome() { ASSERT_TRUE(t.app->store->insertarVivienda("ana", "clave", "1", "Casa")); }
+  void storeHome() { ASSERT_TRUE(t.app->store->insertHome("ana", "clave", "1", "Casa")); }
   void startAgain() {
     t.app->funcionesmain->escenaprincipal();
     t.settle();
@@ -108,7 +108,7 @@ TEST_F(StartSequenceTest, RoutesAStoredHomeByTheLastScreen) {
     SCOPED_TRACE(c.ultima.value_or("(absent)"));
     TestApp app;
     app.http().hang("");
-    ASSERT_TRUE(app.app->store->insertarVivienda("ana", "clave", "1", "Casa"));
+    ASSERT_TRUE(app.app->store->insertHome("ana", "clave", "1", "Casa"));
     app.trt.prefs.set("app", "notify_enc", "NO");
     if (c.ultima) app.trt.prefs.set("app", "ult_ventana", *c.ultima);
     app.start();

@@ -191,12 +191,12 @@ TEST_F(BlindsTest, NoControllerInTheAccountShowsTheProblemLine) {
   EXPECT_TRUE(muestra("No hay Zelvo Asociado"));
   EXPECT_TRUE(t.hasDrawnText("Usuario o Contraseña Erroneos ")) << "the loading line, under the question";
   EXPECT_FALSE(muestra("  Cargando Vivienda....  ana"));
-  EXPECT_FALSE(dev().linea_carga_timer.active()) << "nothing left to watch";
+  EXPECT_FALSE(dev().loadingLineTimer.active()) << "nothing left to watch";
 }
 
 TEST_F(BlindsTest, NoControllerYetWhileADeviceIsBeingRegisteredIsWaitedFor) {
   t.http().reply(kBlindsStatus, "&");
-  t.app->registration->registrar({"ana", "pw", "PS9", "Terraza"}, [] {});
+  t.app->registration->registerDevice({"ana", "pw", "PS9", "Terraza"}, [] {});
   persianas().escenaprincipal();
   t.advance(6500 * 3);
   EXPECT_FALSE(muestra("No hay Zelvo Asociado"));

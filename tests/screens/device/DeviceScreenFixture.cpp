@@ -3,12 +3,13 @@
 namespace zelvo::test {
 
 std::vector<std::string> Termostato::fields() const {
-  return {id,    zona,    temperatura, tempsel, encendido, presencia, tendencia, fecha, modo,  fechaUlt, consumo, tipo,
-          histe, tempmin, diferencial, atenuar, c1,        c2,        c3,        c4,    fondo, calref,   bloqueo};
+  return {id,   zona,         temperatura, tempsel, encendido, presencia, tendencia,   fecha,
+          modo, lastDataDate, consumo,     tipo,    histe,     tempmin,   diferencial, atenuar,
+          c1,   c2,           c3,          c4,      fondo,     calref,    keyLock};
 }
 
 std::vector<std::string> Corto::fields() const {
-  return {id, zona, valor, objetivo, encendido, presencia, tendencia, fecha, modo, fechaUlt, consumo, tipo};
+  return {id, zona, valor, objetivo, encendido, presencia, tendencia, fecha, modo, lastDataDate, consumo, tipo};
 }
 
 std::string campos(const std::vector<std::string>& fields) {

@@ -20,18 +20,18 @@ namespace zelvo::test {
 // A thermostat status record (23 fields); each member is one field as sent.
 struct Termostato {
   std::string id = "T1", zona = "Salon", temperatura = "21.5", tempsel = "22", encendido = "1", presencia = "1",
-              tendencia = "S", fecha = "20261223 09:58:00", modo = "MANUAL", fechaUlt = "202612231005", consumo = "850",
-              tipo = "ZELVO";
+              tendencia = "S", fecha = "20261223 09:58:00", modo = "MANUAL", lastDataDate = "202612231005",
+              consumo = "850", tipo = "ZELVO";
   std::string histe = "0.5", tempmin = "7", diferencial = "1", atenuar = "NO", c1 = "1", c2 = "2", c3 = "3", c4 = "4",
-              fondo = "2", calref = "C", bloqueo = "NO";
+              fondo = "2", calref = "C", keyLock = "NO";
   std::vector<std::string> fields() const;
 };
 
 // A blinds controller or meter status record (12 fields).
 struct Corto {
   std::string id = "P1", zona = "Cocina", valor = "40", objetivo = "40", encendido = "0", presencia = "0",
-              tendencia = "B", fecha = "20261223 09:58:00", modo = "MANUAL", fechaUlt = "202612231005", consumo = "",
-              tipo = "PERSI";
+              tendencia = "B", fecha = "20261223 09:58:00", modo = "MANUAL", lastDataDate = "202612231005",
+              consumo = "", tipo = "PERSI";
   std::vector<std::string> fields() const;
 };
 

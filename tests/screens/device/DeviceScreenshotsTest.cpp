@@ -77,7 +77,7 @@ TEST_F(DeviceScreenshotsTest, Thermostat) {
   t.app->notices->aviso(questionNotice("Borrar Zelvo", {" ¿Quiere Borrar Salón", " de tu lista ?", "", "", ""}));
   t.advance(100);
   shoot("termostato-pregunta", true, true);
-  t.app->notices->quitar();
+  t.app->notices->dismiss();
   t.advance(100);
 
   ASSERT_TRUE(tocar("+0.5"));

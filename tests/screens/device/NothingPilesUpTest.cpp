@@ -42,7 +42,7 @@ TEST_F(NothingPilesUpTest, AnHourOfPollingOnEachScreen) {
     EXPECT_FALSE(dev().pintar_temp_timer.active());
     EXPECT_FALSE(dev().pintar_modo_timer.active());
     EXPECT_FALSE(dev().primera_vez_reloj_repeticion.active());
-    EXPECT_FALSE(dev().linea_carga_timer.active());
+    EXPECT_FALSE(dev().loadingLineTimer.active());
     c.screen->borrarescenaprincipal();
   }
 }

@@ -65,7 +65,7 @@ TEST_F(ThermostatTest, ShowsTheScreenElementsAndTheConnectionLine) {
   EXPECT_EQ(imagenes("images/titulo_central_zonas.png"), 0u) << "one thermostat: no list";
 
   Termostato stale = salon();
-  stale.fechaUlt = "202612230959";
+  stale.lastDataDate = "202612230959";
   stale.tendencia = "B";
   stale.encendido = "0";
   termostatos({stale});
@@ -339,10 +339,10 @@ TEST_F(ThermostatTest, SixteenTicksWithoutDataStopPollingAndOfferToLinkADevice) 
 TEST_F(ThermostatTest, ADeviceRegisteredJustNowIsWaitedForTwoMinutesThenTheQuestion) {
   t.http().reply("insertar_desde_app_hash.php", "#");
   t.http().reply(kThermostatStatus, "&");
-  t.app->registration->registrar({"ana", "pw", "ZV9", "Salon"}, [] {});
+  t.app->registration->registerDevice({"ana", "pw", "ZV9", "Salon"}, [] {});
   termostato().escenaprincipal();
   t.advance(2000 + 100);  // the registration succeeds
-  ASSERT_EQ(t.app->registration->enCurso(), 0u);
+  ASSERT_EQ(t.app->registration->attemptsInFlight(), 0u);
   t.advance(16 * 275);
   EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
   EXPECT_TRUE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
@@ -366,7 +366,7 @@ TEST_F(ThermostatTest, ADeviceRegisteredJustNowIsWaitedForTwoMinutesThenTheQuest
 TEST_F(ThermostatTest, TheDeviceThatJoinsWhileWaitedForIsShown) {
   t.http().reply("insertar_desde_app_hash.php", "#");
   t.http().reply(kThermostatStatus, "&");
-  t.app->registration->registrar({"ana", "pw", "ZV9", "Salon"}, [] {});
+  t.app->registration->registerDevice({"ana", "pw", "ZV9", "Salon"}, [] {});
   termostato().escenaprincipal();
   t.advance(30000);
   EXPECT_TRUE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
@@ -415,7 +415,7 @@ TEST_F(ThermostatTest, TearDownRemovesAndCancelsEverythingAndMayRunTwice) {
   EXPECT_FALSE(dev().todo.alive());
   for (const rt::Timer* timer :
        {&dev().reloj_repeticion, &dev().primera_vez_reloj_repeticion, &dev().enviar_datos_tempsel_timer,
-        &dev().pintar_temp_timer, &dev().pintar_modo_timer, &dev().esperando_respuesta_z, &dev().linea_carga_timer})
+        &dev().pintar_temp_timer, &dev().pintar_modo_timer, &dev().esperando_respuesta_z, &dev().loadingLineTimer})
     EXPECT_FALSE(timer->active());
   EXPECT_EQ(d().cargando, 0);
   EXPECT_EQ(dev().mensaje_mostrado, 0);

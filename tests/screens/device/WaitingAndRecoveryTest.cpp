@@ -21,14 +21,14 @@ Termostato salon(const std::string& tempsel = "22", const std::string& modo = "M
   Termostato r;
   r.tempsel = tempsel;
   r.modo = modo;
-  r.fechaUlt = "202612240000";  // connected through the long waits below
+  r.lastDataDate = "202612240000";  // connected through the long waits below
   return r;
 }
 
 Corto persiana(const std::string& target) {
   Corto r;
   r.objetivo = target;
-  r.fechaUlt = "202612240000";
+  r.lastDataDate = "202612240000";
   return r;
 }
 
@@ -122,7 +122,7 @@ TEST_F(WaitingTest, AStoppedThermostatAsksAtASlowDoublingPaceAndComesBack) {
   EXPECT_TRUE(muestra("Salon"));
   EXPECT_FALSE(muestra("No hay Dispos. Asociados")) << "the question no longer holds";
   EXPECT_FALSE(t.hasDrawnText("No hay datos Registrados"));
-  EXPECT_FALSE(dev().reintento_timer.active());
+  EXPECT_FALSE(dev().retryTimer.active());
 }
 
 TEST_F(WaitingTest, ATouchOnTheProblemLineAsksAtOnce) {
@@ -172,7 +172,7 @@ TEST_F(WaitingTest, ANoticeLeftOpenKeepsTheSlowPaceUntilItCloses) {
   t.app->notices->aviso(desc);
   t.advance(31000);
   EXPECT_FALSE(dev().reloj_repeticion.active()) << "an answer under an open notice keeps the stop";
-  t.app->notices->quitar();
+  t.app->notices->dismiss();
   t.advance(60000);
   EXPECT_TRUE(dev().reloj_repeticion.active());
 }
@@ -199,9 +199,9 @@ TEST_F(WaitingTest, LeavingTheScreenEndsTheSlowAsking) {
   t.http().reply(kThermostatStatus, "&");
   termostato().escenaprincipal();
   t.advance(16 * 275 + 50);
-  ASSERT_TRUE(dev().reintento_timer.active());
+  ASSERT_TRUE(dev().retryTimer.active());
   termostato().borrarescenaprincipal();
-  EXPECT_FALSE(dev().reintento_timer.active());
+  EXPECT_FALSE(dev().retryTimer.active());
   const size_t before = enviadas(kThermostatStatus);
   t.advance(300000);
   EXPECT_EQ(enviadas(kThermostatStatus), before);

@@ -41,7 +41,7 @@ TEST_F(HomesChooseTest, ShowsTheCurrentHomeMaskedAndOneRowPerHome) {
 TEST_F(HomesChooseTest, TheMaskIsTheSameWhateverThePassword) {
   h.open("seleccion");
   ASSERT_TRUE(h.exact(std::string("      Contraseña: ") + kMask));
-  h.store().marcarActual("bob");  // a password of another length
+  h.store().markCurrent("bob");  // a password of another length
   h.open("seleccion");
   EXPECT_TRUE(h.exact(" Usuario: bob"));
   EXPECT_TRUE(h.exact(std::string("      Contraseña: ") + kMask));
@@ -83,8 +83,8 @@ struct HomesManyTest : HomesTest {
       const bool rowText = v.text.find("   user") != std::string::npos || v.text.find("   ana") != std::string::npos;
       if (!rowText && v.text != "Borrar") continue;
       SCOPED_TRACE(v.text);
-      EXPECT_LE(v.y + v.h, homes::layout::kListaFin);
-      EXPECT_LE(v.x + v.w, homes::layout::kTarjetaX + homes::layout::kTarjetaW);
+      EXPECT_LE(v.y + v.h, homes::layout::kListEnd);
+      EXPECT_LE(v.x + v.w, homes::layout::kCardX + homes::layout::kCardW);
       if (rowText) {
         auto borrar = h.borrarOf(v.text);
         ASSERT_TRUE(borrar);
@@ -103,7 +103,7 @@ TEST_F(HomesManyTest, TheListScrollsUnderADragThatChoosesNothingAndLongNamesAreC
   for (auto& v : t.texts()) {
     cutRow |= v.text.rfind("Apartamento de la", 0) == 0 && v.text.size() > 3 && v.text.find("…") != std::string::npos;
     cutPanel |= v.text.rfind(" La Vivienda Actual es: Apartamento", 0) == 0 && v.text.find("…") != std::string::npos;
-    if (v.y < homes::layout::kListaFin) {
+    if (v.y < homes::layout::kListEnd) {
       EXPECT_LE(v.x + v.w, 700) << v.text;
     }
   }

@@ -38,7 +38,7 @@ struct HomesApp {
 
   void seed(const std::string& user, const std::string& password, const std::string& vivienda,
             const std::string& actual = "0") {
-    ASSERT_TRUE(store().insertarVivienda(user, password, actual, vivienda)) << user;
+    ASSERT_TRUE(store().insertHome(user, password, actual, vivienda)) << user;
   }
 
   // Tears everything down and builds the homes screen in `section`, past every

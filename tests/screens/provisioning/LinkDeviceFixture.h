@@ -77,7 +77,7 @@ struct LinkApp {
     t.http().reply(kRedes, "#" + name + ",Otra,");
     primeraConexion();
     t.advance(4600);
-    ASSERT_TRUE(screen().listaMostrada());
+    ASSERT_TRUE(screen().listShown());
     t.advance(300);
     ASSERT_TRUE(t.tapText(name.substr(0, 6)));
     t.settle();
@@ -94,7 +94,7 @@ struct LinkApp {
     for (uint64_t id : fields()) out.push_back(t.trt.fields.text(id));
     return out;
   }
-  void enviar() {
+  void submit() {
     t.advance(300);
     ASSERT_TRUE(t.tapText("Enviar"));
     t.settle();

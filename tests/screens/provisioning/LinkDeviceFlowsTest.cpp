@@ -87,7 +87,7 @@ TEST(LinkDeviceChecks, SixCountedChecksThenTheGiveUpAt27s) {
   EXPECT_FALSE(a.t.hasText("Programar"));  // the bar is gone
   // Checks at 0, 4.5, 9, 13.5, 18 and 22.5 s, counted 1 to 6.
   for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(a.screen().buscandoRedes(), k) << "after " << (k - 1) * 4500 << " ms";
+    EXPECT_EQ(a.screen().searchingNetworks(), k) << "after " << (k - 1) * 4500 << " ms";
     a.t.advance(k < 6 ? 4500 : 4400);
   }
   EXPECT_FALSE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
@@ -112,7 +112,7 @@ TEST(LinkDeviceChecks, SixCountedChecksThenTheGiveUpAt27s) {
   a.t.advance(300);
   a.t.http().reply(kRedes, "#Nueva,");
   a.primeraConexion();
-  EXPECT_EQ(a.screen().buscandoRedes(), 1);
+  EXPECT_EQ(a.screen().searchingNetworks(), 1);
   a.t.advance(4500);
   EXPECT_TRUE(a.t.hasText("Nueva"));
   EXPECT_FALSE(a.t.hasText("Tarde"));
@@ -125,7 +125,7 @@ TEST(LinkDeviceChecks, TheDevicesOwnNetworkIsLeftOutOfTheList) {
   a.primeraConexion();
   EXPECT_EQ(a.t.g().redes_wifi, (std::vector<std::string>{"MiCasa", "Vecino"}));
   a.t.advance(4500);  // the next check draws it
-  ASSERT_TRUE(a.screen().listaMostrada());
+  ASSERT_TRUE(a.screen().listShown());
   for (const auto& t : a.t.texts()) EXPECT_NE(t.text, "ZELVO");
   auto one = a.t.findText("MiCasa"), two = a.t.findText("Vecino");
   ASSERT_TRUE(one && two);
@@ -136,9 +136,9 @@ TEST(LinkDeviceChecks, TheDevicesOwnNetworkIsLeftOutOfTheList) {
   solo.t.http().reply(kRedes, "#ZELVO,");
   solo.primeraConexion();
   EXPECT_TRUE(solo.t.g().redes_wifi.empty());
-  EXPECT_FALSE(solo.screen().listaMostrada());
+  EXPECT_FALSE(solo.screen().listShown());
   solo.t.advance(4500);
-  EXPECT_EQ(solo.screen().buscandoRedes(), 2);
+  EXPECT_EQ(solo.screen().searchingNetworks(), 2);
 }
 
 TEST(LinkDeviceChecks, ADeviceThatNeverAnswersHoldsOneListRequestOpen) {
@@ -158,12 +158,12 @@ TEST(LinkDeviceChecks, AListArrivingBetweenChecksIsDrawnAtTheNextOne) {
   a.primeraConexion();
   a.t.advance(5500);
   EXPECT_EQ(a.t.g().redes_wifi, (std::vector<std::string>{"MiCasa", "MiCasa_5G", "Vecino"}));
-  EXPECT_FALSE(a.screen().listaMostrada());
+  EXPECT_FALSE(a.screen().listShown());
   EXPECT_FALSE(a.t.hasText("MiCasa_5G"));
   const size_t requests = a.t.requests(kRedes).size();
   a.t.advance(3500);  // 9 s
-  EXPECT_TRUE(a.screen().listaMostrada());
-  EXPECT_EQ(a.screen().buscandoRedes(), 2);
+  EXPECT_TRUE(a.screen().listShown());
+  EXPECT_EQ(a.screen().searchingNetworks(), 2);
   EXPECT_TRUE(a.t.hasText(" Selecciona una de la redes wifis encontradas"));
   // Two columns, rows 39 points apart.
   auto one = a.t.findText("MiCasa"), two = a.t.findText("MiCasa_5G"), three = a.t.findText("Vecino");
@@ -176,7 +176,7 @@ TEST(LinkDeviceChecks, AListArrivingBetweenChecksIsDrawnAtTheNextOne) {
   // Every timer stopped: no request, no check, no animation.
   a.t.advance(30000);
   EXPECT_EQ(a.t.requests(kRedes).size(), requests);
-  EXPECT_EQ(a.screen().buscandoRedes(), 2);
+  EXPECT_EQ(a.screen().searchingNetworks(), 2);
   EXPECT_FALSE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
 }
 
@@ -188,7 +188,7 @@ TEST(LinkDeviceForm, SendsTheNameAndPasswordOf25BytesWholeAndCutsTheZoneTo12) {
   const std::string pass = std::string(23, 'p') + "ñ";  // 25 bytes
   a.fill({pass, "Habitación 12"});
   a.t.http().hang(kConfig);
-  a.enviar();
+  a.submit();
   EXPECT_EQ(a.d().wificasa, red);
   EXPECT_EQ(a.d().newpasscasa, pass);
   EXPECT_EQ(a.d().zona, "Habitación ");
@@ -221,7 +221,7 @@ TEST(LinkDeviceForm, ANameOrPasswordLongerThanTheDeviceTakesIsNotSent) {
     LinkApp a;
     a.formularioPara(c.red);
     a.fill({c.pass, "Salon"});
-    a.enviar();
+    a.submit();
     EXPECT_TRUE(a.t.requests(kConfig).empty());
     EXPECT_TRUE(a.t.hasText(c.title));
     EXPECT_TRUE(a.t.hasText(c.line));
@@ -236,7 +236,7 @@ TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosOverTheFormAsItWas) {
     LinkApp a;
     a.formularioPara("MiCasa");
     a.fill(texts);
-    a.enviar();
+    a.submit();
     EXPECT_TRUE(a.t.hasText("Datos Incompletos"));
     EXPECT_TRUE(a.t.hasText(" Por favor rellene todos los "));
     EXPECT_TRUE(a.t.requests(kConfig).empty());
@@ -249,7 +249,7 @@ TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosOverTheFormAsItWas) {
     EXPECT_EQ(a.fieldTexts(), texts);
     a.fill({"clave", "Salon"});
     a.t.http().hang(kConfig);
-    a.enviar();
+    a.submit();
     auto sent = a.t.requests(kConfig);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(queryValue(sent[0], "wificasa"), "MiCasa");
@@ -262,7 +262,7 @@ TEST(LinkDeviceForm, AFailedAttemptLeavesThePasswordForTheNext) {
   a.formularioPara("MiCasa");
   a.fill({"clave-de-casa", "Salon"});
   a.t.http().reply(kConfig, "error");
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("Datos no recibidos "));
   EXPECT_TRUE(a.t.hasText(" o a la Red Que genera Zelvo "));
   EXPECT_TRUE(a.t.hasText("Primera Conexion"));
@@ -284,7 +284,7 @@ TEST(LinkDeviceForm, ARejectedUserFieldKeepsTheWaitingState) {
   a.formularioPara("MiCasa");
   a.fill({"clave", "Salon"});
   a.t.http().reply(kConfig, "#ZV1,{bad,pw,Salon,n,");
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("Esperando Datos...."));
   EXPECT_TRUE(a.t.hasText("Datos Recibidos:#ZV1,••••••,••••••,Salon,n, parte #"));
   EXPECT_FALSE(a.t.hasText("Datos no recibidos "));
@@ -331,7 +331,7 @@ TEST(LinkDeviceAddress, FieldsPrefilledAndAnEmptyOneRefused) {
     EXPECT_TRUE(a.t.hasText(text)) << text;
   EXPECT_EQ(a.fieldTexts(), (std::vector<std::string>{"192", "168", "0", ""}));
   for (uint64_t id : a.fields()) EXPECT_EQ(a.t.trt.fields.desc(id)->kind, rt::FieldKind::Numeric);
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("IP No valida"));
   EXPECT_TRUE(a.t.hasText("durante 3 segundos"));
   EXPECT_TRUE(a.t.requests(kConfig).empty());
@@ -340,7 +340,7 @@ TEST(LinkDeviceAddress, FieldsPrefilledAndAnEmptyOneRefused) {
   a.t.tapText("Pulse para cerrar");
   a.fill({"1921", "168", "0", "77"});
   a.t.http().hang(kConfig);
-  a.enviar();
+  a.submit();
   ASSERT_EQ(a.t.requests(kConfig).size(), 1u);
   EXPECT_EQ(a.t.requests(kConfig)[0].rfind("http://1921.168.0.77:9/?accion=config&user=", 0), 0u);
   // "Atras": a fresh entry view.

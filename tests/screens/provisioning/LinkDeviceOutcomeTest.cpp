@@ -21,7 +21,7 @@ TEST(LinkDeviceOutcome, FirstConnectionWithNoHomeStoresHabitualRegistersAndShows
   a.t.http().fail(kRegistro);
   a.formularioPara("MiCasa");
   a.fill({"clave-de-casa", "Dormitorio"});
-  a.enviar();
+  a.submit();
   // Configured: the proposed account stored as the current home "habitual".
   auto sent = a.t.requests(kConfig);
   ASSERT_EQ(sent.size(), 1u);
@@ -56,7 +56,7 @@ TEST(LinkDeviceOutcome, FirstConnectionWithNoHomeStoresHabitualRegistersAndShows
   a.t.advance(2000);
   EXPECT_TRUE(a.t.hasText("Dispositivo Registrado"));
   EXPECT_EQ(a.t.g().ventana, "principal");
-  EXPECT_EQ(a.t.app->registration->enCurso(), 0u);
+  EXPECT_EQ(a.t.app->registration->attemptsInFlight(), 0u);
   ASSERT_TRUE(a.t.tapText("Pulse para cerrar"));
   a.t.advance(10000);
   EXPECT_EQ(a.t.requests(kRegistro).size(), 4u);
@@ -92,7 +92,7 @@ TEST(LinkDeviceOutcome, ConfigurationRepliesWithNoHomeLoaded) {
     a.t.http().reply(kConfig, c.reply);
     a.formularioPara("MiCasa");
     a.fill({"clave", "Salon"});
-    a.enviar();
+    a.submit();
     EXPECT_EQ(a.rows(), std::vector<std::string>{"suya||1|habitual"});
     EXPECT_EQ(a.d().user, "suya");
     a.t.advance(10000);
@@ -103,8 +103,8 @@ TEST(LinkDeviceOutcome, ConfigurationRepliesWithNoHomeLoaded) {
 struct WithHome : ::testing::Test {
   LinkApp a;
   void SetUp() override {
-    ASSERT_TRUE(a.store().insertarVivienda("ana", "pw-ana", "1", "Casa"));
-    a.t.app->ctx.nav.iniciar();  // the thermostat of "ana"
+    ASSERT_TRUE(a.store().insertHome("ana", "pw-ana", "1", "Casa"));
+    a.t.app->ctx.nav.runStart();  // the thermostat of "ana"
     a.t.advance(1000);
     ASSERT_EQ(a.d().user, "ana");
     ASSERT_TRUE(a.t.tapText("Enlazar"));
@@ -114,7 +114,7 @@ struct WithHome : ::testing::Test {
     a.t.http().reply(kConfig, reply);
     a.direccion();
     a.fill({"127", "0", "0", "23"});
-    a.enviar();
+    a.submit();
   }
 };
 
@@ -155,7 +155,7 @@ TEST_F(WithHome, NoReplyRebuildsTheEntryViewWithItsNotice) {
   a.t.http().fail(kConfig);
   a.direccion();
   a.fill({"127", "0", "0", "23"});
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("Datos no recibidos "));
   EXPECT_TRUE(a.t.hasText("Primera Conexion"));
   EXPECT_TRUE(a.fields().empty());
@@ -190,7 +190,7 @@ TEST_F(WithHome, AFailureAfterTheUserLeftIsToldWhereverTheUserIs) {
     a.t.http().on(kConfig, rt::ScriptedHttp::Reply{.body = "", .transportError = true, .delayMs = 5000});
     a.direccion();
     a.fill({"127", "0", "0", "23"});
-    a.enviar();
+    a.submit();
     a.t.advance(500);
     c.leave();
     const auto ventana = a.t.g().ventana;

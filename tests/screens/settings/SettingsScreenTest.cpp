@@ -74,10 +74,10 @@ struct SettingsTest : DeviceScreenTest {
     t.advance(150);
   }
   // A stepper zone of the `n`-th stepper on the tab.
-  void menosmin(int n = 1) { tocarImagen(kStepDown, n, 0.2f); }
-  void menos(int n = 1) { tocarImagen(kStepDown, n, 0.75f); }
-  void mas(int n = 1) { tocarImagen(kStepUp, n, 0.25f); }
-  void masmin(int n = 1) { tocarImagen(kStepUp, n, 0.8f); }
+  void fineDown(int n = 1) { tocarImagen(kStepDown, n, 0.2f); }
+  void down(int n = 1) { tocarImagen(kStepDown, n, 0.75f); }
+  void up(int n = 1) { tocarImagen(kStepUp, n, 0.25f); }
+  void fineUp(int n = 1) { tocarImagen(kStepUp, n, 0.8f); }
   // The `n`-th slide switch on the tab, whatever it shows.
   void interruptor(int n) {
     int seen = 0;
@@ -168,13 +168,13 @@ TEST_F(SettingsTest, BlockCheckWaitsForTheValuesOfItsType) {
   d().histe.reset();
   ASSERT_TRUE(t.tapText("Ajustes"));
   t.advance(300 * 5);
-  EXPECT_FALSE(ajustes().bloquesDibujados());
+  EXPECT_FALSE(ajustes().blocksDrawn());
   EXPECT_FALSE(muestra(" Histeresis: "));
   EXPECT_TRUE(muestra("Enviar")) << "the frame, the tabs and Enviar meanwhile";
   EXPECT_TRUE(muestra("Temperatura"));
   d().histe = "0.5";
   t.advance(300);
-  EXPECT_TRUE(ajustes().bloquesDibujados());
+  EXPECT_TRUE(ajustes().blocksDrawn());
   EXPECT_TRUE(muestra("0.5º"));
 
   // A blinds controller needs no thermostat field, only the user and a target.
@@ -186,10 +186,10 @@ TEST_F(SettingsTest, BlockCheckWaitsForTheValuesOfItsType) {
   d().tempsel.reset();
   ASSERT_TRUE(t.tapText("Ajustes"));
   t.advance(900);
-  EXPECT_FALSE(ajustes().bloquesDibujados());
+  EXPECT_FALSE(ajustes().blocksDrawn());
   d().tempsel = 40;
   t.advance(300);
-  EXPECT_TRUE(ajustes().bloquesDibujados());
+  EXPECT_TRUE(ajustes().blocksDrawn());
 }
 
 TEST_F(SettingsTest, NoSelectedDeviceNoEnviarNoTitleNoBlocks) {
@@ -197,7 +197,7 @@ TEST_F(SettingsTest, NoSelectedDeviceNoEnviarNoTitleNoBlocks) {
   t.advance(3000);
   EXPECT_FALSE(muestra("Enviar"));
   EXPECT_FALSE(t.hasText("Ajustes de"));
-  EXPECT_FALSE(ajustes().bloquesDibujados());
+  EXPECT_FALSE(ajustes().blocksDrawn());
   EXPECT_EQ(t.trt.timers->size(), 1u) << "the block check keeps running";
 }
 
@@ -207,13 +207,13 @@ TEST_F(SettingsTest, SteppersShowAndEnviarSendsTheThermostatRecord) {
   r.tempmin = "19.95";
   r.diferencial = "-4.5";
   desdeTermostato(r);
-  masmin(1);
-  masmin(1);
+  fineUp(1);
+  fineUp(1);
   EXPECT_TRUE(muestra("0.3º"));
   EXPECT_EQ(d().histe, "0.3");
-  masmin(2);
+  fineUp(2);
   EXPECT_TRUE(muestra("20º"));
-  menos(3);
+  down(3);
   EXPECT_TRUE(muestra("-5º"));
   EXPECT_TRUE(registrosEnviados().empty()) << "steppers only change the shared state";
 
@@ -234,7 +234,7 @@ TEST_F(SettingsTest, MissingValueShowsBlankAndStepsFromNought) {
   ASSERT_TRUE(pestana("Temperatura"));
   EXPECT_TRUE(muestra("0.5º"));
   EXPECT_FALSE(t.hasText("nan"));
-  mas(2);
+  up(2);
   EXPECT_EQ(d().tempmin, "1");
   EXPECT_TRUE(muestra("1º"));
 }
@@ -264,7 +264,7 @@ TEST_F(SettingsTest, HeatingCoolingSwitchSendsTheRecordAtOnce) {
   EXPECT_EQ(switchImage(1), kOn);
   EXPECT_FLOAT_EQ(dibujoDe(" Refrigeracion ")->alpha, 0.35f);
   EXPECT_FLOAT_EQ(dibujoDe(" Calefaccion ")->alpha, 1.0f);
-  masmin(1);  // an edit not yet sent travels with it
+  fineUp(1);  // an edit not yet sent travels with it
   interruptor(1);
   EXPECT_EQ(d().calref, "R");
   EXPECT_EQ(switchImage(1), kRight);
@@ -425,10 +425,10 @@ TEST_F(SettingsTest, ActivationNeedsANameAndStartsOnce) {
 TEST_F(SettingsTest, MeterEnviarSendsTheMonthlyTarget) {
   t.http().reply("cambiar_consumo_mensual.php", "#");
   desdeMedidor("1975");
-  mas();
+  up();
   EXPECT_EQ(d().tempsel, 2000);
-  menos();
-  menosmin();
+  down();
+  fineDown();
   EXPECT_TRUE(muestra("1925"));
   t.advance(600);
   ASSERT_TRUE(tocar("Enviar"));
@@ -477,7 +477,7 @@ TEST_F(SettingsTest, BlindsCalibrationStepsOnTheClock) {
     EXPECT_TRUE(muestra(s.line)) << s.line;
   }
   EXPECT_TRUE(muestra(" Pulse para cerrar"));
-  EXPECT_FALSE(ajustes().calibracion().running());
+  EXPECT_FALSE(ajustes().calibrationSequence().running());
   t.advance(750 * 4);
   EXPECT_EQ(palabras().size(), 4u);
   EXPECT_EQ(t.requests(kPublish).back(),
@@ -492,7 +492,7 @@ TEST_F(SettingsTest, LeavingMidSequenceCancelsAndAVisitStartsAgain) {
   t.advance(750);
   ASSERT_EQ(palabras(), (std::vector<std::string>{"cini", "cbaj"}));
   ASSERT_TRUE(pestana("Otros"));
-  EXPECT_FALSE(ajustes().calibracion().running());
+  EXPECT_FALSE(ajustes().calibrationSequence().running());
   EXPECT_FALSE(t.hasText("Calibracion")) << "its question goes with the tab";
   t.advance(750 * 4);
   EXPECT_EQ(palabras().size(), 2u);
@@ -538,7 +538,7 @@ TEST_F(SettingsTest, MeterCalibrationAsksThenSetsTheZero) {
   t.advance(750);
   EXPECT_EQ(palabras(), std::vector<std::string>{"c0"});
   EXPECT_TRUE(muestra("Calibracion finalizada"));
-  EXPECT_FALSE(ajustes().calibracion().running());
+  EXPECT_FALSE(ajustes().calibrationSequence().running());
 }
 
 TEST_F(SettingsTest, NothingPilesUpOverAHundredTabSwitches) {
@@ -560,7 +560,7 @@ TEST_F(SettingsTest, NothingPilesUpOverAHundredTabSwitches) {
   EXPECT_EQ(t.trt.timers->size(), before);
   ajustes().borrarescenaprincipal();
   EXPECT_EQ(t.trt.fields.size(), 0u);
-  EXPECT_FALSE(ajustes().calibracion().running());
+  EXPECT_FALSE(ajustes().calibrationSequence().running());
 }
 
 TEST_F(SettingsTest, TearDownRemovesTheNameFieldAndEveryCheck) {

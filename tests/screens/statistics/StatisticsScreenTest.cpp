@@ -32,7 +32,7 @@ struct StatisticsScreenTest : ::testing::Test {
   }
 
   StatisticsScreen& screen() { return *t.app->funcionesestadisticas; }
-  void abrir(const std::string& tipo = "ZELVO") {
+  void open(const std::string& tipo = "ZELVO") {
     t.datos().tipo_de_dispostivo = tipo;
     t.app->funcionesbotonesinferiores->limpiarprevia();
     screen().escenaprincipal();
@@ -60,7 +60,7 @@ struct StatisticsScreenTest : ::testing::Test {
 };
 
 TEST_F(StatisticsScreenTest, BuildsTheDateSelection) {
-  abrir();
+  open();
   EXPECT_EQ(t.g().ventana, "estadisticas");
   for (const char* text : {"Estadisticas de Salon", " Seleccion de Fechas", " Seleccion Rapida de un rango determinado",
                            "Ult.Dia", "Ult.2 Dias", "Ult.7 Dias", "Ult.15 Dias", "Ult.30 Dias",
@@ -87,7 +87,7 @@ TEST_F(StatisticsScreenTest, QuickRangesSendTheirDigitsByDeviceType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     t.http().clearRequests();
-    abrir(c.tipo);
+    open(c.tipo);
     ASSERT_TRUE(tocar(c.label));
     ASSERT_EQ(resumenes().size(), 1u);
     EXPECT_EQ(resumenes()[0], std::string("https://service.test/zelvo/estadisticas/") + c.path +
@@ -100,7 +100,7 @@ TEST_F(StatisticsScreenTest, QuickRangesSendTheirDigitsByDeviceType) {
 }
 
 TEST_F(StatisticsScreenTest, UnknownDeviceTypeSendsNothing) {
-  abrir("0");
+  open("0");
   ASSERT_TRUE(tocar("Ult.7 Dias"));
   EXPECT_TRUE(resumenes().empty());
   EXPECT_FALSE(muestra(" Seleccion de Fechas"));
@@ -108,24 +108,24 @@ TEST_F(StatisticsScreenTest, UnknownDeviceTypeSendsNothing) {
 }
 
 TEST_F(StatisticsScreenTest, EnviarWithoutPicksSendsTodayAtMidnightTwice) {
-  abrir("PERSI");
+  open("PERSI");
   ASSERT_TRUE(tocar("Enviar"));
   ASSERT_EQ(resumenes().size(), 1u);
   EXPECT_NE(resumenes()[0].find("&inicio=20261223000000&fin=20261223000000"), std::string::npos) << resumenes()[0];
 }
 
 TEST_F(StatisticsScreenTest, CalendarPicksWriteEightDigitsAndCloseThePicker) {
-  abrir("CONSU");
+  open("CONSU");
   ASSERT_TRUE(tocar(" Fecha Inicio"));
   EXPECT_EQ(screen().fechaactiva(), "fechainicio");
-  ASSERT_TRUE(screen().calendario().abierto());
+  ASSERT_TRUE(screen().calendario().isOpen());
   EXPECT_EQ(screen().calendario().menu.x(), 150);
   EXPECT_EQ(screen().calendario().menu.y(), 560);
   EXPECT_TRUE(muestra("Diciembre 2026"));
   ASSERT_TRUE(tocar("<"));
   EXPECT_TRUE(muestra("Noviembre 2026"));
   ASSERT_TRUE(tocar("5"));
-  EXPECT_FALSE(screen().calendario().abierto());
+  EXPECT_FALSE(screen().calendario().isOpen());
   auto start = t.findText("20261105");
   ASSERT_TRUE(start);
   EXPECT_NEAR(start->x + start->w / 2, 207.5, 1) << "recentred on its column";
@@ -141,7 +141,7 @@ TEST_F(StatisticsScreenTest, CalendarPicksWriteEightDigitsAndCloseThePicker) {
 }
 
 TEST_F(StatisticsScreenTest, SameDayTwiceAndFutureDaysAreSentAsPicked) {
-  abrir("ZELVO");
+  open("ZELVO");
   ASSERT_TRUE(tocar(" Fecha Inicio"));
   ASSERT_TRUE(tocar(">"));
   EXPECT_TRUE(muestra("Enero 2027"));
@@ -157,7 +157,7 @@ TEST_F(StatisticsScreenTest, SameDayTwiceAndFutureDaysAreSentAsPicked) {
 TEST_F(StatisticsScreenTest, ThermostatSummaryWithItsBreakdownAndGraph) {
   t.http().reply(kSummary, reply());
   t.http().reply("http://graph.test/", kSvg);
-  abrir("ZELVO");
+  open("ZELVO");
   ASSERT_TRUE(tocar("Ult.7 Dias"));
   t.settle();
   for (const char* text :
@@ -171,7 +171,7 @@ TEST_F(StatisticsScreenTest, ThermostatSummaryWithItsBreakdownAndGraph) {
   EXPECT_EQ(graficas()[0],
             "http://graph.test/grafica5/?&user=ana&newpass=Pw%269%20x&idzelvo=T1&inicio=202612161000"
             "&fin=202612231000&ancho=972&alto=775");
-  EXPECT_EQ(screen().estadoGrafica(), "cargada");
+  EXPECT_EQ(screen().graphState(), "cargada");
   EXPECT_TRUE(t.trt.alerts.shown.empty());
   EXPECT_EQ(t.console().find("Pw%269"), std::string::npos);
   EXPECT_NE(t.console().find("/grafica5/?&user=ana&newpass=***&idzelvo=T1"), std::string::npos);
@@ -201,17 +201,17 @@ TEST_F(StatisticsScreenTest, OnOffLabelsOnlyOverFifteenPercent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.on) + "/" + c.off);
     t.http().reply(kSummary, reply(c.on, c.off));
-    abrir("ZELVO");
+    open("ZELVO");
     ASSERT_TRUE(tocar("Ult.Dia"));
     t.settle();
     EXPECT_EQ(muestra(" Encendido"), true);  // the heading
-    int encendido = 0, apagado = 0;
+    int onPercent = 0, offPercent = 0;
     for (const VisibleText& v : t.texts()) {
-      encendido += v.text == " Encendido";
-      apagado += v.text == " Apagado";
+      onPercent += v.text == " Encendido";
+      offPercent += v.text == " Apagado";
     }
-    EXPECT_EQ(encendido, c.onLabel ? 2 : 1);
-    EXPECT_EQ(apagado, c.offLabel ? 1 : 0);
+    EXPECT_EQ(onPercent, c.onLabel ? 2 : 1);
+    EXPECT_EQ(offPercent, c.offLabel ? 1 : 0);
     auto sentence = t.findText(" Se ha encendido ");
     ASSERT_TRUE(sentence);
     EXPECT_NE(sentence->text.find(c.sentenceOn), std::string::npos) << sentence->text;
@@ -238,7 +238,7 @@ TEST_F(StatisticsScreenTest, BlindsAndMeterBlocksAndTheirGraphSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tipo);
     t.http().clearRequests();
-    abrir(c.tipo);
+    open(c.tipo);
     ASSERT_TRUE(tocar("Ult.7 Dias"));
     t.settle();
     for (const char* text : c.texts) EXPECT_TRUE(muestra(text)) << text;
@@ -252,27 +252,27 @@ TEST_F(StatisticsScreenTest, BlindsAndMeterBlocksAndTheirGraphSize) {
 TEST_F(StatisticsScreenTest, FlatPhoneShowsTheSummaryWithoutAGraph) {
   t.http().on(kSummary, rt::ScriptedHttp::Reply{.body = reply(), .delayMs = 1000});
   t.http().reply("http://graph.test/", kSvg);
-  abrir("ZELVO");
+  open("ZELVO");
   ASSERT_TRUE(tocar("Ult.7 Dias"));
   EXPECT_FALSE(muestra("Temp. Maxima"));
   t.trt.runtime().device.orientation = rt::Orientation::FaceUp;  // laid down while the reply travels
   t.advance(1500);
   EXPECT_TRUE(muestra("Temp. Maxima"));
   EXPECT_TRUE(graficas().empty());
-  EXPECT_EQ(screen().estadoGrafica(), "");
+  EXPECT_EQ(screen().graphState(), "");
 }
 
 TEST_F(StatisticsScreenTest, LoadErrorShowsTheAlertAndKeepsTheSummary) {
   t.http().reply(kSummary, reply());
   t.http().on("http://graph.test/", rt::ScriptedHttp::Reply{.body = "oops", .status = 500});
-  abrir("CONSU");
+  open("CONSU");
   ASSERT_TRUE(tocar("Ult.7 Dias"));
   t.settle();
   ASSERT_EQ(t.trt.alerts.shown.size(), 1u);
   EXPECT_EQ(t.trt.alerts.shown[0].title, "Error!");
   EXPECT_EQ(t.trt.alerts.shown[0].button, "OK");
   EXPECT_FALSE(t.trt.alerts.shown[0].message.empty());
-  EXPECT_EQ(screen().estadoGrafica(), "error");
+  EXPECT_EQ(screen().graphState(), "error");
   EXPECT_TRUE(muestra("Consumo Maximo"));
   EXPECT_TRUE(muestra("21.1W"));
 }
@@ -286,7 +286,7 @@ TEST_F(StatisticsScreenTest, FailedRepliesShowTheNoticeAndNoSummary) {
       t.http().reply(kSummary, "&");
     }
     t.http().clearRequests();
-    abrir("ZELVO");
+    open("ZELVO");
     ASSERT_TRUE(tocar("Ult.7 Dias"));
     t.settle();
     EXPECT_TRUE(t.hasText("Sin Estadisticas"));
@@ -300,7 +300,7 @@ TEST_F(StatisticsScreenTest, FailedRepliesShowTheNoticeAndNoSummary) {
 
 TEST_F(StatisticsScreenTest, ReplyAfterLeavingIsDropped) {
   t.http().on(kSummary, rt::ScriptedHttp::Reply{.body = reply(), .delayMs = 3000});
-  abrir("ZELVO");
+  open("ZELVO");
   ASSERT_TRUE(tocar("Ult.7 Dias"));
   EXPECT_TRUE(muestra("Obteniendo estadisticas..."));
   ASSERT_TRUE(t.tapText("Ajustes"));
@@ -309,8 +309,8 @@ TEST_F(StatisticsScreenTest, ReplyAfterLeavingIsDropped) {
   EXPECT_FALSE(muestra("Temp. Maxima"));
   EXPECT_TRUE(graficas().empty());
   // Open again: a fresh selection; leaving and coming back twice leaves one screen.
-  abrir("ZELVO");
-  abrir("ZELVO");
+  open("ZELVO");
+  open("ZELVO");
   EXPECT_TRUE(muestra(" Seleccion de Fechas"));
   int titles = 0;
   for (const VisibleText& v : t.texts()) titles += v.text == "Estadisticas de Salon";
@@ -326,13 +326,13 @@ struct SmallPhoneTest : StatisticsScreenTest {
 TEST_F(SmallPhoneTest, SendsThePhonesPixelSize) {
   t.http().reply(kSummary, reply());
   t.http().reply("http://graph.test/", kSvg);
-  abrir("ZELVO");
+  open("ZELVO");
   ASSERT_TRUE(tocar("Ult.7 Dias"));
   t.settle();
   ASSERT_EQ(graficas().size(), 1u);
   EXPECT_NE(graficas()[0].find("&ancho=648&alto=490"), std::string::npos) << graficas()[0];
   t.trt.runtime().device.pixelHeight = 2340;
-  abrir("ZELVO");
+  open("ZELVO");
   ASSERT_TRUE(tocar("Ult.7 Dias"));
   t.settle();
   ASSERT_EQ(graficas().size(), 2u);
