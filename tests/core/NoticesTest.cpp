@@ -321,9 +321,9 @@ TEST(NoticesFit, LongLinesShrinkThenFlowIntoTheBlankLinesBelow) {
   EXPECT_EQ(joined, longText);
   // A short line keeps its size.
   t.app->notices->aviso(NoticeDesc{"Aviso", {"Hola", "", "", "", ""}});
-  auto hola = t.findText("Hola");
-  ASSERT_TRUE(hola);
-  EXPECT_FLOAT_EQ(hola->h, 30 * 1.2f);
+  auto greeting = t.findText("Hola");
+  ASSERT_TRUE(greeting);
+  EXPECT_FLOAT_EQ(greeting->h, 30 * 1.2f);
 }
 
 }  // namespace

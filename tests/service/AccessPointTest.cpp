@@ -8,7 +8,7 @@
 namespace zelvo::test {
 namespace {
 
-constexpr const char* kRegistro = "/zelvo/php/insertar_desde_app_hash.php";
+constexpr const char* kRegisterPath = "/zelvo/php/insertar_desde_app_hash.php";
 
 struct AccessPointTest : ::testing::Test {
   AccessPointTest() { t.http().reply("/zelvo/", "&"); }
@@ -30,8 +30,8 @@ struct AccessPointTest : ::testing::Test {
 
 TEST_F(AccessPointTest, ExactRequestsOfTheThreeCalls) {
   EXPECT_EQ(ap().networksRequest().url(), "http://127.0.0.1:9/?accion=redes");
-  ProposedAccount cuenta{"ana maria", "p&ss=ñ"};
-  Request config = ap().configRequest("192.168.0.23", cuenta, false, "Salón", "Mi Casa", "w/f i");
+  ProposedAccount account{"ana maria", "p&ss=ñ"};
+  Request config = ap().configRequest("192.168.0.23", account, false, "Salón", "Mi Casa", "w/f i");
   EXPECT_EQ(config.url(),
             "http://192.168.0.23:9/?accion=config&user=ana%20maria&newpass=p%26ss%3D%C3%B1&zona=Sal%C3%B3n"
             "&wificasa=Mi%20Casa&newpasscasa=w%2Ff%20i");
@@ -39,7 +39,7 @@ TEST_F(AccessPointTest, ExactRequestsOfTheThreeCalls) {
             "http://192.168.0.23:9/?accion=config&user=ana%20maria&newpass=***&zona=Sal%C3%B3n"
             "&wificasa=Mi%20Casa&newpasscasa=***");
   // A proposed user name stays out of the log too.
-  EXPECT_EQ(ap().configRequest("127.0.0.1:9", cuenta, true, "Casa", "", "").loggable(),
+  EXPECT_EQ(ap().configRequest("127.0.0.1:9", account, true, "Casa", "", "").loggable(),
             "http://127.0.0.1:9/?accion=config&user=***&newpass=***&zona=Casa&wificasa=&newpasscasa=***");
   RegistrationDesc r{"ana", "p&ss", "ZV12", "Salón"};
   EXPECT_EQ(Registration::request(t.app->settings, r).url(),
@@ -152,32 +152,32 @@ TEST_F(AccessPointTest, NoReplyIsReportedAsNoData) {
 TEST_F(AccessPointTest, RegistrationRetriesEvery2sThroughFailuresUntilItsSuccess) {
   t.start();
   t.http().clearRequests();
-  t.http().fail(kRegistro, 2);
-  t.http().reply(kRegistro, "&", 1);
-  t.http().reply(kRegistro, "garbage", 1);
+  t.http().fail(kRegisterPath, 2);
+  t.http().reply(kRegisterPath, "&", 1);
+  t.http().reply(kRegisterPath, "garbage", 1);
   int done = 0;
   registration().registerDevice({"ana", "pw-ana", "ZV1", "Salon"}, [&] { ++done; });
   t.advance(1990);
-  EXPECT_TRUE(t.requests(kRegistro).empty());  // not at once
+  EXPECT_TRUE(t.requests(kRegisterPath).empty());  // not at once
   t.advance(20);
-  EXPECT_EQ(t.requests(kRegistro).size(), 1u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 1u);
   EXPECT_TRUE(t.hasText("Esperando conexion de Red"));
   EXPECT_TRUE(t.hasText("Desconectando de Zelvo"));
   // A change of screen leaves it running.
   t.app->ctx.nav.closeAll();
   t.app->ctx.nav.open("usuarios");
   t.advance(6000);
-  EXPECT_EQ(t.requests(kRegistro).size(), 4u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 4u);
   EXPECT_EQ(done, 0);
   EXPECT_EQ(registration().attemptsInFlight(), 1u);
-  t.http().reply(kRegistro, "#");
+  t.http().reply(kRegisterPath, "#");
   t.advance(2000);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(registration().attemptsInFlight(), 0u);
   t.advance(10000);
-  EXPECT_EQ(t.requests(kRegistro).size(), 5u);  // stopped
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 5u);  // stopped
   EXPECT_EQ(done, 1);
-  for (const std::string& r : t.requests(kRegistro))
+  for (const std::string& r : t.requests(kRegisterPath))
     EXPECT_EQ(r, Registration::request(t.app->settings, {"ana", "pw-ana", "ZV1", "Salon"}).url());
   EXPECT_FALSE(t.trt.console.contains("pw-ana"));
 }
@@ -185,23 +185,23 @@ TEST_F(AccessPointTest, RegistrationRetriesEvery2sThroughFailuresUntilItsSuccess
 TEST_F(AccessPointTest, ARegistrationAgainstAServiceThatHangsHoldsOneAttemptOpen) {
   t.start();
   t.http().clearRequests();
-  t.http().hang(kRegistro);
+  t.http().hang(kRegisterPath);
   int done = 0;
   registration().registerDevice({"ana", "pw-ana", "ZV1", "Salon"}, [&] { ++done; });
   t.advance(30000);  // fifteen ticks
-  EXPECT_EQ(t.requests(kRegistro).size(), 1u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 1u);
   EXPECT_EQ(registration().attemptsInFlight(), 1u);
   EXPECT_EQ(done, 0);
   // Two registrations are two kinds: each has its attempt open.
   registration().registerDevice({"beto", "pw-beto", "ZV2", "Cocina"}, [&] { ++done; });
   t.advance(30000);
-  EXPECT_EQ(t.requests(kRegistro).size(), 2u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 2u);
 }
 
 TEST_F(AccessPointTest, EachRegistrationHasItsOwnTimer) {
   t.start();
   t.http().clearRequests();
-  t.http().fail(kRegistro);
+  t.http().fail(kRegisterPath);
   t.http().reply("idzelvo=ZV2", "#");
   int first = 0, second = 0;
   registration().registerDevice({"ana", "pw", "ZV1", "Salon"}, [&] { ++first; });
@@ -219,7 +219,7 @@ TEST_F(AccessPointTest, EachRegistrationHasItsOwnTimer) {
 TEST_F(AccessPointTest, ALateSecondSuccessIsNotActedOnTwice) {
   t.start();
   // Each attempt answers "#" only after 5 s: three attempts are open at once.
-  t.http().on(kRegistro, rt::ScriptedHttp::Reply{.body = "#", .delayMs = 5000});
+  t.http().on(kRegisterPath, rt::ScriptedHttp::Reply{.body = "#", .delayMs = 5000});
   int done = 0;
   registration().registerDevice({"ana", "pw", "ZV1", "Salon"}, [&] { ++done; });
   t.advance(12000);

@@ -46,7 +46,7 @@ TEST(StatisticsReplyTest, SixteenFieldsAfterTheIgnoredFirstPiece) {
 TEST(GraphPageTest, PlaceAndPixelSizeByTypeAndOrientation) {
   using O = rt::Orientation;
   struct Case {
-    const char* tipo;
+    const char* typeCode;
     int pw, ph;
     O orientation;
     bool shown;
@@ -72,10 +72,10 @@ TEST(GraphPageTest, PlaceAndPixelSizeByTypeAndOrientation) {
       {"0", 1080, 1920, O::Portrait, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " " +
+    SCOPED_TRACE(std::string(c.typeCode) + " " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " " +
                  rt::orientationName(c.orientation));
-    const auto p =
-        graphPlacement(c.tipo, rt::DeviceInfo{.pixelWidth = c.pw, .pixelHeight = c.ph, .orientation = c.orientation});
+    const auto p = graphPlacement(
+        c.typeCode, rt::DeviceInfo{.pixelWidth = c.pw, .pixelHeight = c.ph, .orientation = c.orientation});
     ASSERT_EQ(p.has_value(), c.shown);
     if (!p) continue;
     EXPECT_EQ(p->x, 0);

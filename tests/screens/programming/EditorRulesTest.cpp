@@ -19,7 +19,7 @@ TEST(EditorRules, TimeFieldsWrap) {
   using C = TimeField;
   struct Case {
     Period from;
-    C campo;
+    C timeField;
     bool up;
     const char* expected;
   } cases[] = {
@@ -37,11 +37,11 @@ TEST(EditorRules, TimeFieldsWrap) {
   };
   for (const Case& c : cases) {
     Period v = c.from;
-    SCOPED_TRACE(shown(v) + (c.up ? " up " : " down ") + std::to_string(int(c.campo)));
+    SCOPED_TRACE(shown(v) + (c.up ? " up " : " down ") + std::to_string(int(c.timeField)));
     if (c.up)
-      stepFieldUp(v, c.campo);
+      stepFieldUp(v, c.timeField);
     else
-      stepFieldDown(v, c.campo);
+      stepFieldDown(v, c.timeField);
     EXPECT_EQ(shown(v), c.expected);
   }
 }
@@ -68,7 +68,7 @@ TEST(EditorRules, ValueButtonsClampByDeviceKind) {
   using B = ValueButton;
   const ProfileKind T = ProfileKind::Thermostat, P = ProfileKind::Blinds;
   struct Case {
-    ProfileKind tipo;
+    ProfileKind profileKind;
     double from;
     std::vector<B> presses;
     std::vector<double> expected;
@@ -86,10 +86,10 @@ TEST(EditorRules, ValueButtonsClampByDeviceKind) {
       {P, 2, {B::FineDown, B::FineDown}, {1, 1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tipo == T ? "thermostat " : "blinds ") + std::to_string(c.from));
+    SCOPED_TRACE(std::string(c.profileKind == T ? "thermostat " : "blinds ") + std::to_string(c.from));
     double v = c.from;
     for (size_t i = 0; i < c.presses.size(); ++i) {
-      v = stepProfileValue(c.tipo, c.presses[i], v);
+      v = stepProfileValue(c.profileKind, c.presses[i], v);
       EXPECT_DOUBLE_EQ(v, c.expected[i]) << "press " << i + 1;
     }
   }

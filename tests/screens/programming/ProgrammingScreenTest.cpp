@@ -25,7 +25,7 @@ constexpr const char* kProfiles = "obtenerrangosdetemperatura_hash.php";
 
 // Night to 06:30 (2), comfort to 08:30 (1, 8 quarter hours), eco to 17:00 (0),
 // comfort to 22:30 (1), night (2).
-std::string laborable() {
+std::string workdayProgramme() {
   return std::string(26, '2') + std::string(8, '1') + std::string(34, '0') + std::string(22, '1') + std::string(6, '2');
 }
 
@@ -49,10 +49,10 @@ struct ProgrammingTest : ::testing::Test {
     d.tipo_de_dispostivo = "ZELVO";
     t.trt.prefs.set("app", "ult_ventana", "principal");
     // Saturday left short by one: a day with 9 quarter hours of profile 3.
-    semana = std::vector<std::string>(5, laborable());
-    semana.push_back(std::string(87, '2') + std::string(9, '3'));
-    semana.push_back(std::string(96, '0'));
-    t.http().reply(kRead, weekReply(semana));
+    week = std::vector<std::string>(5, workdayProgramme());
+    week.push_back(std::string(87, '2') + std::string(9, '3'));
+    week.push_back(std::string(96, '0'));
+    t.http().reply(kRead, weekReply(week));
     t.http().reply(kProfiles, "#,0,17,1,21,2,16,3,20,4,18,5,19,6,22,7,23,8,15,9,24,");
   }
   ProgrammingScreen& screen() { return *t.app->funcioneszelvo; }
@@ -76,7 +76,7 @@ struct ProgrammingTest : ::testing::Test {
   void tapRow(int day, float x = 660) { t.tap(x, dayRowY(day) + 20); }
   size_t reads() const { return t.requests(kRead).size(); }
 
-  std::vector<std::string> semana;
+  std::vector<std::string> week;
   TestApp t;
 };
 
@@ -131,7 +131,7 @@ TEST_F(ProgrammingTest, DataCheckWaitsThenFetchesWithARetryTheFirstGoodReplyCanc
   EXPECT_EQ(reads(), 2u) << "the retry";
   t.advance(3500 + 500);
   EXPECT_EQ(reads(), 3u) << "only the retry asks while nothing has been received";
-  t.http().reply(kRead, weekReply(semana));
+  t.http().reply(kRead, weekReply(week));
   t.advance(3500);
   const size_t after = reads();
   EXPECT_EQ(t.datos().programacion_recibida_desde_db, 1);
@@ -248,9 +248,9 @@ TEST_F(ProgrammingTest, DayViewBarsAndTheEditorTheyOpen) {
 }
 
 TEST_F(ProgrammingTest, SmallAndLargeLabelsAndADayWithoutScale) {
-  semana[0] = std::string(9, '3') + std::string(11, '1') + std::string(12, '4') + std::string(64, '2');
-  semana[1] = std::string(96, '0');
-  t.http().reply(kRead, weekReply(semana));
+  week[0] = std::string(9, '3') + std::string(11, '1') + std::string(12, '4') + std::string(64, '2');
+  week[1] = std::string(96, '0');
+  t.http().reply(kRead, weekReply(week));
   t.http().reply(kProfiles, "#,0,0,1,21,2,16,3,20,4,18,");
   open();
   tapRow(1);
@@ -318,7 +318,7 @@ TEST_F(ProgrammingTest, PeriodEditorRefusesThenSendsAndRebuilds) {
 TEST_F(ProgrammingTest, AReadWhileSundayShowsAsksForDaySeven) {
   t.http().reply(kRead, "1&C");
   t.datos().programacion_recibida_desde_db = 1;  // an earlier device's programme
-  t.g().prog_dia.assign(semana.begin(), semana.end());
+  t.g().prog_dia.assign(week.begin(), week.end());
   open();
   tapRow(7);
   t.http().clearRequests();
@@ -439,8 +439,8 @@ TEST_F(ProgrammingTest, BlindsController) {
   d.calref.reset();
   t.trt.prefs.set("app", "ult_ventana", "persi");
   t.http().reply(kProfiles, "#,0,0,1,100,2,20,3,70,4,50,");
-  semana.assign(7, std::string(30, '0') + std::string(66, '1'));
-  t.http().reply(kRead, weekReply(semana));
+  week.assign(7, std::string(30, '0') + std::string(66, '1'));
+  t.http().reply(kRead, weekReply(week));
   open();
   EXPECT_TRUE(t.hasText("Programacion de Salon"));
   EXPECT_FALSE(t.hasText("Modo ")) << "no heating/cooling line";

@@ -57,7 +57,7 @@ TEST(FcalendarioTest, DaysFromTheEpochAndBack) {
   struct Case {
     int ano, mes, dia;
     long dias;
-    int anoVuelta, mesVuelta, diaVuelta;
+    int roundYear, roundMonth, roundDay;
   } cases[] = {
       {1970, 1, 1, 0, 1970, 1, 1},      {2000, 3, 1, 11017, 2000, 3, 1},       {2024, 2, 29, 19782, 2024, 2, 29},
       {2024, 2, 30, 19783, 2024, 3, 1}, {2024, 3, 0, 19782, 2024, 2, 29},      {1969, 12, 31, -1, 1969, 12, 31},
@@ -68,9 +68,9 @@ TEST(FcalendarioTest, DaysFromTheEpochAndBack) {
     EXPECT_EQ(daysFromEpoch(c.ano, c.mes, c.dia), c.dias);
     int ano = 0, mes = 0, dia = 0;
     dateFromDays(c.dias, ano, mes, dia);
-    EXPECT_EQ(ano, c.anoVuelta);
-    EXPECT_EQ(mes, c.mesVuelta);
-    EXPECT_EQ(dia, c.diaVuelta);
+    EXPECT_EQ(ano, c.roundYear);
+    EXPECT_EQ(mes, c.roundMonth);
+    EXPECT_EQ(dia, c.roundDay);
   }
 }
 
@@ -79,9 +79,9 @@ TEST(FcalendarioTest, NamesTodayAndComparison) {
   EXPECT_EQ(nombreMes(9), "Septiembre");
   EXPECT_EQ(nombreMes(12), "Diciembre");
   EXPECT_EQ(nombreMes(13), "");
-  const Today hoy = fechaActual(rt::LocalTime{.year = 2026, .month = 3, .day = 7});
-  EXPECT_EQ(hoy.texto, "260307");
-  EXPECT_EQ(hoy.ano, 2026);
+  const Today today = fechaActual(rt::LocalTime{.year = 2026, .month = 3, .day = 7});
+  EXPECT_EQ(today.texto, "260307");
+  EXPECT_EQ(today.ano, 2026);
   EXPECT_TRUE(comparacionDosFechas(15, 12, 2016, 10, 1, 2017));
   EXPECT_FALSE(comparacionDosFechas(10, 1, 2017, 15, 12, 2016));
   EXPECT_TRUE(comparacionDosFechas(3, 4, 2020, 3, 4, 2020));
