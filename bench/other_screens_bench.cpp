@@ -133,7 +133,7 @@ void BM_StatisticsSummaryWithGraph(benchmark::State& state) {
     a.t.advance(200);
     a.render();
   }
-  if (a.t.app->funcionesestadisticas->estadoGrafica() != "cargada") state.SkipWithError("the graph did not load");
+  if (a.t.app->funcionesestadisticas->graphState() != "cargada") state.SkipWithError("the graph did not load");
 }
 BENCHMARK(BM_StatisticsSummaryWithGraph)->Unit(benchmark::kMillisecond);
 

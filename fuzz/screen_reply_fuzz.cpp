@@ -30,7 +30,7 @@ constexpr int64_t kSteadyPollMs = 600;
 constexpr int64_t kRunMs = 1300;
 constexpr const char* kNoFolder = "/nonexistent/zelvo-fuzz";
 
-const char* const kVentanas[] = {"principal", "persi", "medidor", "principal", "medidor"};
+const char* const kScreenNames[] = {"principal", "persi", "medidor", "principal", "medidor"};
 const char* const kPaths[] = {"datos_to_app_zelvohiste.php", "datos_to_app_persi.php", "datos_to_app_medidor.php",
                               "mensajespendientes", "calcular_consumo.php"};
 // The steady reply of each screen when the fuzzed one is another call's.
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trt.http->reply("mensajespendientes", "&");
   trt.http->reply(kPaths[pick], reply);
 
-  app->screen(kVentanas[pick])->escenaprincipal();
+  app->screen(kScreenNames[pick])->escenaprincipal();
   trt.loop().runFor(kRunMs);
   FUZZ_CHECK(trt.scene->drawList().size() < kMostDrawn);
   app.reset();

@@ -62,8 +62,8 @@ App::App(rt::Runtime& runtime, AppSettings s)
   funcionesestadisticas = std::make_unique<StatisticsScreen>(ctx);
 
   // Replies that move the user on go to the screens of their device type.
-  status->setListener([this](const StatusEvent& e) { deviceScreen(e.kind).alEstado(e); });
-  discovery->setSinVivienda([this] { abrir(ventana::addzelvo); });
+  status->setListener([this](const StatusEvent& e) { deviceScreen(e.kind).onStatus(e); });
+  discovery->setOnNoHome([this] { open(ventana::addzelvo); });
 }
 
 App::~App() {
@@ -97,22 +97,22 @@ Screen* App::screen(std::string_view ventana) {
   return nullptr;
 }
 
-void App::abrir(std::string_view ventana) {
+void App::open(std::string_view ventana) {
   if (Screen* s = screen(ventana)) s->escenaprincipal();
 }
 
-void App::cerrar(std::string_view ventana) {
+void App::close(std::string_view ventana) {
   if (Screen* s = screen(ventana)) s->borrarescenaprincipal();
 }
 
-void App::cerrarTodas() {
-  for (std::string_view v : ventana::todas) cerrar(v);
+void App::closeAll() {
+  for (std::string_view v : ventana::all) close(v);
 }
 
-void App::cargarModulo(std::string_view ventana) {
-  if (Screen* s = screen(ventana)) s->cargarModulo();
+void App::loadModule(std::string_view ventana) {
+  if (Screen* s = screen(ventana)) s->loadModule();
 }
 
-void App::iniciar() { funcionesmain->escenaprincipal(); }
+void App::runStart() { funcionesmain->escenaprincipal(); }
 
 }  // namespace zelvo

@@ -95,11 +95,11 @@ class App : private Navigation {
   std::unique_ptr<StatisticsScreen> funcionesestadisticas;
 
  private:
-  void abrir(std::string_view ventana) override;
-  void cerrar(std::string_view ventana) override;
-  void cerrarTodas() override;
-  void cargarModulo(std::string_view ventana) override;
-  void iniciar() override;
+  void open(std::string_view ventana) override;
+  void close(std::string_view ventana) override;
+  void closeAll() override;
+  void loadModule(std::string_view ventana) override;
+  void runStart() override;
   void setCurrent(std::string_view ventana) override { g.ventana = std::string(ventana); }
 };
 

@@ -52,7 +52,7 @@ std::optional<std::string> readField(const App& app, const std::string& name) {
   if (name == "ventana") return g.ventana;
   if (name == "zonas") return num(g.zonas);
   if (name == "programacion_recibida_desde_db") return num(d.programacion_recibida_desde_db);
-  if (name == "estado_actual") return app.funcioneszelvo->estadoActual();
+  if (name == "estado_actual") return app.funcioneszelvo->currentState();
   if (name == "ndia") {
     const auto n = app.funcioneszelvo->ndia();
     return n ? num(*n) : std::nullopt;
@@ -64,9 +64,9 @@ std::optional<std::string> readField(const App& app, const std::string& name) {
     const auto it = g.perfil_temperatura.find(name[18] - '0');
     return it == g.perfil_temperatura.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
-  if (name == "grafica") return app.funcionesestadisticas->estadoGrafica();
+  if (name == "grafica") return app.funcionesestadisticas->graphState();
   if (name == "calendario")
-    return std::string(app.funcionesestadisticas->calendario().abierto() ? "abierto" : "cerrado");
+    return std::string(app.funcionesestadisticas->calendario().isOpen() ? "abierto" : "cerrado");
   return std::nullopt;
 }
 

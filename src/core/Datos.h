@@ -63,7 +63,7 @@ struct Datos {
   Text newpasscasa;  // never logged, never shown in clear
   Text ip;
   double consumo_acumulado = 0;
-  std::string consumo_acumulado_texto;           // its number as the reply wrote it, for showing as received
+  std::string accumulatedConsumptionText;        // its number as the reply wrote it, for showing as received
   std::map<int, double> consumo_acumulado_zona;  // by meter row, from 0
   int programacion_recibida_desde_db = 0;
   Text activar_notificacion;

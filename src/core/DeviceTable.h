@@ -22,7 +22,7 @@ struct SettingsTab {
 };
 
 // The profile editor's kind of value: a temperature or an opening.
-enum class TipoPerfil { Termostato, Persiana };
+enum class ProfileKind { Thermostat, Blinds };
 
 // The guided calibration a type offers in its "calibrar" tab.
 enum class CalibrationKind { None, Blinds, Meter };
@@ -50,7 +50,7 @@ struct DeviceType {
   float graphTop;  // the graph page's top edge on the canvas
   bool graphTall;  // the thermostat's graph: sized from the canvas above its top edge, and shown in landscape too
   std::string_view programmeUnit;                 // after a programme value; "" leaves the screen's as it was
-  std::optional<TipoPerfil> profile;              // absent: by the selected device's type
+  std::optional<ProfileKind> profile;             // absent: by the selected device's type
   std::optional<std::string_view> programmeMode;  // absent: the device's `calref`
 };
 
@@ -81,7 +81,7 @@ inline constexpr DeviceType kDeviceTypes[] = {
      .graphTop = 570,
      .graphTall = true,
      .programmeUnit = "º",
-     .profile = TipoPerfil::Termostato,
+     .profile = ProfileKind::Thermostat,
      .programmeMode = std::nullopt},
     {.kind = DeviceKind::Blinds,
      .code = "PERSI",
@@ -102,7 +102,7 @@ inline constexpr DeviceType kDeviceTypes[] = {
      .graphTop = 360,
      .graphTall = false,
      .programmeUnit = "%",
-     .profile = TipoPerfil::Persiana,
+     .profile = ProfileKind::Blinds,
      .programmeMode = "C"},
     {.kind = DeviceKind::Meter,
      .code = "CONSU",

@@ -5,7 +5,7 @@
 namespace zelvo::modo {
 
 inline constexpr std::string_view manual = "MANUAL";
-inline constexpr std::string_view automatico = "ZELVO";  // follows the programme
+inline constexpr std::string_view automatic = "ZELVO";  // follows the programme
 inline constexpr std::string_view off = "OFF";
 inline constexpr std::string_view semi = "SEMI";  // a blinds controller's semi-automatic mode
 

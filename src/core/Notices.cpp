@@ -35,7 +35,7 @@ std::string overlayFor(const Text& name) {
 Notices::Notices(Core& core) : core_(core) {}
 
 float Notices::fitSize(const std::string& text, const char* font, float size, float width) const {
-  return tamanoQueCabe(core_.rt.scene.metrics(), font, size, kSmallest, text, width);
+  return sizeThatFits(core_.rt.scene.metrics(), font, size, kSmallest, text, width);
 }
 
 Notices::Flow Notices::wrap(const std::string& text, float size, float width, size_t maxLines) const {
@@ -88,10 +88,10 @@ std::vector<Notices::FittedLine> Notices::fitLines(const std::array<std::string,
   auto blank = [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; };
   auto oneLine = [&](const std::string& t) {
     const float size = fitSize(t, rt::kSystemFont, 30, width);
-    return FittedLine{recortar(m, rt::kSystemFont, size, t, width), size};
+    return FittedLine{cutToFit(m, rt::kSystemFont, size, t, width), size};
   };
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string text = acotado(lines[i]);
+    const std::string text = boundedText(lines[i]);
     size_t room = 1;
     while (i + room < lines.size() && blank(lines[i + room])) ++room;
     if (room == 1 || m.measure(rt::kSystemFont, kSmallest, text).width <= width) {
@@ -115,7 +115,7 @@ std::vector<Notices::FittedLine> Notices::fitLines(const std::array<std::string,
         }
       }
       size = lo;
-      if (!flow.complete) flow.lines.back() = recortar(m, rt::kSystemFont, size, text.substr(flow.lastStart), width);
+      if (!flow.complete) flow.lines.back() = cutToFit(m, rt::kSystemFont, size, text.substr(flow.lastStart), width);
     }
     for (auto& p : flow.lines) out.push_back({p, size});
     for (size_t k = flow.lines.size(); k < room; ++k) out.push_back({lines[i + k], 30});
@@ -124,26 +124,26 @@ std::vector<Notices::FittedLine> Notices::fitLines(const std::array<std::string,
   return out;
 }
 
-void Notices::nuevoGrupo() {
+void Notices::newGroup() {
   faviso_.remove();
   faviso_ = core_.rt.scene.group(core_.rt.scene.root());
   shown_ = 0;
 }
 
-void Notices::mostrarGrupo() { core_.rt.fields.setHidden(true); }
+void Notices::showGroup() { core_.rt.fields.setHidden(true); }
 
 void Notices::markNoneShown() { core_.datos.aviso_mostrado = "NO"; }
 
-void Notices::cerrar() {
+void Notices::close() {
   markNoneShown();
   faviso_.remove();
   shown_ = 0;
   core_.rt.fields.setHidden(false);
 }
 
-void Notices::responder(uint64_t serial, const std::string& answer) {
+void Notices::giveAnswer(uint64_t serial, const std::string& answer) {
   core_.datos.respuesta = answer;
-  cerrar();
+  close();
   answers_[serial] = answer;
   answers_.erase(answers_.begin(), answers_.lower_bound(serial > kAnswersKept ? serial - kAnswersKept : 0));
 }
@@ -153,20 +153,20 @@ void Notices::forgetAnswer() { core_.datos.respuesta.reset(); }
 uint64_t Notices::aviso(const NoticeDesc& desc) {
   forgetAnswer();
   core_.datos.aviso_mostrado = "SI";
-  nuevoGrupo();
-  mostrarGrupo();
+  newGroup();
+  showGroup();
   const uint64_t serial = ++serial_;
   shown_ = serial;
 
   rt::Scene& scene = core_.rt.scene;
   const float x = desc.x, y = desc.y, w = desc.w, h = desc.h;
   auto centred = [&](const std::string& text, const char* font, float size, float centre, float top, rt::Color color) {
-    return textoCentrado(scene, faviso_, rt::TextDesc{text, font, size, 0, top, color}, centre);
+    return centredText(scene, faviso_, rt::TextDesc{text, font, size, 0, top, color}, centre);
   };
 
   rt::Obj box = scene.image(faviso_, "images/subfondoblanco.png", x, y, w, h);
   const float titleSize = fitSize(desc.title, rt::kSystemBoldFont, 34, w - 40);
-  centred(recortar(scene.metrics(), rt::kSystemBoldFont, titleSize, desc.title, w - 40), rt::kSystemBoldFont, titleSize,
+  centred(cutToFit(scene.metrics(), rt::kSystemBoldFont, titleSize, desc.title, w - 40), rt::kSystemBoldFont, titleSize,
           x + w / 2 - 25, y + 42, palette::kPrimaryDark);
   const auto lines = fitLines(desc.lines, w - 40);
   for (size_t i = 0; i < lines.size(); ++i)
@@ -175,7 +175,7 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
   if (desc.kind == "a") {
     centred(" Pulse para cerrar", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kTextMuted);
     box.onTouch([this](const rt::TouchEvent& e) {
-      if (acceptTouch(core_.g, e, kCloseDelayMs)) cerrar();
+      if (acceptTouch(core_.g, e, kCloseDelayMs)) close();
       return true;
     });
   } else if (desc.kind == "c") {
@@ -190,14 +190,14 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
       scene.rect(faviso_, centre - targetW / 2, midY - targetH / 2, targetW, targetH)
           .noFill()
           .onTouch([this, serial, answer = std::string(answer)](const rt::TouchEvent&) {
-            responder(serial, answer);
+            giveAnswer(serial, answer);
             return true;
           });
     }
   } else if (desc.kind == "ok") {
     centred(" OK", rt::kSystemFont, 22, x + w / 2 - 5, y + 340, palette::kPrimary);
     box.onTouch([this, serial](const rt::TouchEvent&) {
-      responder(serial, "SI");
+      giveAnswer(serial, "SI");
       return true;
     });
   }
@@ -210,21 +210,21 @@ void Notices::ventana_informacion(const rt::TouchEvent&) {
   // Without an overlay the notice on screen stays: removing it would lose the question
   // and leave `aviso_mostrado` at "SI" with nothing shown, pausing the device screens.
   if (file.empty()) return;
-  nuevoGrupo();
-  mostrarGrupo();
+  newGroup();
+  showGroup();
   core_.rt.scene.image(faviso_, file, 360 - 390, 650 - 650, 780, 1300).onTouch([this](const rt::TouchEvent& e) {
-    if (acceptTouch(core_.g, e, kCloseDelayMs)) cerrar();
+    if (acceptTouch(core_.g, e, kCloseDelayMs)) close();
     return true;
   });
   markTouch(core_.g, core_.rt.clock.now());
   core_.datos.aviso_mostrado = "SI";
 }
 
-rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer, int periodMs,
-                                    std::function<void()> onDropped) {
+rt::Timer Notices::waitForAnswer(uint64_t serial, std::function<void(const std::string&)> onAnswer, int periodMs,
+                                 std::function<void()> onDropped) {
   return core_.rt.timers.every(periodMs,
                                [this, serial, onAnswer = std::move(onAnswer), onDropped = std::move(onDropped)] {
-                                 if (std::optional<std::string> answer = tomarRespuesta(serial)) {
+                                 if (std::optional<std::string> answer = takeAnswer(serial)) {
                                    core_.rt.timers.cancelCurrent();
                                    onAnswer(*answer);
                                  } else if (shown_ != serial) {
@@ -235,7 +235,7 @@ rt::Timer Notices::esperarRespuesta(uint64_t serial, std::function<void(const st
                                });
 }
 
-std::optional<std::string> Notices::tomarRespuesta(uint64_t serial) {
+std::optional<std::string> Notices::takeAnswer(uint64_t serial) {
   auto it = answers_.find(serial);
   if (it == answers_.end()) return std::nullopt;
   std::string answer = std::move(it->second);
@@ -243,12 +243,12 @@ std::optional<std::string> Notices::tomarRespuesta(uint64_t serial) {
   return answer;
 }
 
-rt::Timer Notices::preguntar(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer, int periodMs) {
-  return esperarRespuesta(aviso(desc), std::move(onAnswer), periodMs);
+rt::Timer Notices::ask(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer, int periodMs) {
+  return waitForAnswer(aviso(desc), std::move(onAnswer), periodMs);
 }
 
-void Notices::quitar() { cerrar(); }
+void Notices::dismiss() { close(); }
 
-void Notices::alFrente() { faviso_.toFront(); }
+void Notices::bringToFront() { faviso_.toFront(); }
 
 }  // namespace zelvo

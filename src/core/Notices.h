@@ -40,27 +40,27 @@ class Notices {
   // stops, or, when another notice replaces that one first, stops after calling
   // `onDropped` (if given) instead. Every tick ends with `respuesta` absent. A wait
   // that is over takes its timer off the schedule.
-  [[nodiscard]] rt::Timer esperarRespuesta(uint64_t serial, std::function<void(const std::string&)> onAnswer,
-                                           int periodMs = 1000, std::function<void()> onDropped = {});
+  [[nodiscard]] rt::Timer waitForAnswer(uint64_t serial, std::function<void(const std::string&)> onAnswer,
+                                        int periodMs = 1000, std::function<void()> onDropped = {});
   // The answer given to notice `serial`, taken (a second call gives nothing); for
-  // callers that run their own check instead of esperarRespuesta.
-  std::optional<std::string> tomarRespuesta(uint64_t serial);
+  // callers that run their own check instead of waitForAnswer.
+  std::optional<std::string> takeAnswer(uint64_t serial);
   // `respuesta` absent: how a check of the answers ends its tick, and how a new
   // notice or overlay starts.
   void forgetAnswer();
-  // aviso(desc) of kind "c" or "ok", then esperarRespuesta.
-  [[nodiscard]] rt::Timer preguntar(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer,
-                                    int periodMs = 1000);
+  // aviso(desc) of kind "c" or "ok", then waitForAnswer.
+  [[nodiscard]] rt::Timer ask(const NoticeDesc& desc, std::function<void(const std::string&)> onAnswer,
+                              int periodMs = 1000);
   // Removes the notice or overlay on screen (the bar's clean-up).
-  void quitar();
+  void dismiss();
   // Keeps the notice or overlay above what screens drew after it.
-  void alFrente();
+  void bringToFront();
   // `aviso_mostrado` back to "NO": the screens go on as with no notice shown (a
   // notice answered, or one left on screen that no longer holds them).
   void markNoneShown();
   uint64_t serial() const { return serial_; }
   // Serial of the notice on screen; 0 when none (an overlay counts as none).
-  uint64_t mostrado() const { return shown_; }
+  uint64_t shownSerial() const { return shown_; }
 
  private:
   struct FittedLine {
@@ -78,11 +78,11 @@ class Notices {
   std::vector<FittedLine> fitLines(const std::array<std::string, 5>& lines, float width) const;
   // Removes what `faviso` holds and makes the group anew; the notice on screen, if
   // any, is replaced.
-  void nuevoGrupo();
-  // Hides the native fields while `faviso` shows something; cerrar() brings them back.
-  void mostrarGrupo();
-  void responder(uint64_t serial, const std::string& answer);
-  void cerrar();
+  void newGroup();
+  // Hides the native fields while `faviso` shows something; close() brings them back.
+  void showGroup();
+  void giveAnswer(uint64_t serial, const std::string& answer);
+  void close();
 
   Core& core_;
   rt::Obj faviso_;

@@ -4,26 +4,26 @@
 
 namespace zelvo {
 
-void borrarDispositivoSeleccionado(Datos& d) {
+void clearSelectedDevice(Datos& d) {
   for (Text* f : {&d.idzelvo, &d.zona, &d.modo, &d.temperatura, &d.encendido, &d.presencia, &d.tendencia, &d.fecha})
     f->reset();
   d.tempsel.reset();
 }
 
-void borrarRedCasa(Datos& d) {
+void clearHomeNetwork(Datos& d) {
   for (Text* f : {&d.wificasa, &d.newpasscasa, &d.ip}) f->reset();
 }
 
-void borrarCuenta(Datos& d) {
+void clearAccount(Datos& d) {
   d.user.reset();
   d.pass.reset();
 }
 
 void inicializar_variables(Datos& d, Globals& g, Log& log, const rt::Preferences& prefs) {
   log.line("Inicializando variables");
-  borrarCuenta(d);
-  borrarDispositivoSeleccionado(d);
-  borrarRedCasa(d);
+  clearAccount(d);
+  clearSelectedDevice(d);
+  clearHomeNetwork(d);
   for (Text* f : {&d.diferencial, &d.vivienda, &d.color1, &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref,
                   &d.nuevo_modo, &d.botonbloqueo, &d.respuesta})
     f->reset();
@@ -54,7 +54,7 @@ void inicializar_variables(Datos& d, Globals& g, Log& log, const rt::Preferences
 
 void inicializar_variables_cambio_de_tipo(Datos& d, Globals& g, Log& log) {
   log.info_con("Inicializando variables por cambio de tipo de dispositivo", 4);
-  borrarDispositivoSeleccionado(d);
+  clearSelectedDevice(d);
   for (Text* f : {&d.diferencial, &d.color1, &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.nuevo_modo,
                   &d.botonbloqueo})
     f->reset();
@@ -66,22 +66,22 @@ void inicializar_variables_cambio_de_tipo(Datos& d, Globals& g, Log& log) {
 }
 
 void leaveHome(Datos& d) {
-  borrarCuenta(d);
-  borrarDispositivoSeleccionado(d);
-  borrarRedCasa(d);
+  clearAccount(d);
+  clearSelectedDevice(d);
+  clearHomeNetwork(d);
   d.diferencial.reset();
 }
 
 void forgetAllHomes(Datos& d) {
-  borrarCuenta(d);
-  borrarDispositivoSeleccionado(d);
-  borrarRedCasa(d);
+  clearAccount(d);
+  clearSelectedDevice(d);
+  clearHomeNetwork(d);
   d.nuevo_modo.reset();
   d.mensaje_encontrado = 0;
 }
 
 void leaveDeviceType(Datos& d) {
-  borrarDispositivoSeleccionado(d);
+  clearSelectedDevice(d);
   for (Text* f : {&d.consumo, &d.tipo_de_dispostivo, &d.histe, &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,
                   &d.color2, &d.color3, &d.color4, &d.fondo, &d.calref, &d.botonbloqueo})
     f->reset();

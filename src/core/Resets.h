@@ -12,11 +12,11 @@ namespace zelvo {
 void inicializar_variables(Datos& datos, Globals& g, Log& log, const rt::Preferences& prefs);
 // The groups of fields that several operations clear, each named once.
 // The selected device's basic status: id, zone, mode, readings, date, target.
-void borrarDispositivoSeleccionado(Datos& datos);
+void clearSelectedDevice(Datos& datos);
 // The home network a device is being linked to: name, password, address.
-void borrarRedCasa(Datos& datos);
+void clearHomeNetwork(Datos& datos);
 // The current home's account.
-void borrarCuenta(Datos& datos);
+void clearAccount(Datos& datos);
 void inicializar_variables_cambio_de_tipo(Datos& datos, Globals& g, Log& log);
 // What a change of home, or losing the current home, must not leave behind: the
 // account, the selected device, the home network and `diferencial`.

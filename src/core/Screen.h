@@ -10,7 +10,7 @@ class Screen {
   virtual void escenaprincipal() = 0;
   virtual void borrarescenaprincipal() = 0;
   // Run once when the modules are loaded at start; most screens have nothing to do.
-  virtual void cargarModulo() {}
+  virtual void loadModule() {}
 };
 
 }  // namespace zelvo

@@ -2,7 +2,7 @@
 
 namespace zelvo {
 
-void selectHomeSection(Datos& d, std::string seccion) { d.seleccion_vivienda = std::move(seccion); }
+void selectHomeSection(Datos& d, std::string section) { d.seleccion_vivienda = std::move(section); }
 
 void selectSettingsTab(Datos& d, std::string tab) { d.tipo_ajuste = std::move(tab); }
 

@@ -9,9 +9,9 @@
 
 namespace zelvo {
 
-// `seccion`: "anadir", "seleccion" or "eliminar" (the homes screen makes any
+// `section`: "anadir", "seleccion" or "eliminar" (the homes screen makes any
 // other value "anadir" at its build).
-void selectHomeSection(Datos& d, std::string seccion);
+void selectHomeSection(Datos& d, std::string section);
 
 // `tab` of the settings screen; "" lets the screen choose its first tab.
 void selectSettingsTab(Datos& d, std::string tab);

@@ -15,7 +15,6 @@ inline constexpr std::string_view usuarios = "usuarios";    // homes and account
 inline constexpr std::string_view estadisticas = "estadisticas";
 
 // Every name, in the order the screens are torn down at start.
-inline constexpr std::string_view todas[] = {persi, principal, addzelvo,     ajustes,
-                                             zelvo, usuarios,  estadisticas, medidor};
+inline constexpr std::string_view all[] = {persi, principal, addzelvo, ajustes, zelvo, usuarios, estadisticas, medidor};
 
 }  // namespace zelvo::ventana

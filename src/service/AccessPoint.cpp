@@ -8,7 +8,7 @@ namespace zelvo {
 namespace {
 
 // The port of a "host:port" address, with its colon; "" when it names none.
-std::string puerto(const std::string& address) {
+std::string portPart(const std::string& address) {
   const size_t colon = address.rfind(':');
   if (colon == std::string::npos || address.find(']', colon) != std::string::npos) return "";
   return address.substr(colon);
@@ -18,25 +18,25 @@ std::string puerto(const std::string& address) {
 
 AccessPoint::AccessPoint(Core& core) : core_(core) {}
 
-std::string AccessPoint::direccionDispositivo(const std::string& host) const {
-  const bool conPuerto = !puerto(host).empty();
-  return "http://" + host + (conPuerto ? "" : puerto(core_.settings.apAddress));
+std::string AccessPoint::deviceAddress(const std::string& host) const {
+  const bool hasPort = !portPart(host).empty();
+  return "http://" + host + (hasPort ? "" : portPart(core_.settings.apAddress));
 }
 
-Request AccessPoint::redes() const {
-  return Request(direccionDispositivo(core_.settings.apAddress), "/", "?").add("accion", "redes");
+Request AccessPoint::networksRequest() const {
+  return Request(deviceAddress(core_.settings.apAddress), "/", "?").add("accion", "redes");
 }
 
-Request AccessPoint::configuracion(const std::string& ip, const ProposedAccount& cuenta, bool propuesta,
+Request AccessPoint::configRequest(const std::string& ip, const ProposedAccount& account, bool proposal,
                                    const std::string& zona, const std::string& wificasa,
                                    const std::string& newpasscasa) const {
-  Request r(direccionDispositivo(ip), "/", "?");
+  Request r(deviceAddress(ip), "/", "?");
   r.add("accion", "config");
-  if (propuesta)
-    r.addSecret("user", cuenta.user);
+  if (proposal)
+    r.addSecret("user", account.user);
   else
-    r.add("user", cuenta.user);
-  r.addSecret("newpass", cuenta.password)
+    r.add("user", account.user);
+  r.addSecret("newpass", account.password)
       .add("zona", zona)
       .add("wificasa", wificasa)
       .addSecret("newpasscasa", newpasscasa);
@@ -44,18 +44,18 @@ Request AccessPoint::configuracion(const std::string& ip, const ProposedAccount&
 }
 
 void AccessPoint::solicitar_recibir_wifis(std::function<void()> onList) {
-  alRecibirRedes_ = std::move(onList);
-  if (pidiendoRedes_) return;
-  pidiendoRedes_ = true;
-  sendRequest(core_, redes(), [this](const rt::HttpResult& res) {
-    pidiendoRedes_ = false;
-    auto names = parseRedes(replyText(res));
+  onNetworks_ = std::move(onList);
+  if (requestingNetworks_) return;
+  requestingNetworks_ = true;
+  sendRequest(core_, networksRequest(), [this](const rt::HttpResult& res) {
+    requestingNetworks_ = false;
+    auto names = parseNetworks(replyText(res));
     if (!names) return;
     // The device's own set-up network can never be its home network.
-    std::erase(*names, std::string(kRedDispositivo));
+    std::erase(*names, std::string(kDeviceNetwork));
     for (size_t i = 0; i < names->size(); ++i) setAt(core_.g.redes_wifi, i + 1, (*names)[i]);
     core_.log.info_con("Redes wifi recibidas: " + std::to_string(names->size()), 3);
-    if (alRecibirRedes_) alRecibirRedes_();
+    if (onNetworks_) onNetworks_();
   });
 }
 
@@ -74,18 +74,18 @@ void AccessPoint::forgetNetworks() { core_.g.redes_wifi.clear(); }
 void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done) {
   Datos& d = core_.datos;
   // 1. The account: the loaded home's, or a proposal.
-  const bool primera = !d.user.has_value();
-  ProposedAccount cuenta;
-  if (primera) {
-    auto propuesta = proponerCuenta(core_.rt.random);
-    if (!propuesta) {
+  const bool firstTime = !d.user.has_value();
+  ProposedAccount account;
+  if (firstTime) {
+    auto proposal = proponerCuenta(core_.rt.random);
+    if (!proposal) {
       core_.log.line("No se pudo proponer una cuenta: el generador aleatorio ha fallado");
-      if (done) done(ConfigOutcome{.lineaEstado = lineaEstado("")});
+      if (done) done(ConfigOutcome{.statusLine = statusLine("")});
       return;
     }
-    cuenta = std::move(*propuesta);
+    account = std::move(*proposal);
   } else {
-    cuenta = {*d.user, d.pass.value_or("")};
+    account = {*d.user, d.pass.value_or("")};
   }
   // 2. Defaults.
   if (!d.zona) d.zona = "Casa";
@@ -95,23 +95,23 @@ void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> d
   }
   // 3. `ip` is set by the caller; an unset one stands for the set-up address.
   const std::string ip = d.ip.value_or(core_.settings.apAddress);
-  const Request request = configuracion(ip, cuenta, primera, *d.zona, *d.wificasa, d.newpasscasa.value_or(""));
+  const Request request = configRequest(ip, account, firstTime, *d.zona, *d.wificasa, d.newpasscasa.value_or(""));
   sendRequest(
       core_, request,
-      [this, primera, cuenta, done = std::move(done)](const rt::HttpResult& res) {
-        onConfig(res, primera, cuenta, done);
+      [this, firstTime, account, done = std::move(done)](const rt::HttpResult& res) {
+        onConfig(res, firstTime, account, done);
       },
       3);
 }
 
-void AccessPoint::onConfig(const rt::HttpResult& res, bool primera, const ProposedAccount& enviada,
+void AccessPoint::onConfig(const rt::HttpResult& res, bool firstTime, const ProposedAccount& sentAccount,
                            const std::function<void(const ConfigOutcome&)>& done) {
   const std::string& reply = replyText(res);
   ConfigOutcome out;
-  out.primera = primera;
-  out.enviada = enviada;
+  out.firstTime = firstTime;
+  out.sentAccount = sentAccount;
   // The proposed user name is not shown either.
-  out.lineaEstado = lineaEstado(reply, primera);
+  out.statusLine = statusLine(reply, firstTime);
   auto record = parseConfig(reply);
   if (!record) {
     core_.log.info_con("Configuracion: el dispositivo no ha enviado datos", 3);
@@ -123,8 +123,8 @@ void AccessPoint::onConfig(const rt::HttpResult& res, bool primera, const Propos
   if (record->flag == "i") d.zona = record->zona;
   out.record = *record;
   // 7.
-  if (!usuarioValido(record->user)) {
-    out.what = ConfigOutcome::What::Rechazada;
+  if (!isValidUser(record->user)) {
+    out.what = ConfigOutcome::What::Rejected;
     core_.log.info_con("Configuracion: usuario no valido en la respuesta", 3);
     if (done) done(out);
     return;
@@ -133,7 +133,7 @@ void AccessPoint::onConfig(const rt::HttpResult& res, bool primera, const Propos
   d.user = record->user;
   d.pass = record->password;
   d.idzelvo = record->idzelvo;
-  out.what = ConfigOutcome::What::Aceptada;
+  out.what = ConfigOutcome::What::Accepted;
   core_.log.info_con("Configuracion aceptada: dispositivo " + record->idzelvo + ", estado " + record->flag, 3);
   if (done) done(out);
 }

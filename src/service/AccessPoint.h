@@ -23,19 +23,19 @@ struct Core;
 
 struct ConfigOutcome {
   enum class What {
-    SinDatos,   // no reply, or one without the "#" marker
-    Rechazada,  // the user field is outside "00".."zz": nothing is stored
-    Aceptada,   // `user`, `pass` and `idzelvo` hold fields 1, 2 and 0
+    NoData,    // no reply, or one without the "#" marker
+    Rejected,  // the user field is outside "00".."zz": nothing is stored
+    Accepted,  // `user`, `pass` and `idzelvo` hold fields 1, 2 and 0
   };
-  What what = What::SinDatos;
-  std::string lineaEstado;  // the status line, its password masked
-  bool primera = false;     // no home was loaded: the proposed account was sent
+  What what = What::NoData;
+  std::string statusLine;  // the status line, its password masked
+  bool firstTime = false;  // no home was loaded: the proposed account was sent
   ConfigRecord record;
-  ProposedAccount enviada;  // the account sent
+  ProposedAccount sentAccount;  // the account sent
 };
 
 // The open network a device in set-up mode offers.
-inline constexpr const char* kRedDispositivo = "ZELVO";
+inline constexpr const char* kDeviceNetwork = "ZELVO";
 
 class AccessPoint {
  public:
@@ -58,19 +58,19 @@ class AccessPoint {
   void iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done);
 
   // "http://" + host, with the set-up address's port when `host` names none.
-  std::string direccionDispositivo(const std::string& host) const;
-  Request redes() const;
+  std::string deviceAddress(const std::string& host) const;
+  Request networksRequest() const;
   // A proposed user name is left out of the loggable form like the passwords.
-  Request configuracion(const std::string& ip, const ProposedAccount& cuenta, bool propuesta, const std::string& zona,
+  Request configRequest(const std::string& ip, const ProposedAccount& account, bool proposal, const std::string& zona,
                         const std::string& wificasa, const std::string& newpasscasa) const;
 
  private:
-  void onConfig(const rt::HttpResult& res, bool primera, const ProposedAccount& enviada,
+  void onConfig(const rt::HttpResult& res, bool firstTime, const ProposedAccount& sentAccount,
                 const std::function<void(const ConfigOutcome&)>& done);
 
   Core& core_;
-  std::function<void()> alRecibirRedes_;
-  bool pidiendoRedes_ = false;
+  std::function<void()> onNetworks_;
+  bool requestingNetworks_ = false;
 };
 
 }  // namespace zelvo

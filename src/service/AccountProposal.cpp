@@ -13,7 +13,7 @@ constexpr unsigned kLimit = 256 / kLetters * kLetters;  // 234
 
 }  // namespace
 
-std::optional<std::string> letrasAleatorias(size_t n, rt::Random& source) {
+std::optional<std::string> randomLetters(size_t n, rt::Random& source) {
   std::string out;
   out.reserve(n);
   std::array<uint8_t, 32> buf{};
@@ -33,8 +33,8 @@ std::optional<std::string> letrasAleatorias(size_t n, rt::Random& source) {
 }
 
 std::optional<ProposedAccount> proponerCuenta(rt::Random& source) {
-  auto user = letrasAleatorias(kLength, source);
-  auto password = letrasAleatorias(kLength, source);
+  auto user = randomLetters(kLength, source);
+  auto password = randomLetters(kLength, source);
   if (!user || !password) return std::nullopt;
   return ProposedAccount{std::move(*user), std::move(*password)};
 }

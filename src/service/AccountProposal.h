@@ -18,7 +18,7 @@ struct ProposedAccount {
 };
 
 // `n` letters a to z drawn from `source`; absent when the source fails.
-std::optional<std::string> letrasAleatorias(size_t n, rt::Random& source);
+std::optional<std::string> randomLetters(size_t n, rt::Random& source);
 
 // Two texts of 10 letters; absent when the source fails.
 std::optional<ProposedAccount> proponerCuenta(rt::Random& source);

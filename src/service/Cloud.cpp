@@ -33,7 +33,7 @@ NoticeDesc questionNotice(std::string title, std::array<std::string, 5> lines) {
   return NoticeDesc{.title = std::move(title), .lines = std::move(lines), .kind = std::string("c")};
 }
 
-NoticeDesc sinConexionNotice() {
+NoticeDesc noConnectionNotice() {
   return infoNotice("Sin Conexion a Internet",
                     {" Ufff¡  Tenemos un problema, ", " no disponemos de conexion  ", "a Internet", " ", ""});
 }

@@ -33,6 +33,6 @@ NoticeDesc infoNotice(std::string title, std::array<std::string, 5> lines);
 NoticeDesc questionNotice(std::string title, std::array<std::string, 5> lines);
 
 // "Sin Conexion a Internet", for a transport error where a call tests for one.
-NoticeDesc sinConexionNotice();
+NoticeDesc noConnectionNotice();
 
 }  // namespace zelvo

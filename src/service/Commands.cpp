@@ -49,12 +49,12 @@ void Commands::enviarmodoatenuacion() {
 }
 
 void Commands::enviarmodobloqueo() {
-  const Text bloqueo = core_.datos.botonbloqueo;
-  publish(lockRecord(bloqueo));
-  if (bloqueo == "SI") {
+  const Text keyLock = core_.datos.botonbloqueo;
+  publish(lockRecord(keyLock));
+  if (keyLock == "SI") {
     notices_.aviso(infoNotice("Bloqueo de Botones", {" Cambio a Modo Bloqueo Botones  ", " Este modo evita que el ",
                                                      " Termostato pueda ser manipulado  ", " sin permiso ", " "}));
-  } else if (bloqueo == "NO") {
+  } else if (keyLock == "NO") {
     notices_.aviso(infoNotice(
         "Desbloqueo Botones",
         {"", "Habilitamos el uso de los ", " botones del Termostato pudiendo  ", "usarse con normalidad", ""}));
@@ -82,6 +82,6 @@ void Commands::enviamosdatoshistemqtt() {
 
 void Commands::enviamos_calibracion(const std::string& word) { publish(calibrationRecord(word)); }
 
-void Commands::enviarSeguimientoProgramacion() { publish(programmeFollowUpRecord()); }
+void Commands::sendProgrammeFollowUp() { publish(programmeFollowUpRecord()); }
 
 }  // namespace zelvo

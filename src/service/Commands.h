@@ -26,7 +26,7 @@ class Commands {
   void enviamosdatoshistemqtt();
   void enviamos_calibracion(const std::string& word);
   // The record ",NO,,,,,," sent after a programme change.
-  void enviarSeguimientoProgramacion();
+  void sendProgrammeFollowUp();
 
  private:
   void publish(const std::string& record, rt::HttpCompletion done);

@@ -23,20 +23,20 @@ void forgetHomeMonths(Datos& d) {
 Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices) {}
 
 void Consumption::consulta_consumo_acumulado(const std::string& idzelvo) {
-  consulta("seleccionado," + idzelvo, idzelvo, [this](double v, const std::string& text) {
+  startQuery("seleccionado," + idzelvo, idzelvo, [this](double v, const std::string& text) {
     core_.datos.consumo_acumulado = v;
-    core_.datos.consumo_acumulado_texto = text;
+    core_.datos.accumulatedConsumptionText = text;
   });
 }
 
 void Consumption::consulta_consumo_acumulado_zonas(const std::string& idzelvo, int position) {
-  consulta("fila " + std::to_string(position) + "," + idzelvo, idzelvo,
-           [this, position](double v, const std::string&) { core_.datos.consumo_acumulado_zona[position] = v; });
+  startQuery("fila " + std::to_string(position) + "," + idzelvo, idzelvo,
+             [this, position](double v, const std::string&) { core_.datos.consumo_acumulado_zona[position] = v; });
 }
 
-void Consumption::consulta(const std::string& key, const std::string& idzelvo,
-                           std::function<void(double, const std::string&)> store) {
-  if (!abiertas_.insert(key).second) return;
+void Consumption::startQuery(const std::string& key, const std::string& idzelvo,
+                             std::function<void(double, const std::string&)> store) {
+  if (!openQueries_.insert(key).second) return;
   const Datos& d = core_.datos;
   ConsumptionPeriod period = consumptionPeriod(core_.rt.wall.now());
   Request r = serviceRequest(core_, "/zelvo/php/calcular_consumo.php/", "?");
@@ -46,7 +46,7 @@ void Consumption::consulta(const std::string& key, const std::string& idzelvo,
       .add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""));
   sendRequest(core_, r, [this, key, store = std::move(store)](const rt::HttpResult& res) {
-    abiertas_.erase(key);
+    openQueries_.erase(key);
     const std::string& body = replyText(res);
     if (std::optional<double> v = parseConsumption(body)) {
       store(*v, body.substr(1));

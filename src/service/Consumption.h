@@ -35,12 +35,12 @@ class Consumption {
  private:
   // The month-so-far query under `key` (what it fills); `store` takes the number
   // of a good reply and its text.
-  void consulta(const std::string& key, const std::string& idzelvo,
-                std::function<void(double, const std::string&)> store);
+  void startQuery(const std::string& key, const std::string& idzelvo,
+                  std::function<void(double, const std::string&)> store);
 
   Core& core_;
   Notices& notices_;
-  std::set<std::string> abiertas_;  // keys of the queries still open
+  std::set<std::string> openQueries_;  // keys of the queries still open
 };
 
 }  // namespace zelvo

@@ -41,7 +41,7 @@ std::array<Span, kFields> fieldSpans(std::string_view rest) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> parseRedes(std::string_view reply) {
+std::optional<std::vector<std::string>> parseNetworks(std::string_view reply) {
   if (reply.empty() || reply[0] != '#') return std::nullopt;
   return splitFields(std::string(reply.substr(1)));
 }
@@ -54,13 +54,13 @@ std::optional<ConfigRecord> parseConfig(std::string_view reply) {
   return ConfigRecord{field(0), field(1), field(2), field(3), field(4)};
 }
 
-bool usuarioValido(std::string_view user) {
+bool isValidUser(std::string_view user) {
   if (user.empty()) return false;
   const std::string_view two = user.substr(0, 2);
   return two >= "00" && two <= "zz";
 }
 
-std::string lineaEstado(std::string_view reply, bool ocultarUsuario) {
+std::string statusLine(std::string_view reply, bool maskUser) {
   std::string shown(reply);
   if (!reply.empty()) {
     // Each hidden field is masked where it lies, also when a short reply carries
@@ -70,7 +70,7 @@ std::string lineaEstado(std::string_view reply, bool ocultarUsuario) {
     std::vector<Span> hidden;
     if (spans[kPasswordField].size > 0) hidden.push_back(spans[kPasswordField]);
     const Span user = spans[kUserField];
-    if (ocultarUsuario && user.size > 0 && user.from != spans[kPasswordField].from) hidden.push_back(user);
+    if (maskUser && user.size > 0 && user.from != spans[kPasswordField].from) hidden.push_back(user);
     for (const Span& h : hidden) shown.replace(1 + h.from, h.size, kMask);
   }
   return "Datos Recibidos:" + shown + " parte " + std::string(reply.substr(0, 1));

@@ -21,16 +21,16 @@ struct ConfigRecord {
 };
 
 // The names in reply order; absent when the reply has no "#" marker.
-std::optional<std::vector<std::string>> parseRedes(std::string_view reply);
+std::optional<std::vector<std::string>> parseNetworks(std::string_view reply);
 
 // The five fields; absent when the reply has no "#" marker.
 std::optional<ConfigRecord> parseConfig(std::string_view reply);
 
 // Whether the first two bytes of `user` lie between "00" and "zz" as text.
-bool usuarioValido(std::string_view user);
+bool isValidUser(std::string_view user);
 
 // "Datos Recibidos:" + the reply with its password field masked (and its user
-// field, when `ocultarUsuario`) + " parte " + its first character.
-std::string lineaEstado(std::string_view reply, bool ocultarUsuario = false);
+// field, when `maskUser`) + " parte " + its first character.
+std::string statusLine(std::string_view reply, bool maskUser = false);
 
 }  // namespace zelvo

@@ -13,7 +13,7 @@ void Discovery::comprobar_tipo_de_dispositivos() {
   const Datos& d = core_.datos;
   if (!d.user || !d.pass) {
     core_.log.info_con("comprobar_tipo_de_dispositivos: no hay vivienda guardada", 3);
-    if (sinVivienda_) sinVivienda_();
+    if (onNoHome_) onNoHome_();
     return;
   }
   Request r = serviceRequest(core_, "/zelvo/php/tipos_de_dispositivos_de_usuario.php/", "?&");
@@ -23,7 +23,7 @@ void Discovery::comprobar_tipo_de_dispositivos() {
 
 void Discovery::onTypes(const rt::HttpResult& res) {
   if (res.transportError) {
-    notices_.aviso(sinConexionNotice());
+    notices_.aviso(noConnectionNotice());
     return;
   }
   std::optional<std::vector<std::string>> codes = parseDeviceTypes(res.body);

@@ -15,10 +15,10 @@ class Notices;
 class Discovery {
  public:
   Discovery(Core& core, Notices& notices);
-  // Without an account, asks nothing and reports it to `sinVivienda`.
+  // Without an account, asks nothing and reports it to `homeMissing`.
   void comprobar_tipo_de_dispositivos();
   // Set once by the composition root: what follows when no home is stored.
-  void setSinVivienda(std::function<void()> f) { sinVivienda_ = std::move(f); }
+  void setOnNoHome(std::function<void()> f) { onNoHome_ = std::move(f); }
   void borrar_zelvo_de_db(const std::string& idzelvo);
 
  private:
@@ -26,7 +26,7 @@ class Discovery {
 
   Core& core_;
   Notices& notices_;
-  std::function<void()> sinVivienda_;
+  std::function<void()> onNoHome_;
 };
 
 }  // namespace zelvo

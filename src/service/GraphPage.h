@@ -10,20 +10,20 @@
 namespace zelvo {
 
 struct GraphPlacement {
-  float x = 0, y = 0, w = 0, h = 0;  // the web view, canvas points
-  double ancho = 0, alto = 0;        // the page, device pixels
+  float x = 0, y = 0, w = 0, h = 0;      // the web view, canvas points
+  double pageWidth = 0, pageHeight = 0;  // the page, device pixels
 };
 
 // Top edge of the graph below the summary block: 570 for "ZELVO", 360 for
 // "PERSI" and "CONSU"; absent for any other type.
-std::optional<float> graphTopEdge(const std::string& tipo);
+std::optional<float> graphTopEdge(const std::string& typeCode);
 
 // Portrait: every type, below its summary. Landscape (either side): the
 // thermostat only, over the whole canvas. Upside down, flat or an unknown type:
 // absent.
-std::optional<GraphPlacement> graphPlacement(const std::string& tipo, const rt::DeviceInfo& device);
+std::optional<GraphPlacement> graphPlacement(const std::string& typeCode, const rt::DeviceInfo& device);
 
 // The graph page path of a device type, "" for an unknown type.
-std::string graphPath(const std::string& tipo);
+std::string graphPath(const std::string& typeCode);
 
 }  // namespace zelvo

@@ -42,7 +42,7 @@ void Messages::onPending(const rt::HttpResult& res, const std::string& idzelvo) 
 
   // A message whose question is replaced by another notice is dropped unanswered,
   // so the device screens do not stay paused.
-  espera_ = notices_.esperarRespuesta(
+  replyWait_ = notices_.waitForAnswer(
       serial, [this](const std::string& answer) { onAnswer(answer); }, 1000, [this] { onAnswer(""); });
 }
 

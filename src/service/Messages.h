@@ -19,7 +19,7 @@ class Messages {
   Messages(Core& core, Notices& notices);
   void mostrar_mensajes();
   // True while an answer is awaited.
-  bool esperando() const { return espera_.active(); }
+  bool waiting() const { return replyWait_.active(); }
   // `mensaje_encontrado` back to 0: the device screens go on as with no message
   // found (its question answered, or the bar built anew).
   void markNoneFound();
@@ -37,7 +37,7 @@ class Messages {
   Core& core_;
   Notices& notices_;
   std::optional<Pending> pending_;
-  rt::Timer espera_;  // the answer wait
+  rt::Timer replyWait_;  // the answer wait
 };
 
 }  // namespace zelvo

@@ -5,23 +5,23 @@
 namespace zelvo {
 
 namespace {
-bool esDigito(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
-int posicionHorario(int hour, int minutes) { return hour * 4 + minutes / 15; }
+int slotIndex(int hour, int minutes) { return hour * 4 + minutes / 15; }
 
-std::string diaConPeriodo(const Text& current, int s, int e, int perfil) {
+std::string dayWithPeriod(const Text& current, int s, int e, int profile) {
   std::string out(kSlotsPerDay, '0');
   if (current)
     for (size_t i = 0; i < out.size() && i < current->size(); ++i)
-      if (esDigito((*current)[i])) out[i] = (*current)[i];
-  const char digit = char('0' + std::clamp(perfil, 0, 9));
+      if (isDigit((*current)[i])) out[i] = (*current)[i];
+  const char digit = char('0' + std::clamp(profile, 0, 9));
   for (int k = std::max(s, 0) + 1; k <= std::min(e, kSlotsPerDay); ++k) out[size_t(k - 1)] = digit;
   return out;
 }
 
-std::vector<Tramo> tramosDelDia(const std::string& day) {
-  std::vector<Tramo> out;
+std::vector<Segment> segmentsOfDay(const std::string& day) {
+  std::vector<Segment> out;
   const int n = std::min(int(day.size()), kSlotsPerDay);
   for (int k = 1; k <= n; ++k) {
     const char c = day[size_t(k - 1)];
@@ -29,7 +29,7 @@ std::vector<Tramo> tramosDelDia(const std::string& day) {
       out.back().last = k;
       continue;
     }
-    out.push_back(Tramo{k, k, esDigito(c) ? std::optional<int>(c - '0') : std::nullopt});
+    out.push_back(Segment{k, k, isDigit(c) ? std::optional<int>(c - '0') : std::nullopt});
   }
   return out;
 }

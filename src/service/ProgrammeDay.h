@@ -15,21 +15,21 @@ namespace zelvo {
 inline constexpr int kSlotsPerDay = 96;
 
 // Quarter hours before h:mm (mm one of 00, 15, 30, 45): 00:00 is 0, 24:00 is 96.
-int posicionHorario(int hour, int minutes);
+int slotIndex(int hour, int minutes);
 
-// Day `current` with characters s + 1 to e set to profile `perfil`; every other
+// Day `current` with characters s + 1 to e set to profile `profile`; every other
 // character as it was. An absent day, and a character that is not a digit, count
 // as profile 0, so the result is always 96 digits. s >= e changes nothing.
-std::string diaConPeriodo(const Text& current, int s, int e, int perfil);
+std::string dayWithPeriod(const Text& current, int s, int e, int profile);
 
 // A maximal stretch of equal characters, `first` to `last` counted from 1.
-struct Tramo {
+struct Segment {
   int first = 1;
   int last = 1;
-  std::optional<int> perfil;  // absent for a character that is not a digit
+  std::optional<int> profile;  // absent for a character that is not a digit
 };
 
 // The runs of characters 1 to 96 (fewer when the day is shorter).
-std::vector<Tramo> tramosDelDia(const std::string& day);
+std::vector<Segment> segmentsOfDay(const std::string& day);
 
 }  // namespace zelvo

@@ -6,10 +6,10 @@
 
 namespace zelvo {
 
-std::optional<Semana> parseProgramacion(const std::string& text) {
+std::optional<WeekProgramme> parseProgramme(const std::string& text) {
   const std::string_view reply = text;
   if (reply.size() < 2 || reply[1] != '#') return std::nullopt;
-  Semana week;
+  WeekProgramme week;
   size_t at = std::min<size_t>(3, reply.size());
   for (Text& day : week) {
     const size_t comma = reply.find(',', at);
@@ -20,7 +20,7 @@ std::optional<Semana> parseProgramacion(const std::string& text) {
   return week;
 }
 
-std::optional<std::map<int, std::string>> parsePerfiles(const std::string& text) {
+std::optional<std::map<int, std::string>> parseProfiles(const std::string& text) {
   const std::string_view reply = text;
   if (reply.empty() || reply[0] != '#') return std::nullopt;
   std::map<int, std::string> values;

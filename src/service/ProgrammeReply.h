@@ -13,13 +13,13 @@
 
 namespace zelvo {
 
-using Semana = std::array<Text, 7>;
+using WeekProgramme = std::array<Text, 7>;
 
 // The seven days; absent when the second character is not "#".
-std::optional<Semana> parseProgramacion(const std::string& reply);
+std::optional<WeekProgramme> parseProgramme(const std::string& reply);
 
 // Every profile id 0 to 9, "0" for one the reply does not carry; absent when the
 // first character is not "#". An entry whose id is not 0 to 9 is skipped.
-std::optional<std::map<int, std::string>> parsePerfiles(const std::string& reply);
+std::optional<std::map<int, std::string>> parseProfiles(const std::string& reply);
 
 }  // namespace zelvo

@@ -20,66 +20,65 @@ bool ok(const rt::HttpResult& res) { return replyMark(replyText(res)) == ReplyMa
 Programmes::Programmes(Core& core, Notices& notices, Commands& commands)
     : core_(core), notices_(notices), commands_(commands) {}
 
-Text Programmes::codigoProgramacion(const Datos& d) {
+Text Programmes::programmeCode(const Datos& d) {
   if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && t->programmeMode)
     return std::string(*t->programmeMode);
   return d.calref;
 }
 
-void Programmes::obtener_programacion_y_rangos_temp(std::optional<int> ndia,
-                                                    std::function<void()> alRecibirProgramacion) {
+void Programmes::obtener_programacion_y_rangos_temp(std::optional<int> ndia, std::function<void()> onProgramme) {
   const Datos& d = core_.datos;
-  const Text modo = codigoProgramacion(d);
+  const Text modo = programmeCode(d);
   if (!d.user || !d.pass || !d.idzelvo || !ndia || !modo) return;
 
-  Request programa = serviceRequest(core_, "/zelvo/obtenerdatosprogramacion_hash.php/", "?&");
-  programa.add("user", *d.user)
+  Request programmeRequest = serviceRequest(core_, "/zelvo/obtenerdatosprogramacion_hash.php/", "?&");
+  programmeRequest.add("user", *d.user)
       .addSecret("newpass", *d.pass)
       .add("idzelvo", *d.idzelvo)
       .add("dia", std::to_string(*ndia))
       .add("modo", *modo);
-  Request perfiles = serviceRequest(core_, "/zelvo/obtenerrangosdetemperatura_hash.php/", "?&");
-  perfiles.add("user", *d.user).addSecret("newpass", *d.pass).add("idzelvo", *d.idzelvo);
+  Request profilesRequest = serviceRequest(core_, "/zelvo/obtenerrangosdetemperatura_hash.php/", "?&");
+  profilesRequest.add("user", *d.user).addSecret("newpass", *d.pass).add("idzelvo", *d.idzelvo);
 
-  alRecibirProgramacion_ = std::move(alRecibirProgramacion);
-  if (!leyendoPrograma_) {
-    leyendoPrograma_ = true;
-    sendRequest(core_, programa, [this](const rt::HttpResult& res) {
-      leyendoPrograma_ = false;
-      const std::optional<Semana> week = parseProgramacion(replyText(res));
+  onProgramme_ = std::move(onProgramme);
+  if (!readingProgramme_) {
+    readingProgramme_ = true;
+    sendRequest(core_, programmeRequest, [this](const rt::HttpResult& res) {
+      readingProgramme_ = false;
+      const std::optional<WeekProgramme> week = parseProgramme(replyText(res));
       if (!week) return;
       core_.datos.programacion_recibida_desde_db = 1;
       core_.g.prog_dia.assign(week->begin(), week->end());
-      if (alRecibirProgramacion_) alRecibirProgramacion_();
+      if (onProgramme_) onProgramme_();
     });
   }
-  if (!leyendoPerfiles_) {
-    leyendoPerfiles_ = true;
-    sendRequest(core_, perfiles, [this](const rt::HttpResult& res) {
-      leyendoPerfiles_ = false;
-      if (auto values = parsePerfiles(replyText(res))) core_.g.perfil_temperatura = std::move(*values);
+  if (!readingProfiles_) {
+    readingProfiles_ = true;
+    sendRequest(core_, profilesRequest, [this](const rt::HttpResult& res) {
+      readingProfiles_ = false;
+      if (auto values = parseProfiles(replyText(res))) core_.g.perfil_temperatura = std::move(*values);
     });
   }
 }
 
-void Programmes::enviar_datos_programacion15_server(int horaInicio, int horaFin, int minInicio, int minFin, int perfil,
-                                                    int dia) {
+void Programmes::enviar_datos_programacion15_server(int startHour, int endHour, int startMinute, int endMinute,
+                                                    int profile, int dia) {
   const Datos& d = core_.datos;
-  const int s = posicionHorario(horaInicio, minInicio);
-  const int e = posicionHorario(horaFin, minFin);
+  const int s = slotIndex(startHour, startMinute);
+  const int e = slotIndex(endHour, endMinute);
   const Text current = dia >= 1 && dia <= 7 ? core_.g.prog_dia[size_t(dia - 1)] : Text();
   Request r = serviceRequest(core_, "/zelvo/anadir_dia_programacion15_a_db_hash.php/", "?&");
   r.add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""))
       .add("idzelvo", d.idzelvo.value_or(""))
       .add("dia", std::to_string(dia - 1))
-      .add("programacion_dia", diaConPeriodo(current, s, e, perfil))
-      .add("modo", codigoProgramacion(d).value_or(""));
+      .add("programacion_dia", dayWithPeriod(current, s, e, profile))
+      .add("modo", programmeCode(d).value_or(""));
   sendRequest(core_, r, [this](const rt::HttpResult& res) {
     if (ok(res)) {
       notices_.aviso(infoNotice("Datos enviados",
                                 {" El cambio de la programacion ", "se ha realizado correctamente ", " ", " ", " "}));
-      commands_.enviarSeguimientoProgramacion();
+      commands_.sendProgrammeFollowUp();
     } else {
       notices_.aviso(infoNotice(
           "Datos No enviados",
@@ -88,19 +87,19 @@ void Programmes::enviar_datos_programacion15_server(int horaInicio, int horaFin,
   });
 }
 
-void Programmes::cambiar_perfil_temperatura_programacion15(int idperfil, double valor) {
+void Programmes::cambiar_perfil_temperatura_programacion15(int idperfil, double value) {
   const Datos& d = core_.datos;
   Request r = serviceRequest(core_, "/zelvo/cambiar_perfil_temperatura_programacion15_hash.php/", "?&");
   r.add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""))
       .add("idzelvo", d.idzelvo.value_or(""))
       .add("idperfil", std::to_string(idperfil))
-      .add("temp", numberText(valor));
+      .add("temp", numberText(value));
   sendRequest(core_, r, [this](const rt::HttpResult& res) {
     if (ok(res)) {
       notices_.aviso(infoNotice("Datos enviados", {" El cambio de la temperatura  ", "del perfil se ha realizado  ",
                                                    "correctamente ", " ", " "}));
-      commands_.enviarSeguimientoProgramacion();
+      commands_.sendProgrammeFollowUp();
     } else {
       notices_.aviso(
           infoNotice("Datos No enviados", {" El cambio de la temperatura   ", " del perfil NO se ha realizado  ",
@@ -109,15 +108,15 @@ void Programmes::cambiar_perfil_temperatura_programacion15(int idperfil, double 
   });
 }
 
-void Programmes::copiarprogramaciondias(int origen, int destino) {
+void Programmes::copiarprogramaciondias(int fromDay, int toDay) {
   const Datos& d = core_.datos;
   Request r = serviceRequest(core_, "/zelvo/copiarprogramaciondias15min.php/", "?&");
   r.add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""))
       .add("idzelvo", d.idzelvo.value_or(""))
-      .add("dia1", std::to_string(origen - 1))
-      .add("dia2", std::to_string(destino - 1))
-      .add("modo", codigoProgramacion(d).value_or(""));
+      .add("dia1", std::to_string(fromDay - 1))
+      .add("dia2", std::to_string(toDay - 1))
+      .add("modo", programmeCode(d).value_or(""));
   sendRequest(core_, r, [this](const rt::HttpResult& res) {
     if (ok(res)) {
       notices_.aviso(infoNotice("Programacion Duplicada ",

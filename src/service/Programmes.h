@@ -24,28 +24,29 @@ class Programmes {
 
   // The heating/cooling code the programme calls send as `modo`: `calref` for a
   // thermostat, "C" (the service's default programme) for a blinds controller.
-  static Text codigoProgramacion(const Datos& d);
+  static Text programmeCode(const Datos& d);
 
   // Nothing unless the account, the device, `ndia` (1-7) and the code are known.
-  // `alRecibirProgramacion` runs after each good programme reply is stored. A
+  // `onProgramme` runs after each good programme reply is stored. A
   // read still open is not sent again: at most one programme read and one
   // profile read are open at a time, whoever asks (a retry against a service
   // that hangs would otherwise pile them up); the latest caller's
-  // `alRecibirProgramacion` is the one that runs.
-  void obtener_programacion_y_rangos_temp(std::optional<int> ndia, std::function<void()> alRecibirProgramacion = {});
+  // `onProgramme` is the one that runs.
+  void obtener_programacion_y_rangos_temp(std::optional<int> ndia, std::function<void()> onProgramme = {});
   // Day `dia` 1-7 (Monday first); sends `dia` - 1.
-  void enviar_datos_programacion15_server(int horaInicio, int horaFin, int minInicio, int minFin, int perfil, int dia);
-  void cambiar_perfil_temperatura_programacion15(int idperfil, double valor);
-  void copiarprogramaciondias(int origen, int destino);
+  void enviar_datos_programacion15_server(int startHour, int endHour, int startMinute, int endMinute, int profile,
+                                          int dia);
+  void cambiar_perfil_temperatura_programacion15(int idperfil, double value);
+  void copiarprogramaciondias(int fromDay, int toDay);
   void limpiarprogramacioncompleta();
 
  private:
   Core& core_;
   Notices& notices_;
   Commands& commands_;
-  std::function<void()> alRecibirProgramacion_;
-  bool leyendoPrograma_ = false;
-  bool leyendoPerfiles_ = false;
+  std::function<void()> onProgramme_;
+  bool readingProgramme_ = false;
+  bool readingProfiles_ = false;
 };
 
 }  // namespace zelvo

@@ -11,7 +11,7 @@ namespace zelvo {
 
 std::optional<std::string> modeCode(const std::string& modo) {
   if (modo == "MANUAL") return "SI";
-  if (modo == modo::automatico) return "NO";
+  if (modo == modo::automatic) return "NO";
   if (modo == "OFF") return "OF";
   return std::nullopt;
 }

@@ -10,7 +10,7 @@ namespace zelvo {
 
 PushTopics::PushTopics(Core& core) : core_(core) {}
 
-std::vector<std::string> PushTopics::idsDeRespuesta(DeviceKind kind, const std::string& reply) {
+std::vector<std::string> PushTopics::idsOfReply(DeviceKind kind, const std::string& reply) {
   std::string fields;
   if (kind == DeviceKind::Thermostat) {
     if (replyMark(reply) != ReplyMark::Data) return {};
@@ -27,27 +27,27 @@ std::vector<std::string> PushTopics::idsDeRespuesta(DeviceKind kind, const std::
   return ids;
 }
 
-void PushTopics::aplicar() {
+void PushTopics::apply() {
   ++generation_;
-  if (core_.datos.activar_notificacion != "SI") bajaDeTodos();
-  pedirIds();
+  if (core_.datos.activar_notificacion != "SI") unsubscribeAll();
+  requestIds();
 }
 
-void PushTopics::viviendaCargada() {
+void PushTopics::onHomeLoaded() {
   const std::optional<std::string>& user = core_.datos.user;
   if (home_ && user == *home_) return;
   ++generation_;
-  bajaDeTodos();
+  unsubscribeAll();
   home_ = user.value_or("");
-  if (core_.datos.activar_notificacion == "SI") pedirIds();
+  if (core_.datos.activar_notificacion == "SI") requestIds();
 }
 
-void PushTopics::bajaDeTodos() {
+void PushTopics::unsubscribeAll() {
   for (const std::string& topic : subscribed_) core_.rt.push.unsubscribe(topic);
   subscribed_.clear();
 }
 
-void PushTopics::pedirIds() {
+void PushTopics::requestIds() {
   const Datos& d = core_.datos;
   if (!d.user || !d.pass) return;
   for (const DeviceType& type : kDeviceTypes) {
@@ -62,7 +62,7 @@ void PushTopics::pedirIds() {
 void PushTopics::onIds(DeviceKind kind, const rt::HttpResult& res, uint64_t generation) {
   if (generation != generation_ || res.transportError) return;
   const bool on = core_.datos.activar_notificacion == "SI";
-  for (const std::string& id : idsDeRespuesta(kind, res.body)) {
+  for (const std::string& id : idsOfReply(kind, res.body)) {
     if (!on) {
       // Also what an earlier run of the app may have left subscribed.
       core_.rt.push.unsubscribe(id);

@@ -28,22 +28,22 @@ class PushTopics {
 
   explicit PushTopics(Core& core);
   // After `activar_notificacion` changed: the home's devices follow it.
-  void aplicar();
+  void apply();
   // After the current home was loaded into `datos`: a home other than the one
   // followed so far drops the old home's topics and, with "SI", takes its own.
-  void viviendaCargada();
+  void onHomeLoaded();
 
   // Topics subscribed through here and not unsubscribed since.
-  const std::set<std::string>& suscritos() const { return subscribed_; }
+  const std::set<std::string>& subscribedTopics() const { return subscribed_; }
 
   // The device ids of a status reply of `kind`, in order; none for "&", "%" or
   // anything without a complete record.
-  static std::vector<std::string> idsDeRespuesta(DeviceKind kind, const std::string& reply);
+  static std::vector<std::string> idsOfReply(DeviceKind kind, const std::string& reply);
 
  private:
-  void pedirIds();
+  void requestIds();
   void onIds(DeviceKind kind, const rt::HttpResult& res, uint64_t generation);
-  void bajaDeTodos();
+  void unsubscribeAll();
 
   Core& core_;
   std::optional<std::string> home_;  // whose devices are followed; none before the first load

@@ -22,37 +22,37 @@ Request Registration::request(const AppSettings& settings, const RegistrationDes
   return r;
 }
 
-void Registration::registrar(RegistrationDesc desc, std::function<void()> onRegistered) {
+void Registration::registerDevice(RegistrationDesc desc, std::function<void()> onRegistered) {
   const uint64_t id = next_++;
-  Activa& a = activas_[id];
+  Attempt& a = attempts_[id];
   a.desc = std::move(desc);
   a.onRegistered = std::move(onRegistered);
-  a.esperando_registrar_zelvo_en_db = core_.rt.timers.every(kPeriodMs, [this, id] { intentar(id); });
+  a.esperando_registrar_zelvo_en_db = core_.rt.timers.every(kPeriodMs, [this, id] { attempt(id); });
   core_.log.info_con("Registro del dispositivo " + a.desc.idzelvo + " en marcha", 3);
 }
 
-bool Registration::reciente() const {
-  return !activas_.empty() || (ultimoRegistro_ && core_.rt.clock.now() - *ultimoRegistro_ < kRecienteMs);
+bool Registration::registeredRecently() const {
+  return !attempts_.empty() || (lastRegistration_ && core_.rt.clock.now() - *lastRegistration_ < kRecentMs);
 }
 
-void Registration::intentar(uint64_t id) {
-  auto it = activas_.find(id);
-  if (it == activas_.end() || it->second.abierta) return;
-  it->second.abierta = true;
+void Registration::attempt(uint64_t id) {
+  auto it = attempts_.find(id);
+  if (it == attempts_.end() || it->second.isOpen) return;
+  it->second.isOpen = true;
   sendRequest(core_, request(core_.settings, it->second.desc),
               [this, id](const rt::HttpResult& res) { onReply(id, res); });
 }
 
 void Registration::onReply(uint64_t id, const rt::HttpResult& res) {
-  auto it = activas_.find(id);
+  auto it = attempts_.find(id);
   // An attempt that lands after this registration's success changes nothing.
-  if (it == activas_.end()) return;
-  it->second.abierta = false;
+  if (it == attempts_.end()) return;
+  it->second.isOpen = false;
   if (replyMark(replyText(res)) == ReplyMark::Data) {
     auto done = std::move(it->second.onRegistered);
     core_.log.info_con("Dispositivo " + it->second.desc.idzelvo + " registrado", 3);
-    activas_.erase(it);  // its timer goes with it
-    ultimoRegistro_ = core_.rt.clock.now();
+    attempts_.erase(it);  // its timer goes with it
+    lastRegistration_ = core_.rt.clock.now();
     if (done) done();
     return;
   }

@@ -6,7 +6,7 @@
 // attempt is still open sends nothing: a service that hangs sees one at a time. A failed attempt shows
 // "Esperando conexion de Red"; success is reported once to the caller, which
 // decides what the user sees next. A device registered just now is listed by the
-// service only once it has joined the home network: `reciente` tells the device
+// service only once it has joined the home network: `registeredRecently` tells the device
 // screens to wait for it rather than ask for a device.
 #include <cstdint>
 #include <functional>
@@ -39,34 +39,34 @@ class Registration {
  public:
   static constexpr int64_t kPeriodMs = 2000;
   // How long after its registration a new device may take to show up.
-  static constexpr int64_t kRecienteMs = 120000;
+  static constexpr int64_t kRecentMs = 120000;
 
   Registration(Core& core, Notices& notices);
   // Starts a registration; `onRegistered` runs once, on the first reply beginning
   // with "#".
-  void registrar(RegistrationDesc desc, std::function<void()> onRegistered);
+  void registerDevice(RegistrationDesc desc, std::function<void()> onRegistered);
   // Registrations still waiting for their success.
-  size_t enCurso() const { return activas_.size(); }
-  // A registration is waiting, or one succeeded less than `kRecienteMs` ago.
-  bool reciente() const;
+  size_t attemptsInFlight() const { return attempts_.size(); }
+  // A registration is waiting, or one succeeded less than `kRecentMs` ago.
+  bool registeredRecently() const;
 
   static Request request(const AppSettings& settings, const RegistrationDesc& desc);
 
  private:
-  struct Activa {
+  struct Attempt {
     RegistrationDesc desc;
     std::function<void()> onRegistered;
     rt::Timer esperando_registrar_zelvo_en_db;
-    bool abierta = false;  // an attempt is waiting for its reply
+    bool isOpen = false;  // an attempt is waiting for its reply
   };
-  void intentar(uint64_t id);
+  void attempt(uint64_t id);
   void onReply(uint64_t id, const rt::HttpResult& res);
 
   Core& core_;
   Notices& notices_;
   uint64_t next_ = 1;
-  std::optional<int64_t> ultimoRegistro_;  // clock time of the last success
-  std::map<uint64_t, Activa> activas_;
+  std::optional<int64_t> lastRegistration_;  // clock time of the last success
+  std::map<uint64_t, Attempt> attempts_;
 };
 
 }  // namespace zelvo

@@ -11,25 +11,25 @@ namespace zelvo {
 Statistics::Statistics(Core& core) : core_(core) {}
 
 void Statistics::estadisticas_rango_fecha_grafica(const std::string& inicio, const std::string& fin, Done done) {
-  resumen(deviceType(DeviceKind::Thermostat).statisticsPath, inicio, fin, std::move(done));
+  drawSummary(deviceType(DeviceKind::Thermostat).statisticsPath, inicio, fin, std::move(done));
 }
 
 void Statistics::estadisticas_rango_fecha_grafica_persi(const std::string& inicio, const std::string& fin, Done done) {
-  resumen(deviceType(DeviceKind::Blinds).statisticsPath, inicio, fin, std::move(done));
+  drawSummary(deviceType(DeviceKind::Blinds).statisticsPath, inicio, fin, std::move(done));
 }
 
 void Statistics::estadisticas_rango_fecha_grafica_consu(const std::string& inicio, const std::string& fin, Done done) {
-  resumen(deviceType(DeviceKind::Meter).statisticsPath, inicio, fin, std::move(done));
+  drawSummary(deviceType(DeviceKind::Meter).statisticsPath, inicio, fin, std::move(done));
 }
 
-bool Statistics::consultar(const std::string& tipo, const std::string& inicio, const std::string& fin, Done done) {
-  const DeviceType* t = deviceTypeOf(tipo);
+bool Statistics::fetch(const std::string& typeCode, const std::string& inicio, const std::string& fin, Done done) {
+  const DeviceType* t = deviceTypeOf(typeCode);
   if (!t) return false;
-  resumen(t->statisticsPath, inicio, fin, std::move(done));
+  drawSummary(t->statisticsPath, inicio, fin, std::move(done));
   return true;
 }
 
-void Statistics::resumen(std::string_view path, const std::string& inicio, const std::string& fin, Done done) {
+void Statistics::drawSummary(std::string_view path, const std::string& inicio, const std::string& fin, Done done) {
   const Datos& d = core_.datos;
   Request r = serviceRequest(core_, std::string(path), "?&");
   r.add("user", d.user.value_or(""))
@@ -49,17 +49,17 @@ void Statistics::resumen(std::string_view path, const std::string& inicio, const
   });
 }
 
-Request Statistics::grafica(const std::string& tipo, const std::string& inicio, const std::string& fin, double ancho,
-                            double alto) const {
+Request Statistics::graphRequest(const std::string& typeCode, const std::string& inicio, const std::string& fin,
+                                 double pageWidth, double pageHeight) const {
   const Datos& d = core_.datos;
-  Request r(core_.settings.graphUrl, graphPath(tipo), "?&");
+  Request r(core_.settings.graphUrl, graphPath(typeCode), "?&");
   r.add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""))
       .add("idzelvo", d.idzelvo.value_or(""))
       .add("inicio", inicio)
       .add("fin", fin)
-      .add("ancho", numberText(ancho))
-      .add("alto", numberText(alto));
+      .add("ancho", numberText(pageWidth))
+      .add("alto", numberText(pageHeight));
   return r;
 }
 

@@ -25,16 +25,16 @@ class Statistics {
   void estadisticas_rango_fecha_grafica_persi(const std::string& inicio, const std::string& fin, Done done);
   void estadisticas_rango_fecha_grafica_consu(const std::string& inicio, const std::string& fin, Done done);
 
-  // The call of device type `tipo`; false, and nothing sent, for another type.
-  bool consultar(const std::string& tipo, const std::string& inicio, const std::string& fin, Done done);
+  // The call of device type `typeCode`; false, and nothing sent, for another type.
+  bool fetch(const std::string& typeCode, const std::string& inicio, const std::string& fin, Done done);
 
-  // The graph page of type `tipo` under the graph base address, `ancho` and
-  // `alto` in their shortest decimal form.
-  Request grafica(const std::string& tipo, const std::string& inicio, const std::string& fin, double ancho,
-                  double alto) const;
+  // The graph page of type `typeCode` under the graph base address, `pageWidth` and
+  // `pageHeight` in their shortest decimal form.
+  Request graphRequest(const std::string& typeCode, const std::string& inicio, const std::string& fin, double pageWidth,
+                       double pageHeight) const;
 
  private:
-  void resumen(std::string_view path, const std::string& inicio, const std::string& fin, Done done);
+  void drawSummary(std::string_view path, const std::string& inicio, const std::string& fin, Done done);
   Core& core_;
 };
 

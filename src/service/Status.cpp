@@ -53,7 +53,7 @@ void Status::report(DeviceKind kind, StatusEvent::What what, StatusOutcome outco
 
 void Status::onThermostatReply(const rt::HttpResult& res) {
   if (res.transportError) {
-    report(DeviceKind::Thermostat, StatusEvent::What::SinConexion);
+    report(DeviceKind::Thermostat, StatusEvent::What::NoConnection);
     return;
   }
   if (replyMark(res.body) != ReplyMark::Data) {
@@ -61,7 +61,7 @@ void Status::onThermostatReply(const rt::HttpResult& res) {
     return;
   }
   core_.datos.fallo_user = 0;
-  report(DeviceKind::Thermostat, StatusEvent::What::Aplicado,
+  report(DeviceKind::Thermostat, StatusEvent::What::Applied,
          applyStatusFields(thermostatFields(res.body), DeviceKind::Thermostat, core_.datos, core_.g));
 }
 
@@ -71,11 +71,11 @@ void Status::onBlindsReply(const rt::HttpResult& res) {
   if (res.transportError) return;
   if (replyMark(res.body) == ReplyMark::NoData) {
     core_.g.result.clear();
-    report(DeviceKind::Blinds, StatusEvent::What::SinDispositivos);
+    report(DeviceKind::Blinds, StatusEvent::What::NoDevices);
     return;
   }
   core_.datos.fallo_user = 0;
-  report(DeviceKind::Blinds, StatusEvent::What::Aplicado,
+  report(DeviceKind::Blinds, StatusEvent::What::Applied,
          applyStatusFields(res.body, DeviceKind::Blinds, core_.datos, core_.g));
 }
 
@@ -83,12 +83,12 @@ void Status::onMeterReply(const rt::HttpResult& res) {
   if (res.transportError) return;
   if (replyMark(res.body) == ReplyMark::NoData) {
     core_.g.result.clear();
-    report(DeviceKind::Meter, StatusEvent::What::SinDispositivos);
+    report(DeviceKind::Meter, StatusEvent::What::NoDevices);
     return;
   }
   core_.datos.fallo_user = 0;
   const StatusOutcome out = applyStatusFields(res.body, DeviceKind::Meter, core_.datos, core_.g);
-  report(DeviceKind::Meter, StatusEvent::What::Aplicado, out);
+  report(DeviceKind::Meter, StatusEvent::What::Applied, out);
   const std::vector<std::string>& f = core_.g.result;
   const size_t len = recordLength(DeviceKind::Meter);
   for (size_t k = 0; k + len <= f.size(); k += len) {

@@ -22,13 +22,13 @@ struct Core;
 
 struct StatusEvent {
   enum class What {
-    SinConexion,      // the thermostat poll failed in transport
-    SinDispositivos,  // a blinds or meter poll found no device of its type
-    Aplicado,         // a data reply was taken into `datos`
+    NoConnection,  // the thermostat poll failed in transport
+    NoDevices,     // a blinds or meter poll found no device of its type
+    Applied,       // a data reply was taken into `datos`
   };
   DeviceKind kind;
   What what;
-  StatusOutcome outcome;  // for `Aplicado`
+  StatusOutcome outcome;  // for `Applied`
 };
 
 class Status {
@@ -46,7 +46,7 @@ class Status {
   // Set once by the composition root: the device screens act on the replies.
   void setListener(Listener listener) { listener_ = std::move(listener); }
   // Whether a request of that type is still open.
-  bool abierta(DeviceKind kind) const { return open_[index(kind)]; }
+  bool isOpen(DeviceKind kind) const { return open_[index(kind)]; }
 
  private:
   void onThermostatReply(const rt::HttpResult& res);

@@ -11,7 +11,7 @@ std::string thermostatFields(const std::string& reply) {
   return reply.substr(1, reply.size() - 2);
 }
 
-static double alturaCentro(DeviceKind kind, int zonas) {
+static double centreHeight(DeviceKind kind, int zonas) {
   const DeviceType& t = deviceType(kind);
   return 310.0 - t.centreStep * zonas - t.centreLift;
 }
@@ -51,7 +51,7 @@ StatusOutcome applyStatusFields(const std::string& fields, DeviceKind kind, Dato
   // Set before the record is taken, so that a redraw it asks for lays out the
   // reply's own count.
   g.zonas = n;
-  g.altura_centro = alturaCentro(kind, n);
+  g.altura_centro = centreHeight(kind, n);
 
   for (size_t k = 0; k < out.records; ++k) {
     const std::string* record = &g.result[k * len];

@@ -30,7 +30,7 @@ bool isDeviceScreen(const Text& ventana) { return deviceTypeOfVentana(ventana) !
 
 BottomBar::BottomBar(Context& ctx) : ctx_(ctx) {}
 
-std::vector<int> BottomBar::posiciones() const {
+std::vector<int> BottomBar::dotPositions() const {
   return homePositions(ctx_.g.tipo_dispositivo, ctx_.datos.tipos_de_dispositivo_diferente);
 }
 
@@ -52,18 +52,18 @@ void BottomBar::escenaprincipal() {
   };
   const Button buttons[] = {
       {"Principal", 22, 28, 12, [this](const rt::TouchEvent& e) { return principal(e); }},
-      {"Enlazar", 173, 28, 158, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::addzelvo); }},
-      {"Ajustes", 319, 28, 300, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::ajustes); }},
-      {"Viviendas", 443, 28, 440, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::usuarios); }},
-      {"Programar", 584, 27, 590, [this](const rt::TouchEvent& e) { return abrirPantalla(e, ventana::zelvo); }},
+      {"Enlazar", 173, 28, 158, [this](const rt::TouchEvent& e) { return openScreen(e, ventana::addzelvo); }},
+      {"Ajustes", 319, 28, 300, [this](const rt::TouchEvent& e) { return openScreen(e, ventana::ajustes); }},
+      {"Viviendas", 443, 28, 440, [this](const rt::TouchEvent& e) { return openScreen(e, ventana::usuarios); }},
+      {"Programar", 584, 27, 590, [this](const rt::TouchEvent& e) { return openScreen(e, ventana::zelvo); }},
   };
   for (const Button& b : buttons)
     // The last label would run past the bar's right end at its size: it shrinks to
     // fit inside the bar's artwork.
-    scene.text(botonesinferior_,
-               ajustado(scene.metrics(),
-                        rt::TextDesc{b.label, rt::kAppFont, b.size, b.labelX, labelTop, palette::kPrimaryDark},
-                        kBarRight - b.labelX, b.size - 6));
+    scene.text(
+        botonesinferior_,
+        fitDesc(scene.metrics(), rt::TextDesc{b.label, rt::kAppFont, b.size, b.labelX, labelTop, palette::kPrimaryDark},
+                kBarRight - b.labelX, b.size - 6));
   // Zones go above every label, so that a label never takes a touch from a zone.
   for (const Button& b : buttons) scene.rect(botonesinferior_, b.zoneX, top, kZoneW, kZoneH).noFill().onTouch(b.action);
 
@@ -73,27 +73,27 @@ void BottomBar::escenaprincipal() {
     if (ctx_.g.ventana != ventana::addzelvo) {
       scene.image(botonesinferior_, "images/botonstat.png", 650, 20, 60, 60);
       scene.circle(botonesinferior_, 650, 20, 30).noFill().onTouch([this](const rt::TouchEvent& e) {
-        return abrirPantalla(e, ventana::estadisticas);
+        return openScreen(e, ventana::estadisticas);
       });
     }
     scene.image(botonesinferior_, "images/botoni.png", 10, 20, 60, 60).onTouch([this](const rt::TouchEvent& e) {
       ctx_.notices.ventana_informacion(e);
       return true;
     });
-    const std::vector<int> positions = posiciones();
+    const std::vector<int> positions = dotPositions();
     if (positions.size() > 1 && isDeviceScreen(ctx_.g.ventana)) {
-      indicadores(positions);
-      fondo.onTouch([this](const rt::TouchEvent& e) { return deslizar(e); });
+      drawIndicators(positions);
+      fondo.onTouch([this](const rt::TouchEvent& e) { return onSwipe(e); });
       swipe = true;
     }
   }
   // A background that no longer qualifies (one type left, no device selected) loses
   // a swipe attached by an earlier build.
   if (!swipe && isDeviceScreen(ctx_.g.ventana)) fondo.onTouch({});
-  ctx_.notices.alFrente();
+  ctx_.notices.bringToFront();
 }
 
-void BottomBar::indicadores(const std::vector<int>& positions) {
+void BottomBar::drawIndicators(const std::vector<int>& positions) {
   constexpr float kDiameter = 24, kGap = 9, kTop = 19;
   const float n = float(positions.size());
   const float left = 360 - (n * kDiameter + (n - 1) * kGap) / 2;
@@ -111,48 +111,48 @@ void BottomBar::borrarescenaprincipal() { botonesinferior_.remove(); }
 
 void BottomBar::limpiarprevia() {
   ctx_.log.info_con("Limpiando pantalla previa", 4);
-  ctx_.nav.cerrar(ventana::principal);
-  ctx_.nav.cerrar(ventana::addzelvo);
-  ctx_.nav.cerrar(ventana::ajustes);
-  ctx_.nav.cerrar(ventana::zelvo);  // cancels the programming screen's timers
-  ctx_.nav.cerrar(ventana::usuarios);
-  ctx_.nav.cerrar(ventana::estadisticas);
-  ctx_.nav.cerrar(ventana::persi);
-  ctx_.nav.cerrar(ventana::medidor);
-  ctx_.notices.quitar();
+  ctx_.nav.close(ventana::principal);
+  ctx_.nav.close(ventana::addzelvo);
+  ctx_.nav.close(ventana::ajustes);
+  ctx_.nav.close(ventana::zelvo);  // cancels the programming screen's timers
+  ctx_.nav.close(ventana::usuarios);
+  ctx_.nav.close(ventana::estadisticas);
+  ctx_.nav.close(ventana::persi);
+  ctx_.nav.close(ventana::medidor);
+  ctx_.notices.dismiss();
   ctx_.notices.markNoneShown();
 }
 
-bool BottomBar::abrirPantalla(const rt::TouchEvent& e, std::string_view ventana) {
+bool BottomBar::openScreen(const rt::TouchEvent& e, std::string_view ventana) {
   if (waitedOver(ctx_.g, e, kButtonDelayMs)) {
     limpiarprevia();
     ctx_.nav.setCurrent(ventana);
     markTouch(ctx_.g, e.time);
-    ctx_.nav.abrir(ventana);
+    ctx_.nav.open(ventana);
   }
   return true;
 }
 
 // The openers act on an ended touch, or on any touch more than 100 ms after the last
 // accepted one: the swipe calls them while the finger still moves.
-bool BottomBar::abrirDispositivo(const rt::TouchEvent& e, const std::string& ventana) {
+bool BottomBar::openDevice(const rt::TouchEvent& e, const std::string& ventana) {
   if (waitedOver(ctx_.g, e, kButtonDelayMs, TouchPhase::EndedOrLate)) {
     limpiarprevia();
     inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
     ctx_.nav.setCurrent(ventana);
     markTouch(ctx_.g, e.time);
-    ctx_.nav.iniciar();
+    ctx_.nav.runStart();
   }
   return true;
 }
 
-bool BottomBar::principal(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::principal)); }
-bool BottomBar::persi(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::persi)); }
-bool BottomBar::medidor(const rt::TouchEvent& e) { return abrirDispositivo(e, std::string(ventana::medidor)); }
+bool BottomBar::principal(const rt::TouchEvent& e) { return openDevice(e, std::string(ventana::principal)); }
+bool BottomBar::persi(const rt::TouchEvent& e) { return openDevice(e, std::string(ventana::persi)); }
+bool BottomBar::medidor(const rt::TouchEvent& e) { return openDevice(e, std::string(ventana::medidor)); }
 
 // Judged afresh at every event of the gesture, so the switch happens while the
 // finger still moves.
-bool BottomBar::deslizar(const rt::TouchEvent& e) {
+bool BottomBar::onSwipe(const rt::TouchEvent& e) {
   if (!waitedOver(ctx_.g, e, kSwipeDelayMs, TouchPhase::Any)) return true;
   int step = 0;
   if (e.xStart - e.x > kSwipeDistance)
@@ -160,15 +160,15 @@ bool BottomBar::deslizar(const rt::TouchEvent& e) {
   else if (e.x - e.xStart > kSwipeDistance)
     step = +1;  // the finger moved right
   if (step == 0) return true;
-  const std::optional<int> target = nextPosition(posiciones(), ctx_.datos.pos_ventana, step);
+  const std::optional<int> target = nextPosition(dotPositions(), ctx_.datos.pos_ventana, step);
   if (!target) return true;
   selectDevicePosition(ctx_.datos, *target);
-  cambiar(e);
+  changeDevice(e);
   markTouch(ctx_.g, e.time);
   return true;
 }
 
-void BottomBar::cambiar(const rt::TouchEvent& e) {
+void BottomBar::changeDevice(const rt::TouchEvent& e) {
   Datos& d = ctx_.datos;
   leaveDeviceType(d);
 
@@ -177,7 +177,7 @@ void BottomBar::cambiar(const rt::TouchEvent& e) {
   ctx_.log.info_con("ult_ventana guardada: " + ctx_.rt.prefs.get("app", "ult_ventana").value_or(""), 3);
   // The opener's time test passes whatever `pretime` held.
   markTouch(ctx_.g, e.time - 500);
-  abrirDispositivo(e, ventana);
+  openDevice(e, ventana);
 }
 
 }  // namespace zelvo

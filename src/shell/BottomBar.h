@@ -23,9 +23,9 @@ class BottomBar {
   void borrarescenaprincipal();
   void limpiarprevia();
   // The device screen's full-canvas background, which takes the swipe.
-  void fondoDeslizable(rt::Obj fondo) { fondo_ = fondo; }
+  void setSwipeBackground(rt::Obj fondo) { fondo_ = fondo; }
   // The bar's own group: its zones, top buttons and indicators.
-  rt::Obj grupo() const { return botonesinferior_; }
+  rt::Obj barGroup() const { return botonesinferior_; }
   // Device-screen openers (touch listeners): reopen the start sequence, which opens
   // the device screen stored in "ult_ventana".
   bool principal(const rt::TouchEvent& e);
@@ -34,14 +34,14 @@ class BottomBar {
 
   // The positions the swipe and the indicators walk: the home's own types in the
   // service's order (see DevicePositions.h).
-  std::vector<int> posiciones() const;
+  std::vector<int> dotPositions() const;
 
  private:
-  bool abrirDispositivo(const rt::TouchEvent& e, const std::string& ventana);
-  bool abrirPantalla(const rt::TouchEvent& e, std::string_view ventana);
-  bool deslizar(const rt::TouchEvent& e);
-  void cambiar(const rt::TouchEvent& e);
-  void indicadores(const std::vector<int>& positions);
+  bool openDevice(const rt::TouchEvent& e, const std::string& ventana);
+  bool openScreen(const rt::TouchEvent& e, std::string_view ventana);
+  bool onSwipe(const rt::TouchEvent& e);
+  void changeDevice(const rt::TouchEvent& e);
+  void drawIndicators(const std::vector<int>& positions);
 
   Context& ctx_;
   rt::Obj botonesinferior_;

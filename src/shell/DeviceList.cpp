@@ -83,9 +83,9 @@ void DeviceList::drawRow(rt::Obj row, size_t k, float rowH) {
   scene.rect(row, 0, 0, kWidth, 1).fill(palette::kLine);
   if (isOpen) {
     const float bh = std::max(rowH - 12, 30.0f), bw = kOpenShift - 20;
-    Button b = dibujarBoton(scene, row, kWidth - kOpenShift + 10, (rowH - bh) / 2, bw, bh, "Eliminar", botonPeligro(),
-                            std::min(24.0f, bh * 0.5f));
-    if (touchable_) b.face.onTouch([this, fields](const rt::TouchEvent& e) { return onEliminar(fields, e); });
+    Button b = drawButton(scene, row, kWidth - kOpenShift + 10, (rowH - bh) / 2, bw, bh, "Eliminar", dangerButton(),
+                          std::min(24.0f, bh * 0.5f));
+    if (touchable_) b.face.onTouch([this, fields](const rt::TouchEvent& e) { return onDelete(fields, e); });
   }
 }
 
@@ -121,11 +121,11 @@ bool DeviceList::onRow(const Record& fields, size_t position, const rt::TouchEve
   return true;
 }
 
-bool DeviceList::onEliminar(const Record& fields, const rt::TouchEvent& e) {
+bool DeviceList::onDelete(const Record& fields, const rt::TouchEvent& e) {
   if (!acceptTouch(ctx_.g, e)) return true;
   const std::string id = fields[0], name = fields.size() > 1 ? fields[1] : "";
   const NoticeDesc q = questionNotice(desc_.deleteTitle, {" ¿Quiere Borrar " + name, " de tu lista ?", "", "", ""});
-  answerWait_ = ctx_.notices.preguntar(q, [this, id](const std::string& answer) {
+  answerWait_ = ctx_.notices.ask(q, [this, id](const std::string& answer) {
     if (answer == "SI") ctx_.discovery.borrar_zelvo_de_db(id);
   });
   return true;

@@ -73,7 +73,7 @@ class DeviceList {
   void redraw();
   void drawRow(rt::Obj row, size_t position, float height);
   bool onRow(const Record& fields, size_t position, const rt::TouchEvent& e);
-  bool onEliminar(const Record& fields, const rt::TouchEvent& e);
+  bool onDelete(const Record& fields, const rt::TouchEvent& e);
   void markSelected();
 
   Context& ctx_;

@@ -17,11 +17,11 @@ std::string ventanaOfPosition(int position) {
   return t ? std::string(t->ventana) : "";
 }
 
-std::vector<int> homePositions(const std::vector<std::string>& tipos, int count) {
+std::vector<int> homePositions(const std::vector<std::string>& typeCodes, int count) {
   std::vector<int> out;
-  const size_t n = std::min(tipos.size(), size_t(std::max(count, 0)));
+  const size_t n = std::min(typeCodes.size(), size_t(std::max(count, 0)));
   for (size_t i = 0; i < n; ++i) {
-    const int p = positionOfType(tipos[i]);
+    const int p = positionOfType(typeCodes[i]);
     if (p != 0 && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
   }
   std::sort(out.begin(), out.end());

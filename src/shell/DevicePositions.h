@@ -17,7 +17,7 @@ std::string ventanaOfPosition(int position);
 
 // The positions of the first `count` codes, in the fixed order, unknown codes and
 // repeats left out.
-std::vector<int> homePositions(const std::vector<std::string>& tipos, int count);
+std::vector<int> homePositions(const std::vector<std::string>& typeCodes, int count);
 
 // The position one step (`step` -1 or +1) from `current` along `positions`. From a
 // position the home lacks, a step forward leads to its first one.

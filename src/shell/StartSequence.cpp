@@ -33,81 +33,81 @@ void StartSequence::startUp() {
   resetForStart(ctx_.datos, ctx_.g, ctx_.log, ctx_.rt.prefs);
   // 6. Modules, in their loading order; those not named have nothing to do at load.
   ctx_.store.open();
-  ctx_.nav.cargarModulo(ventana::addzelvo);
+  ctx_.nav.loadModule(ventana::addzelvo);
   ctx_.store.usuariosendb();  // the homes module
   ctx_.store.listadousuarios();
   ctx_.store.SQLtoVariables();
   // 7. Tear-downs.
-  ctx_.nav.cerrar(ventana::persi);
-  ctx_.nav.cerrar(ventana::principal);
-  ctx_.nav.cerrar(ventana::addzelvo);
-  ctx_.nav.cerrar(ventana::ajustes);
-  ctx_.nav.cerrar(ventana::zelvo);
-  ctx_.nav.cerrar(ventana::usuarios);
-  ctx_.nav.cerrar(ventana::estadisticas);
+  ctx_.nav.close(ventana::persi);
+  ctx_.nav.close(ventana::principal);
+  ctx_.nav.close(ventana::addzelvo);
+  ctx_.nav.close(ventana::ajustes);
+  ctx_.nav.close(ventana::zelvo);
+  ctx_.nav.close(ventana::usuarios);
+  ctx_.nav.close(ventana::estadisticas);
   // 8. The push handler.
   pushInstalled_ = true;
   escenaprincipal();
 }
 
-rt::Obj StartSequence::textoCentrado(rt::Obj parent, const std::string& text, float y) {
+rt::Obj StartSequence::centredText(rt::Obj parent, const std::string& text, float y) {
   rt::Obj t = ctx_.rt.scene.text(parent, rt::TextDesc{text, rt::kAppFont, 30, 0, 0, palette::kText});
   t.pos(360 - t.width() / 2, y);
   return t;
 }
 
-rt::Obj StartSequence::textos() {
-  if (!textos_) textos_ = ctx_.rt.scene.group(ctx_.rt.scene.root());
-  return textos_;
+rt::Obj StartSequence::startTexts() {
+  if (!startTexts_) startTexts_ = ctx_.rt.scene.group(ctx_.rt.scene.root());
+  return startTexts_;
 }
 
 void StartSequence::escenaprincipal() {
   // 9. Start texts, in place of those of the previous run.
-  textos_.remove();
-  const std::string ultima = ctx_.rt.prefs.get("app", "ult_ventana").value_or("");
-  textoCentrado(textos(), " Inicio Principal " + ctx_.rt.device.model, 112);
-  ultimaVentana_ = textoCentrado(textos(), " Ultima Ventana: " + ultima, 139);
+  startTexts_.remove();
+  const std::string lastScreen = ctx_.rt.prefs.get("app", "ult_ventana").value_or("");
+  centredText(startTexts(), " Inicio Principal " + ctx_.rt.device.model, 112);
+  lastScreenText_ = centredText(startTexts(), " Ultima Ventana: " + lastScreen, 139);
   // 10, 11.
   ctx_.store.Iniciotabladatos();
   ctx_.store.SQLtoVariables();
   // Another home's topics give way to this one's.
-  ctx_.pushTopics.viviendaCargada();
+  ctx_.pushTopics.onHomeLoaded();
   // 12.
   que_ventana_abrir();
 }
 
 void StartSequence::que_ventana_abrir() {
   const std::optional<std::string> stored = ctx_.rt.prefs.get("app", "ult_ventana");
-  const std::string ultima = stored.value_or("");
-  ctx_.log.info_con("Ultima Ventana: " + ultima, 4);
-  ctx_.log.info_con("Ultima Ventana: " + ultima, 3);
+  const std::string lastScreen = stored.value_or("");
+  ctx_.log.info_con("Ultima Ventana: " + lastScreen, 4);
+  ctx_.log.info_con("Ultima Ventana: " + lastScreen, 3);
   // Drawn at step 9 already: the same text, so it is written anew rather than twice.
-  if (ultimaVentana_) {
-    ultimaVentana_.text(" Ultima Ventana: " + ultima);
-    ultimaVentana_.pos(360 - ultimaVentana_.width() / 2, 139);
+  if (lastScreenText_) {
+    lastScreenText_.text(" Ultima Ventana: " + lastScreen);
+    lastScreenText_.pos(360 - lastScreenText_.width() / 2, 139);
   } else {
-    ultimaVentana_ = textoCentrado(textos(), " Ultima Ventana: " + ultima, 139);
+    lastScreenText_ = centredText(startTexts(), " Ultima Ventana: " + lastScreen, 139);
   }
 
   BottomBar& bar = ctx_.bar;
   if (ctx_.datos.user && ctx_.datos.pass) {
     ctx_.discovery.comprobar_tipo_de_dispositivos();
-    ctx_.rt.scene.text(textos(), rt::TextDesc{" Ultima Ventana dentro de datos.user no nulo" + ultima, rt::kAppFont, 30,
-                                              295, 177, palette::kText});
+    ctx_.rt.scene.text(startTexts(), rt::TextDesc{" Ultima Ventana dentro de datos.user no nulo" + lastScreen,
+                                                  rt::kAppFont, 30, 295, 177, palette::kText});
     // The last device screen, or the thermostat's.
-    const DeviceType* last = deviceTypeOfVentana(ultima);
+    const DeviceType* last = deviceTypeOfVentana(lastScreen);
     const DeviceType& type = last ? *last : deviceType(DeviceKind::Thermostat);
     const std::string_view screen = type.ventana;
     selectDevicePosition(ctx_.datos, type.position);
     bar.escenaprincipal();
     bar.limpiarprevia();
     inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
-    ctx_.nav.abrir(screen);
+    ctx_.nav.open(screen);
   } else {
     ctx_.log.info_con("No hay ninguna vivienda guardada", 3);
     // Whatever screen is built goes first, so that one screen is built afterwards.
     bar.limpiarprevia();
-    ctx_.nav.abrir(ventana::addzelvo);
+    ctx_.nav.open(ventana::addzelvo);
   }
 }
 
@@ -118,10 +118,10 @@ void StartSequence::onPush(const rt::PushEvent& e) {
         NoticeDesc{"Notificacion Recibida", {lines[0], lines[1], lines[2], " ", " "}, 120, 350, 400, 500, "a"});
     ctx_.rt.audio.play("tono.mp3");
   } else if (e.type == "remoteRegistration") {
-    registro_.remove();
+    remoteText_.remove();
     // Beneath every screen, as the start texts are: the screen built covers it.
-    registro_ = textoCentrado(ctx_.rt.scene.root(), "Registro Remoto Realizado", 182);
-    registro_.toBack();
+    remoteText_ = centredText(ctx_.rt.scene.root(), "Registro Remoto Realizado", 182);
+    remoteText_.toBack();
   }
   // "local": nothing.
 }

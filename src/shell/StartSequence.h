@@ -26,14 +26,14 @@ class StartSequence {
 
  private:
   // The group of the start texts, made when missing.
-  rt::Obj textos();
-  rt::Obj textoCentrado(rt::Obj parent, const std::string& text, float y);
+  rt::Obj startTexts();
+  rt::Obj centredText(rt::Obj parent, const std::string& text, float y);
 
   Context& ctx_;
   bool pushInstalled_ = false;  // events before step 8 are not handled
-  rt::Obj textos_;
-  rt::Obj ultimaVentana_;  // " Ultima Ventana: " text, drawn at step 9 and again by the routing
-  rt::Obj registro_;       // "Registro Remoto Realizado"
+  rt::Obj startTexts_;
+  rt::Obj lastScreenText_;  // " Ultima Ventana: " text, drawn at step 9 and again by the routing
+  rt::Obj remoteText_;      // "Registro Remoto Realizado"
 };
 
 }  // namespace zelvo

@@ -7,13 +7,13 @@
 
 namespace zelvo {
 
-ButtonLook botonPrincipal() { return {palette::kPrimary, palette::kPrimary, palette::kOnPrimary}; }
-ButtonLook botonSuave() { return {palette::kPrimarySoft, rt::rgb(0xB7CCEE), palette::kPrimaryDark}; }
-ButtonLook botonContorno() { return {palette::kPanel, palette::kPrimary, palette::kPrimary}; }
-ButtonLook botonPeligro() { return {palette::kWarn, palette::kWarn, palette::kOnPrimary}; }
+ButtonLook primaryButton() { return {palette::kPrimary, palette::kPrimary, palette::kOnPrimary}; }
+ButtonLook softButton() { return {palette::kPrimarySoft, rt::rgb(0xB7CCEE), palette::kPrimaryDark}; }
+ButtonLook outlineButton() { return {palette::kPanel, palette::kPrimary, palette::kPrimary}; }
+ButtonLook dangerButton() { return {palette::kWarn, palette::kWarn, palette::kOnPrimary}; }
 
-Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w, float h, const std::string& label,
-                    const ButtonLook& look, float fontSize, const char* font) {
+Button drawButton(rt::Scene& scene, rt::Obj parent, float x, float y, float w, float h, const std::string& label,
+                  const ButtonLook& look, float fontSize, const char* font) {
   Button b;
   b.group = scene.group(parent);
   b.face = scene.roundedRect(b.group, x, y, w, h, std::min(h / 2, 22.0f));
@@ -24,10 +24,10 @@ Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w,
   return b;
 }
 
-rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float left, float right,
+rt::Obj titleBetweenRules(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float left, float right,
                           rt::Color line) {
   constexpr float kClear = 14;
-  rt::Obj title = textoCentrado(scene, parent, desc, cx);
+  rt::Obj title = centredText(scene, parent, desc, cx);
   const float lineY = desc.y + title.height() / 2;
   scene.rect(parent, left, lineY, std::max(0.0f, title.x() - kClear - left), 2).fill(line);
   const float after = title.x() + title.width() + kClear;
@@ -35,14 +35,14 @@ rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& 
   return title;
 }
 
-bool dentro(const rt::Obj& obj, const rt::TouchEvent& e) {
+bool touchInside(const rt::Obj& obj, const rt::TouchEvent& e) {
   if (!obj) return false;
   return e.x >= obj.x() && e.x < obj.x() + obj.width() && e.y >= obj.y() && e.y < obj.y() + obj.height();
 }
 
-void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title) {
+void backgroundWithTitle(rt::Scene& scene, rt::Obj parent, const std::string& title) {
   scene.image(parent, "images/color_fondo.png", 0, 0, 720, 1280);
-  textoCentrado(scene, parent, rt::TextDesc{title, rt::kAppFont, 40, 0, 100, palette::kPrimaryDark}, 360);
+  centredText(scene, parent, rt::TextDesc{title, rt::kAppFont, 40, 0, 100, palette::kPrimaryDark}, 360);
 }
 
 }  // namespace zelvo

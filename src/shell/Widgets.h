@@ -18,29 +18,29 @@ struct ButtonLook {
   rt::Color border;
   rt::Color label;
 };
-ButtonLook botonPrincipal();  // primary blue, white label
-ButtonLook botonSuave();      // pale blue, dark blue label
-ButtonLook botonContorno();   // white with a blue outline, blue label
-ButtonLook botonPeligro();    // red, white label
+ButtonLook primaryButton();  // primary blue, white label
+ButtonLook softButton();     // pale blue, dark blue label
+ButtonLook outlineButton();  // white with a blue outline, blue label
+ButtonLook dangerButton();   // red, white label
 
 struct Button {
   rt::Obj group;  // holds face and label; the face takes the touches
   rt::Obj face;
   rt::Obj label;
 };
-Button dibujarBoton(rt::Scene& scene, rt::Obj parent, float x, float y, float w, float h, const std::string& label,
-                    const ButtonLook& look, float fontSize = 26, const char* font = rt::kSystemBoldFont);
+Button drawButton(rt::Scene& scene, rt::Obj parent, float x, float y, float w, float h, const std::string& label,
+                  const ButtonLook& look, float fontSize = 26, const char* font = rt::kSystemBoldFont);
 
 // A title centred on `cx` with a rule on each side of it, from `left` and up to
 // `right`, 14 points clear of the text; returns the title.
-rt::Obj tituloEntreLineas(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float left, float right,
+rt::Obj titleBetweenRules(rt::Scene& scene, rt::Obj parent, const rt::TextDesc& desc, float cx, float left, float right,
                           rt::Color line);
 
 // A screen's full-canvas background and its title centred near the top.
-void fondoConTitulo(rt::Scene& scene, rt::Obj parent, const std::string& title);
+void backgroundWithTitle(rt::Scene& scene, rt::Obj parent, const std::string& title);
 
 // Whether the touch is now inside `obj`'s box; `obj` is placed in canvas points
 // (every group above it sits at 0, 0).
-bool dentro(const rt::Obj& obj, const rt::TouchEvent& e);
+bool touchInside(const rt::Obj& obj, const rt::TouchEvent& e);
 
 }  // namespace zelvo

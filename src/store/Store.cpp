@@ -48,7 +48,7 @@ Store::Store(Core& core) : core_(core) {}
 
 Store::~Store() = default;
 
-void Store::fallo(const std::string& what, const std::exception& e) {
+void Store::reportFailure(const std::string& what, const std::exception& e) {
   // SQLite's messages name tables and constraints, never the bound values.
   core_.log.line("data.db: " + what + ": " + e.what());
 }
@@ -71,21 +71,21 @@ void Store::open() {
     db_ = std::move(db);
   } catch (const std::exception& e) {
     // A file that is not a database stays as it is: nothing of it is lost.
-    fallo("no se puede abrir " + path.string() + ", la app sigue sin viviendas guardadas", e);
+    reportFailure("no se puede abrir " + path.string() + ", la app sigue sin viviendas guardadas", e);
     return;
   }
-  int movidas = migrar(kHomesTable) + migrar(kWifiTable);
-  const int huerfanas = quitarHuerfanas(kHomesTable) + quitarHuerfanas(kWifiTable);
-  if (huerfanas > 0)
-    core_.log.line("data.db: " + std::to_string(huerfanas) + " contraseñas sin vivienda ni red borradas del almacen");
-  if (movidas == 0) return;
-  core_.log.line("data.db: " + std::to_string(movidas) + " contraseñas pasadas al almacen seguro");
+  int movedCount = migrate(kHomesTable) + migrate(kWifiTable);
+  const int orphans = removeOrphans(kHomesTable) + removeOrphans(kWifiTable);
+  if (orphans > 0)
+    core_.log.line("data.db: " + std::to_string(orphans) + " contraseñas sin vivienda ni red borradas del almacen");
+  if (movedCount == 0) return;
+  core_.log.line("data.db: " + std::to_string(movedCount) + " contraseñas pasadas al almacen seguro");
   try {
     // An earlier version may have left passwords in free pages or a WAL file.
     db_->exec("VACUUM");
     db_->exec("PRAGMA wal_checkpoint(TRUNCATE)");
   } catch (const std::exception& e) {
-    fallo("no se pudo compactar", e);
+    reportFailure("no se pudo compactar", e);
   }
 }
 
@@ -99,11 +99,11 @@ std::string Store::passwordOf(const StoredTable& table, int64_t rowid, const std
                               const std::string& column) {
   if (!k) return column;  // no key to keep it under
   if (column.empty()) return core_.rt.creds.get(credentialKey(table, *k)).value_or("");
-  moverAlAlmacen(table, rowid, *k, column);
+  moveToStore(table, rowid, *k, column);
   return column;
 }
 
-bool Store::moverAlAlmacen(const StoredTable& table, int64_t rowid, const std::string& k, const std::string& value) {
+bool Store::moveToStore(const StoredTable& table, int64_t rowid, const std::string& k, const std::string& value) {
   if (!core_.rt.creds.put(credentialKey(table, k), value)) {
     core_.log.line(std::string("data.db: el almacen seguro no guarda la contraseña de una fila de ") + table.name +
                    "; queda en la tabla");
@@ -117,37 +117,37 @@ bool Store::moverAlAlmacen(const StoredTable& table, int64_t rowid, const std::s
     return true;
   } catch (const std::exception& e) {
     // The credential store holds it now; the column is blanked at the next read.
-    fallo(std::string("no se pudo vaciar la contraseña en ") + table.name, e);
+    reportFailure(std::string("no se pudo vaciar la contraseña en ") + table.name, e);
     return false;
   }
 }
 
-int Store::migrar(const StoredTable& table) {
+int Store::migrate(const StoredTable& table) {
   if (!db_) return 0;
-  struct Fila {
+  struct MovedRow {
     int64_t rowid;
     std::optional<std::string> key;
     std::string password;
   };
-  std::vector<Fila> filas;
+  std::vector<MovedRow> rowKeys;
   try {
     SQLite::Statement q(*db_, std::string("SELECT rowid, ") + table.keyColumn + ", password FROM " + table.name +
                                   " WHERE password IS NOT NULL AND password <> ? ORDER BY rowid");
     q.bind(1, "");
-    while (q.executeStep()) filas.push_back({q.getColumn(0).getInt64(), key(q.getColumn(1)), text(q.getColumn(2))});
+    while (q.executeStep()) rowKeys.push_back({q.getColumn(0).getInt64(), key(q.getColumn(1)), text(q.getColumn(2))});
   } catch (const std::exception& e) {
-    fallo(std::string("no se pudo leer ") + table.name, e);
+    reportFailure(std::string("no se pudo leer ") + table.name, e);
     return 0;
   }
-  int movidas = 0;
-  for (auto& f : filas) {
+  int movedCount = 0;
+  for (auto& f : rowKeys) {
     // A row with a null key stays as it is: it cannot name a credential.
-    if (f.key && moverAlAlmacen(table, f.rowid, *f.key, f.password)) ++movidas;
+    if (f.key && moveToStore(table, f.rowid, *f.key, f.password)) ++movedCount;
   }
-  return movidas;
+  return movedCount;
 }
 
-std::vector<std::string> Store::claves(const StoredTable& table) {
+std::vector<std::string> Store::storedKeys(const StoredTable& table) {
   std::vector<std::string> out;
   SQLite::Statement q(*db_, std::string("SELECT ") + table.keyColumn + " FROM " + table.name + " ORDER BY rowid");
   while (q.executeStep())
@@ -155,25 +155,25 @@ std::vector<std::string> Store::claves(const StoredTable& table) {
   return out;
 }
 
-int Store::quitarHuerfanas(const StoredTable& table) {
-  std::set<std::string> filas;
+int Store::removeOrphans(const StoredTable& table) {
+  std::set<std::string> rowKeys;
   try {
-    for (auto& k : claves(table)) filas.insert(k);
+    for (auto& k : storedKeys(table)) rowKeys.insert(k);
   } catch (const std::exception& e) {
     // Without the table's keys nothing is known to be an orphan: all stay.
-    fallo(std::string("no se pudo leer ") + table.name, e);
+    reportFailure(std::string("no se pudo leer ") + table.name, e);
     return 0;
   }
   const std::string prefix = credentialKey(table, "");
-  int borradas = 0;
+  int removedRows = 0;
   for (const std::string& ck : core_.rt.creds.keys()) {
-    if (ck.compare(0, prefix.size(), prefix) != 0 || filas.count(ck.substr(prefix.size()))) continue;
-    if (core_.rt.creds.remove(ck)) ++borradas;
+    if (ck.compare(0, prefix.size(), prefix) != 0 || rowKeys.count(ck.substr(prefix.size()))) continue;
+    if (core_.rt.creds.remove(ck)) ++removedRows;
   }
-  return borradas;
+  return removedRows;
 }
 
-void Store::borrarCredencial(const StoredTable& table, const std::string& k) {
+void Store::eraseCredential(const StoredTable& table, const std::string& k) {
   const std::string ck = credentialKey(table, k);
   // remove() is false both for a failure and for a key never stored.
   if (!core_.rt.creds.remove(ck) && core_.rt.creds.get(ck))
@@ -189,7 +189,7 @@ void Store::Iniciotabladatos() {
     db->exec(kCreateWifi);
     core_.log.line("Tabla datoswifi lista");
   } catch (const std::exception& e) {
-    fallo("no se pudieron crear las tablas", e);
+    reportFailure("no se pudieron crear las tablas", e);
   }
 }
 
@@ -213,7 +213,7 @@ void Store::SQLtoVariables() {
     core_.datos.vivienda = vivienda;
     core_.log.line("Vivienda actual: usuario " + *core_.datos.user + ", vivienda " + vivienda);
   } catch (const std::exception& e) {
-    fallo("no se pudo leer la vivienda actual", e);
+    reportFailure("no se pudo leer la vivienda actual", e);
   }
 }
 
@@ -221,7 +221,7 @@ void Store::usuariosendb() {
   core_.log.info_con("usuariosendb: leyendo las viviendas guardadas", 4);
   auto* db = this->db("usuariosendb");
   if (!db) return;
-  migrar(kHomesTable);
+  migrate(kHomesTable);
   std::vector<std::string> usuarios, viviendas;
   try {
     SQLite::Statement q(*db, "SELECT user, vivienda FROM datos_alfa ORDER BY rowid");
@@ -232,7 +232,7 @@ void Store::usuariosendb() {
           "vivienda " + std::to_string(usuarios.size()) + ": " + usuarios.back() + " - " + viviendas.back(), 4);
     }
   } catch (const std::exception& e) {
-    fallo("no se pudieron leer las viviendas", e);
+    reportFailure("no se pudieron leer las viviendas", e);
     return;
   }
   core_.datos.usuarios = std::move(usuarios);
@@ -244,7 +244,7 @@ void Store::usuariosendb() {
 void Store::listadousuarios() {
   auto* db = this->db("listadousuarios");
   if (!db) return;
-  migrar(kHomesTable);
+  migrate(kHomesTable);
   core_.log.line("---- Viviendas guardadas ----");
   try {
     SQLite::Statement q(*db, "SELECT user, usuarioactual, vivienda FROM datos_alfa ORDER BY rowid");
@@ -252,7 +252,7 @@ void Store::listadousuarios() {
       core_.log.line(std::to_string(n) + ": usuario " + text(q.getColumn(0)) + ", usuarioactual " +
                      text(q.getColumn(1)) + ", vivienda " + text(q.getColumn(2)));
   } catch (const std::exception& e) {
-    fallo("no se pudieron listar las viviendas", e);
+    reportFailure("no se pudieron listar las viviendas", e);
   }
   core_.log.line("---- Fin de viviendas ----");
 }
@@ -260,13 +260,13 @@ void Store::listadousuarios() {
 void Store::eliminartablas() {
   if (auto* db = this->db("eliminartablas")) {
     try {
-      auto users = claves(kHomesTable);
+      auto users = storedKeys(kHomesTable);
       db->exec("DROP TABLE IF EXISTS datos_alfa");
-      for (auto& u : users) borrarCredencial(kHomesTable, u);
+      for (auto& u : users) eraseCredential(kHomesTable, u);
       core_.log.line("Tabla datos_alfa borrada");
     } catch (const std::exception& e) {
       // The rows that stay keep their passwords.
-      fallo("no se pudo borrar datos_alfa", e);
+      reportFailure("no se pudo borrar datos_alfa", e);
     }
   }
   forgetAllHomes(core_.datos);
@@ -275,22 +275,22 @@ void Store::eliminartablas() {
 
 void Store::cambio_usuario_seleccionado(const std::string& user) {
   auto& d = core_.datos;
-  const bool conTabla = db("cambio_usuario_seleccionado") != nullptr;
-  if (conTabla) marcarActual(user);
+  const bool hasTable = db("cambio_usuario_seleccionado") != nullptr;
+  if (hasTable) markCurrent(user);
   d.usuarios.clear();
   // Without a database the account in `datos` is the only copy: it stays.
-  if (conTabla) {
+  if (hasTable) {
     d.user.reset();
     d.pass.reset();
   }
-  borrarDispositivoSeleccionado(d);
-  borrarRedCasa(d);
+  clearSelectedDevice(d);
+  clearHomeNetwork(d);
   d.diferencial.reset();
   SQLtoVariables();
 }
 
-rt::Result<> Store::insertarVivienda(const std::string& user, const std::string& password,
-                                     const std::string& usuarioactual, const std::string& vivienda) {
+rt::Result<> Store::insertHome(const std::string& user, const std::string& password, const std::string& usuarioactual,
+                               const std::string& vivienda) {
   auto* db = this->db("insertarVivienda");
   if (!db) return rt::Failure{"data.db no disponible"};
   try {
@@ -301,7 +301,7 @@ rt::Result<> Store::insertarVivienda(const std::string& user, const std::string&
     ins.bind(4, vivienda);
     ins.exec();
   } catch (const std::exception& e) {
-    fallo("no se guardo la vivienda " + user, e);
+    reportFailure("no se guardo la vivienda " + user, e);
     return rt::Failure{e.what()};
   }
   if (!core_.rt.creds.put(credentialKey(kHomesTable, user), password)) {
@@ -311,7 +311,7 @@ rt::Result<> Store::insertarVivienda(const std::string& user, const std::string&
       del.bind(1, user);
       del.exec();
     } catch (const std::exception& e) {
-      fallo("no se retiro la vivienda sin contraseña " + user, e);
+      reportFailure("no se retiro la vivienda sin contraseña " + user, e);
     }
     return rt::Failure{"el almacen seguro no guarda la contraseña"};
   }
@@ -319,43 +319,43 @@ rt::Result<> Store::insertarVivienda(const std::string& user, const std::string&
   return rt::Result<>::ok();
 }
 
-rt::Result<> Store::borrarVivienda(const std::string& user) {
+rt::Result<> Store::deleteHome(const std::string& user) {
   auto* db = this->db("borrarVivienda");
   if (!db) return rt::Failure{"data.db no disponible"};
   try {
     SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
     del.bind(1, user);
     if (del.exec() == 0) return rt::Failure{"no hay tal vivienda"};
-    borrarCredencial(kHomesTable, user);
+    eraseCredential(kHomesTable, user);
     core_.log.info_con("Vivienda borrada: usuario " + user, 3);
     return rt::Result<>::ok();
   } catch (const std::exception& e) {
-    fallo("no se borro la vivienda " + user, e);
+    reportFailure("no se borro la vivienda " + user, e);
     return rt::Failure{e.what()};
   }
 }
 
 void Store::chooseHome(const std::string& user) {
-  marcarActual(user);
+  markCurrent(user);
   core_.datos.usuarios.clear();
   leaveHome(core_.datos);
 }
 
-void Store::marcarActual(const std::string& user) {
+void Store::markCurrent(const std::string& user) {
   auto* db = this->db("marcarActual");
   if (!db) return;
   try {
     SQLite::Transaction tx(*db);
-    SQLite::Statement todas(*db, "UPDATE datos_alfa SET usuarioactual = ?");
-    todas.bind(1, "0");
-    todas.exec();
-    SQLite::Statement una(*db, "UPDATE datos_alfa SET usuarioactual = ? WHERE user = ?");
-    una.bind(1, "1");
-    una.bind(2, user);
-    una.exec();
+    SQLite::Statement clearAll(*db, "UPDATE datos_alfa SET usuarioactual = ?");
+    clearAll.bind(1, "0");
+    clearAll.exec();
+    SQLite::Statement markOne(*db, "UPDATE datos_alfa SET usuarioactual = ? WHERE user = ?");
+    markOne.bind(1, "1");
+    markOne.bind(2, user);
+    markOne.exec();
     tx.commit();
   } catch (const std::exception& e) {
-    fallo("no se marco la vivienda actual", e);
+    reportFailure("no se marco la vivienda actual", e);
   }
 }
 

@@ -43,19 +43,19 @@ class Store {
   // fails (for instance the user is stored) or the credential store refuses it.
   // The row is committed first, then the password stored, so that a crash between
   // the two leaves a row without a password, never a password without a row.
-  rt::Result<> insertarVivienda(const std::string& user, const std::string& password, const std::string& usuarioactual,
-                                const std::string& vivienda);
+  rt::Result<> insertHome(const std::string& user, const std::string& password, const std::string& usuarioactual,
+                          const std::string& vivienda);
   // Deletes a home row and its stored password.
-  rt::Result<> borrarVivienda(const std::string& user);
+  rt::Result<> deleteHome(const std::string& user);
   // Marks `user` as the current home ("1") and every other row "0".
-  void marcarActual(const std::string& user);
+  void markCurrent(const std::string& user);
   // A home picked from the homes list: marked current, the list to be read again
   // and the account and device of the previous home forgotten (`leaveHome`); the
   // start sequence then loads it.
   void chooseHome(const std::string& user);
 
   // Whether data.db is open (false after a failed open).
-  bool abierta() const { return db_ != nullptr; }
+  bool isOpen() const { return db_ != nullptr; }
 
  private:
   // The open database, opening it on first use; nullptr when it cannot be opened.
@@ -66,16 +66,16 @@ class Store {
   std::string passwordOf(const StoredTable& table, int64_t rowid, const std::optional<std::string>& key,
                          const std::string& column);
   // Puts `value` in the credential store, then blanks the column; true once blanked.
-  bool moverAlAlmacen(const StoredTable& table, int64_t rowid, const std::string& key, const std::string& value);
+  bool moveToStore(const StoredTable& table, int64_t rowid, const std::string& key, const std::string& value);
   // Moves every password in clear of `table`; the number of columns blanked.
-  int migrar(const StoredTable& table);
+  int migrate(const StoredTable& table);
   // The primary keys of every row of `table` (rows with a null key left out).
-  std::vector<std::string> claves(const StoredTable& table);
-  void borrarCredencial(const StoredTable& table, const std::string& key);
+  std::vector<std::string> storedKeys(const StoredTable& table);
+  void eraseCredential(const StoredTable& table, const std::string& key);
   // Removes the stored credentials of `table` whose row is gone (a crash between
   // deleting a row and its password leaves one); the number removed.
-  int quitarHuerfanas(const StoredTable& table);
-  void fallo(const std::string& what, const std::exception& e);
+  int removeOrphans(const StoredTable& table);
+  void reportFailure(const std::string& what, const std::exception& e);
 
   Core& core_;
   std::unique_ptr<SQLite::Database> db_;

@@ -30,21 +30,21 @@ struct Ratio {
 };
 constexpr Ratio kRatios[] = {{"1.5", 1080, 1620}, {"1.66", 1000, 1660}, {"1.78", 1080, 1920}};
 
-std::vector<Corto> cortos(int n, const std::string& prefix, const std::string& name, const std::string& type) {
-  std::vector<Corto> rows;
+std::vector<ShortRow> shortRows(int n, const std::string& prefix, const std::string& name, const std::string& type) {
+  std::vector<ShortRow> rows;
   for (int i = 0; i < n; ++i)
-    rows.push_back(Corto{.id = prefix + std::to_string(i),
-                         .zona = name + " " + std::to_string(i + 1),
-                         .valor = std::to_string(20 + 10 * i),
-                         .objetivo = std::to_string(30 + 10 * i),
-                         .tipo = type});
+    rows.push_back(ShortRow{.id = prefix + std::to_string(i),
+                            .zona = name + " " + std::to_string(i + 1),
+                            .valueText = std::to_string(20 + 10 * i),
+                            .targetText = std::to_string(30 + 10 * i),
+                            .typeCode = type});
   return rows;
 }
 
-std::vector<Termostato> termostatosDe(int n) {
-  std::vector<Termostato> rows;
+std::vector<ThermostatRow> thermostatRows(int n) {
+  std::vector<ThermostatRow> rows;
   for (int i = 0; i < n; ++i) {
-    Termostato r;
+    ThermostatRow r;
     r.id = "T" + std::to_string(i);
     r.zona = i == 0 ? "Salon" : "Zona " + std::to_string(i + 1);
     r.encendido = i % 2 ? "0" : "1";
@@ -60,28 +60,28 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
     t.trt.prefs.set("app", "ult_ventana", "principal");
   }
 
-  void limpiar() {
+  void clearScreens() {
     t.app->funcionesbotonesinferiores->limpiarprevia();
     t.advance(200);
   }
-  void termostato(int n) {
-    limpiar();
+  void openThermostatAt(int n) {
+    clearScreens();
     d().pos_ventana = 1;
-    termostatos(termostatosDe(n));
-    abrirTermostato();
+    thermostatsReplyWith(thermostatRows(n));
+    openThermostat();
   }
-  void persiana(int n) {
-    limpiar();
+  void openBlindsAt(int n) {
+    clearScreens();
     d().pos_ventana = 2;
-    persis(cortos(n, "P", "Ventana", "PERSI"));
-    abrirPersiana();
+    blindsReplyWith(shortRows(n, "P", "Ventana", "PERSI"));
+    openBlinds();
   }
   void medidor(int n) {
-    limpiar();
+    clearScreens();
     d().pos_ventana = 3;
     t.http().reply("calcular_consumo.php", "#150");
-    medidores(cortos(n, "M", "Medidor", "CONSU"));
-    abrirMedidor();
+    meters(shortRows(n, "M", "Medidor", "CONSU"));
+    openMeter();
     t.advance(6500 * 2);
   }
   // The settings tab `value` of the device type the device screen `open` selects.
@@ -91,9 +91,9 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
     ASSERT_TRUE(t.tapText("Ajustes"));
     t.advance(SettingsScreen::kBlockCheckMs + 50);
   }
-  void programacion(bool dia) {
-    termostato(1);
-    limpiar();
+  void openProgramming(bool dia) {
+    openThermostatAt(1);
+    clearScreens();
     t.http().reply(
         "obtenerdatosprogramacion_hash.php", "1#C" + [] {
           std::string s;
@@ -107,26 +107,26 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
     t.app->funcioneszelvo->escenaprincipal();
     t.advance(800);
     if (dia) {
-      t.tap(660, programa::filaY(1) + 20);
+      t.tap(660, programmeLayout::dayRowY(1) + 20);
       t.advance(800);
     }
   }
   // The statistics screen with the calendar open on September 2024, a month of six weeks.
   void estadisticas() {
-    termostato(1);
-    limpiar();
+    openThermostatAt(1);
+    clearScreens();
     t.app->funcionesestadisticas->escenaprincipal();
     t.advance(1000);
-    ASSERT_TRUE(tocar(" Fecha Inicio"));
+    ASSERT_TRUE(touchText(" Fecha Inicio"));
     t.advance(200);
-    for (int i = 0; i < 40 && !muestra("Septiembre 2024"); ++i) {
-      ASSERT_TRUE(tocar("<"));
+    for (int i = 0; i < 40 && !shows("Septiembre 2024"); ++i) {
+      ASSERT_TRUE(touchText("<"));
       t.advance(200);
     }
-    ASSERT_TRUE(muestra("Septiembre 2024"));
+    ASSERT_TRUE(shows("Septiembre 2024"));
   }
-  void enlazar(const std::string& view) {
-    limpiar();
+  void openLink(const std::string& view) {
+    clearScreens();
     t.http().reply("accion=redes", "#Casa,Otra,");
     t.app->funcionesaddzelvo->escenaprincipal();
     t.advance(1000);
@@ -143,19 +143,19 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
       t.advance(300);
     }
   }
-  void viviendas(const char* seccion) {
-    limpiar();
-    if (!sembrado_) {
-      ASSERT_TRUE(t.app->store->insertarVivienda("ana", "secreta", "1", "Casa"));
-      ASSERT_TRUE(t.app->store->insertarVivienda("beto", "clave", "0", "Apartamento"));
-      sembrado_ = true;
+  void viviendas(const char* section) {
+    clearScreens();
+    if (!seeded_) {
+      ASSERT_TRUE(t.app->store->insertHome("ana", "secreta", "1", "Casa"));
+      ASSERT_TRUE(t.app->store->insertHome("beto", "clave", "0", "Apartamento"));
+      seeded_ = true;
     }
-    d().seleccion_vivienda = std::string(seccion);
+    d().seleccion_vivienda = std::string(section);
     t.app->funcionesusuarios->escenaprincipal();
     t.advance(1000);
   }
 
-  bool sembrado_ = false;
+  bool seeded_ = false;
 
   struct View {
     std::string name;
@@ -163,29 +163,29 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
   };
   static std::vector<View> views() {
     std::vector<View> v = {
-        {"termostato-1", [](EveryScreenTest& f) { f.termostato(1); }},
-        {"termostato-6", [](EveryScreenTest& f) { f.termostato(6); }},
-        {"persiana-1", [](EveryScreenTest& f) { f.persiana(1); }},
-        {"persiana-6", [](EveryScreenTest& f) { f.persiana(6); }},
+        {"termostato-1", [](EveryScreenTest& f) { f.openThermostatAt(1); }},
+        {"termostato-6", [](EveryScreenTest& f) { f.openThermostatAt(6); }},
+        {"persiana-1", [](EveryScreenTest& f) { f.openBlindsAt(1); }},
+        {"persiana-6", [](EveryScreenTest& f) { f.openBlindsAt(6); }},
         {"medidor-1", [](EveryScreenTest& f) { f.medidor(1); }},
         {"medidor-6", [](EveryScreenTest& f) { f.medidor(6); }},
-        {"programacion-semana", [](EveryScreenTest& f) { f.programacion(false); }},
-        {"programacion-dia", [](EveryScreenTest& f) { f.programacion(true); }},
+        {"programacion-semana", [](EveryScreenTest& f) { f.openProgramming(false); }},
+        {"programacion-dia", [](EveryScreenTest& f) { f.openProgramming(true); }},
         {"estadisticas-calendario", [](EveryScreenTest& f) { f.estadisticas(); }},
-        {"enlazar", [](EveryScreenTest& f) { f.enlazar(""); }},
-        {"enlazar-primera", [](EveryScreenTest& f) { f.enlazar("primera"); }},
-        {"enlazar-formulario", [](EveryScreenTest& f) { f.enlazar("formulario"); }},
-        {"enlazar-direccion", [](EveryScreenTest& f) { f.enlazar("direccion"); }},
+        {"enlazar", [](EveryScreenTest& f) { f.openLink(""); }},
+        {"enlazar-primera", [](EveryScreenTest& f) { f.openLink("primera"); }},
+        {"enlazar-formulario", [](EveryScreenTest& f) { f.openLink("formulario"); }},
+        {"enlazar-direccion", [](EveryScreenTest& f) { f.openLink("direccion"); }},
         {"viviendas-seleccion", [](EveryScreenTest& f) { f.viviendas("seleccion"); }},
         {"viviendas-anadir", [](EveryScreenTest& f) { f.viviendas("anadir"); }},
         {"viviendas-eliminar", [](EveryScreenTest& f) { f.viviendas("eliminar"); }},
     };
     for (const char* value : {"temperatura", "grafico", "otros"})
       v.push_back({std::string("ajustes-termostato-") + value,
-                   [value](EveryScreenTest& f) { f.ajustes([&f] { f.termostato(1); }, value); }});
+                   [value](EveryScreenTest& f) { f.ajustes([&f] { f.openThermostatAt(1); }, value); }});
     for (const char* value : {"persiana", "calibrar", "otros"})
       v.push_back({std::string("ajustes-persiana-") + value,
-                   [value](EveryScreenTest& f) { f.ajustes([&f] { f.persiana(1); }, value); }});
+                   [value](EveryScreenTest& f) { f.ajustes([&f] { f.openBlindsAt(1); }, value); }});
     for (const char* value : {"medidor", "calibrar", "otros"})
       v.push_back({std::string("ajustes-medidor-") + value,
                    [value](EveryScreenTest& f) { f.ajustes([&f] { f.medidor(1); }, value); }});
@@ -195,7 +195,7 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
   // What takes a touch below `barTop`, outside the bar and the full-canvas catchers.
   std::vector<std::string> underTheBar(float top) const {
     std::vector<std::string> out;
-    const rt::Handle bar = t.app->funcionesbotonesinferiores->grupo().handle();
+    const rt::Handle bar = t.app->funcionesbotonesinferiores->barGroup().handle();
     for (const rt::TouchArea& a : t.trt.scene->touchAreas()) {
       if (a.layer == bar) continue;
       if (a.x <= 0 && a.y <= 0 && a.x + a.w >= 720 && a.y + a.h >= 1280) continue;

@@ -31,7 +31,7 @@ struct ValuesFitTest : DeviceScreenTest {
     return std::nullopt;
   }
   // `v` lies within [left, right] and is the whole `full`, or its start cut with "…".
-  static void cabe(const std::optional<VisibleText>& v, float left, float right, const std::string& full) {
+  static void expectFits(const std::optional<VisibleText>& v, float left, float right, const std::string& full) {
     ASSERT_TRUE(v) << full.substr(0, 20);
     EXPECT_GE(v->x, left) << v->text.substr(0, 20);
     EXPECT_LE(v->x + v->w, right) << v->text.substr(0, 20);
@@ -60,10 +60,10 @@ TEST_F(ValuesFitTest, SettingsSteppersKeepTheirValueBetweenTheButtons) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t.app->funcionesbotonesinferiores->limpiarprevia();
-    Termostato r;
+    ThermostatRow r;
     r.histe = c.histe, r.tempmin = c.tempmin, r.diferencial = c.diferencial;
-    termostatos({r});
-    abrirTermostato();
+    thermostatsReplyWith({r});
+    openThermostat();
     ajustes();
     const auto first = texto(c.histe == kHuge ? "1000" : "21.5");
     ASSERT_TRUE(first);
@@ -78,15 +78,15 @@ TEST_F(ValuesFitTest, SettingsSteppersKeepTheirValueBetweenTheButtons) {
 }
 
 TEST_F(ValuesFitTest, ASevenCharacterMeterTargetFitsWholeAndIsSentAsItIs) {
-  Corto m;
-  m.id = "M1", m.zona = "Casa", m.valor = "850", m.objetivo = "1962.55", m.tipo = "CONSU";
-  medidores({m});
-  abrirMedidor();
+  ShortRow m;
+  m.id = "M1", m.zona = "Casa", m.valueText = "850", m.targetText = "1962.55", m.typeCode = "CONSU";
+  meters({m});
+  openMeter();
   ajustes();
   // "1962.55" and "KW" side by side between the buttons.
   const auto value = texto("1962.55");
   const auto unit = texto("KW");
-  cabe(value, 244, 476, "1962.55");
+  expectFits(value, 244, 476, "1962.55");
   EXPECT_EQ(value->text, "1962.55") << "it fits when shrunk: not cut";
   ASSERT_TRUE(unit);
   EXPECT_LE(unit->x + unit->w, 476);
@@ -106,19 +106,19 @@ struct ValuesFitRealFontsTest : SdlBackend, ValuesFitTest {
 };
 
 TEST_F(ValuesFitTest, BlindsOpeningsStayInsideTheirCards) {
-  Corto p;
-  p.valor = kHuge, p.objetivo = kHuge;
-  Corto q = p;
+  ShortRow p;
+  p.valueText = kHuge, p.targetText = kHuge;
+  ShortRow q = p;
   q.id = "P2";
-  persis({p, q});
-  abrirPersiana();
+  blindsReplyWith({p, q});
+  openBlinds();
   // The cards: 50 to 350 and 370 to 670, at the block's card line.
   std::vector<VisibleText> values;
   for (const auto& v : t.texts())
     if (v.text.rfind("1000", 0) == 0) values.push_back(v);
   ASSERT_EQ(values.size(), 2u);
-  cabe(values[0], 50, 350, kHugeDigits + "%");
-  cabe(values[1], 370, 670, kHugeDigits + "%");
+  expectFits(values[0], 50, 350, kHugeDigits + "%");
+  expectFits(values[1], 370, 670, kHugeDigits + "%");
   // The rows' columns, centred on 400 and 560, keep clear of each other.
   const auto row = texto("1e308%");
   ASSERT_TRUE(row);
@@ -127,35 +127,35 @@ TEST_F(ValuesFitTest, BlindsOpeningsStayInsideTheirCards) {
 }
 
 TEST_F(ValuesFitTest, MeterValuesStayInsideThePanel) {
-  Corto m;
-  m.id = "M1", m.zona = "Casa", m.valor = kHuge, m.objetivo = kHuge, m.tipo = "CONSU";
+  ShortRow m;
+  m.id = "M1", m.zona = "Casa", m.valueText = kHuge, m.targetText = kHuge, m.typeCode = "CONSU";
   t.http().reply("calcular_consumo.php", "#" + kHuge);
-  medidores({m});
-  abrirMedidor();
+  meters({m});
+  openMeter();
   t.advance(6500 * 2);
   // The month so far on the left half, the target on the right, the instantaneous
   // value in the middle of the panel.
-  cabe(texto("Consumo: 1"), 40, 240, "Consumo: " + kHuge + "W/h");
+  expectFits(texto("Consumo: 1"), 40, 240, "Consumo: " + kHuge + "W/h");
   const auto forecast = texto("Prevision: ");
   ASSERT_TRUE(forecast);
   EXPECT_GE(forecast->x, 245);
   EXPECT_LE(forecast->x + forecast->w, 475);
-  cabe(texto("1000", 600), 105, 615, kHugeDigits);
+  expectFits(texto("1000", 600), 105, 615, kHugeDigits);
   std::optional<VisibleText> target;
   for (const auto& v : t.texts())
     if (v.text.rfind("1000", 0) == 0 && v.x > 300 && v.y < 600) target = v;
-  cabe(target, 480, 680, kHugeDigits + "W/h");
+  expectFits(target, 480, 680, kHugeDigits + "W/h");
 }
 
 TEST_F(ValuesFitRealFontsTest, MeterTableNamesShrinkBeforeTheyAreCut) {
   // Wider than the name column at the row's size, narrow enough at two thirds of it.
-  Corto a;
-  a.id = "M1", a.zona = "Medidor salón", a.valor = "10", a.objetivo = "300", a.tipo = "CONSU";
-  Corto b = a;
+  ShortRow a;
+  a.id = "M1", a.zona = "Medidor salón", a.valueText = "10", a.targetText = "300", a.typeCode = "CONSU";
+  ShortRow b = a;
   b.id = "M2", b.zona = "Medidor de la casa de campo grande";
   t.http().reply("calcular_consumo.php", "#150");
-  medidores({a, b});
-  abrirMedidor();
+  meters({a, b});
+  openMeter();
   t.advance(6500 * 2);
   const auto whole = texto("Medidor s", 800);
   ASSERT_TRUE(whole);
@@ -217,7 +217,7 @@ TEST_F(ValuesFitRealFontsTest, StatisticsLabelsKeepClearOfTheirPictures) {
        {std::tuple{"Consumo Maximo", 80.0f, 255.0f}, std::tuple{"Consumo. Media", 255.0f, 465.0f},
         std::tuple{"Consumo Minima", 465.0f, 640.0f}}) {
     SCOPED_TRACE(label);
-    cabe(texto(label), left, right, label);
+    expectFits(texto(label), left, right, label);
   }
 }
 

@@ -26,7 +26,7 @@ TEST(DeviceTable, EachKindHasOneRowAndEveryKeyFindsItsOwn) {
     EXPECT_EQ(deviceTypeOfVentana(t.ventana), &t);
     EXPECT_EQ(deviceTypeAt(t.position), &t);
     // A device screen is one of the screens the app tears down and maps.
-    EXPECT_NE(std::find(std::begin(ventana::todas), std::end(ventana::todas), t.ventana), std::end(ventana::todas));
+    EXPECT_NE(std::find(std::begin(ventana::all), std::end(ventana::all), t.ventana), std::end(ventana::all));
     EXPECT_GT(t.recordLength, 0u);
     EXPECT_FALSE(t.settingsTabs.empty());
     EXPECT_FALSE(t.statusPath.empty());

@@ -93,10 +93,10 @@ TEST_F(NoticesTest, FontsAndSizes) {
 
 TEST_F(NoticesTest, ANewNoticeReplacesTheOldAndStopsItsWait) {
   std::vector<std::string> first, second;
-  rt::Timer w1 = notices().preguntar(desc("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
+  rt::Timer w1 = notices().ask(desc("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
   t.advance(100);
   t.datos().respuesta = "SI";  // a stray answer left by someone else
-  rt::Timer w2 = notices().preguntar(desc("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
+  rt::Timer w2 = notices().ask(desc("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
   EXPECT_FALSE(t.datos().respuesta);
   EXPECT_EQ(t.datos().aviso_mostrado, "SI");
   EXPECT_FALSE(t.hasText("Primera"));
@@ -174,7 +174,7 @@ TEST_F(NoticesTest, InformationStaysOnTouchesThatBeganButDidNotEnd) {
 
 TEST_F(NoticesTest, AcknowledgeAnswersAtAnyTouchAnywhereOnTheBox) {
   std::vector<std::string> got;
-  rt::Timer w = notices().preguntar(desc("Aviso", "ok"), [&](const std::string& a) { got.push_back(a); });
+  rt::Timer w = notices().ask(desc("Aviso", "ok"), [&](const std::string& a) { got.push_back(a); });
   t.press(125, 355);  // the box's corner, far from " OK"
   EXPECT_EQ(t.datos().respuesta, "SI");
   EXPECT_EQ(t.datos().aviso_mostrado, "NO");
@@ -202,7 +202,7 @@ TEST_F(NoticesTest, TouchesBesideTheBoxReachTheScreenBelow) {
 TEST_F(NoticesTest, WaitActsAtItsNextTickWithTheCallersPeriod) {
   std::vector<std::pair<int64_t, std::string>> got;
   const int64_t start = now();
-  rt::Timer w = notices().preguntar(
+  rt::Timer w = notices().ask(
       desc("Calibrar", "c"),
       [&](const std::string& a) {
         got.push_back({now(), a});
@@ -221,9 +221,9 @@ TEST_F(NoticesTest, AnAnswerBelongsToItsNotice) {
   // The first question is answered, and a second one shown, before the first wait ticks:
   // the first wait still gets its answer, and the second's wait does not take it.
   std::vector<std::string> first, second;
-  rt::Timer w1 = notices().preguntar(desc("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
+  rt::Timer w1 = notices().ask(desc("Primera", "c"), [&](const std::string& a) { first.push_back(a); });
   ASSERT_TRUE(t.tapText(" NO"));
-  rt::Timer w2 = notices().preguntar(desc("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
+  rt::Timer w2 = notices().ask(desc("Segunda", "c"), [&](const std::string& a) { second.push_back(a); });
   t.advance(3000);
   EXPECT_EQ(first, std::vector<std::string>{"NO"});
   EXPECT_TRUE(second.empty());
@@ -232,8 +232,8 @@ TEST_F(NoticesTest, AnAnswerBelongsToItsNotice) {
 
 TEST_F(NoticesTest, CleanUpStopsTheWaitAndCancellingIsHarmless) {
   int calls = 0;
-  rt::Timer w = notices().preguntar(desc("Pregunta", "c"), [&](const std::string&) { ++calls; });
-  notices().quitar();
+  rt::Timer w = notices().ask(desc("Pregunta", "c"), [&](const std::string&) { ++calls; });
+  notices().dismiss();
   EXPECT_EQ(t.datos().aviso_mostrado, "NO");
   EXPECT_FALSE(t.hasText("Pregunta"));
   t.advance(3000);
@@ -289,7 +289,7 @@ TEST_F(NoticesTest, HelpOnAScreenWithoutOverlayDrawsNothing) {
 
 TEST_F(NoticesTest, HelpWithoutOverlayLeavesAnOpenQuestion) {
   std::vector<std::string> got;
-  rt::Timer w = notices().preguntar(desc("Pregunta", "c"), [&](const std::string& a) { got.push_back(a); });
+  rt::Timer w = notices().ask(desc("Pregunta", "c"), [&](const std::string& a) { got.push_back(a); });
   t.g().ventana = "persi";
   notices().ventana_informacion(rt::TouchEvent{});
   EXPECT_TRUE(t.hasText("Pregunta"));
@@ -321,9 +321,9 @@ TEST(NoticesFit, LongLinesShrinkThenFlowIntoTheBlankLinesBelow) {
   EXPECT_EQ(joined, longText);
   // A short line keeps its size.
   t.app->notices->aviso(NoticeDesc{"Aviso", {"Hola", "", "", "", ""}});
-  auto hola = t.findText("Hola");
-  ASSERT_TRUE(hola);
-  EXPECT_FLOAT_EQ(hola->h, 30 * 1.2f);
+  auto greeting = t.findText("Hola");
+  ASSERT_TRUE(greeting);
+  EXPECT_FLOAT_EQ(greeting->h, 30 * 1.2f);
 }
 
 }  // namespace

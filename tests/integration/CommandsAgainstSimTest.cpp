@@ -186,7 +186,7 @@ TEST_F(CommandsAgainstSim, ActivationIsAnnouncedOnlyWhenTheServiceTakesIt) {
   EXPECT_TRUE(t().hasText("Activacion Automatica")) << t().allText();
 
   // Without a selected device the topic names none, and the service refuses it.
-  t().app->notices->quitar();
+  t().app->notices->dismiss();
   d().idzelvo.reset();
   commands().activa_dispositivo("Garaje");
   t().settle();

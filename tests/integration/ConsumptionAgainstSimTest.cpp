@@ -25,7 +25,7 @@ struct ConsumptionAgainstSim : SimAppTest {
     return parseNumber(reply->substr(1));
   }
   // The "Enviar" touch of the settings screen, well after the last one.
-  void enviar() {
+  void submit() {
     t().advance(1000);
     consumption().envio_consumo_mensual(rt::TouchEvent{.phase = rt::Phase::Ended, .time = t().trt.clock.now()});
     t().settle();
@@ -64,7 +64,7 @@ TEST_F(ConsumptionAgainstSim, MonthlyTargetReachesTheMeter) {
   g().ventana = "medidor";
   d().idzelvo = meter;
   d().tempsel = 450;
-  enviar();
+  submit();
   EXPECT_TRUE(t().hasText("Cambio Realizado")) << t().allText();
   EXPECT_TRUE(t().hasText(" mensual maximo a: 450 Kw"));
 
@@ -79,7 +79,7 @@ TEST_F(ConsumptionAgainstSim, MonthlyTargetOfAThermostatIsRefused) {
   const std::string thermostat = idOf("ZELVO");
   d().idzelvo = thermostat;
   d().tempsel = 450;
-  enviar();
+  submit();
   EXPECT_TRUE(t().hasText("Fallo en el Envio")) << t().allText();
   EXPECT_TRUE(t().hasText("  el consumo mensual "));
   EXPECT_FALSE(t().hasText("Cambio Realizado"));

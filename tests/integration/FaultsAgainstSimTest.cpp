@@ -29,7 +29,7 @@ TEST_F(FaultsAgainstSim, DroppedConnectionShowsSinConexion) {
   g().ventana = "principal";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    t().app->notices->quitar();
+    t().app->notices->dismiss();
     g().result = {"de antes"};
     fault(c.path, "drop");
     c.call(*t().app);

@@ -220,7 +220,7 @@ TEST(HostileServers, A640KbMessageIsShownWithoutStallingTheLoop) {
   while (text.size() < (640u << 10)) text += "mensaje larguísimo del servicio ";
   httplib::Server server;
   server.Get("/zelvo/php/datos_to_app_zelvohiste.php", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(respuestaTermostatos({Termostato{}}), "text/plain");
+    res.set_content(thermostatsReply({ThermostatRow{}}), "text/plain");
   });
   server.Get(R"(/zelvo/mensajes/mensajespendientes_hash\.php/)", [&](const httplib::Request&, httplib::Response& res) {
     res.set_content("#m,Aviso del servicio," + text + ",42", "text/plain");
@@ -247,15 +247,15 @@ TEST(HostileServers, AStatusReplyAtTheSizeBoundIsABoundedListAndAboveItAFailedCa
   constexpr size_t kBound = size_t(1) << 20;
   std::atomic<int> mode{0};  // 0 usual, 1 at the bound, 2 one byte above it
   auto make = [&] {
-    std::vector<Corto> records(mode == 0 ? 3 : 1);
+    std::vector<ShortRow> records(mode == 0 ? 3 : 1);
     for (size_t k = 0; k < records.size(); ++k) records[k].id = "P" + std::to_string(k + 1);
-    std::string reply = respuestaCortos(records);
+    std::string reply = shortRowsReply(records);
     if (mode == 0) return reply;
-    Corto filler;
+    ShortRow filler;
     size_t k = records.size();
     for (std::string next;; reply += next) {
       filler.id = "P" + std::to_string(++k);
-      next = respuestaCortos({filler});
+      next = shortRowsReply({filler});
       if (reply.size() + next.size() > kBound) break;
     }
     reply.resize(kBound + (mode == 2 ? 1 : 0), 'x');  // text after the last "," is no field
@@ -452,7 +452,7 @@ struct OneOff {
 
 // Touches "Enviar" of the add form again and again, the loop turning between
 // the touches (a test tap would wait for the open check to end).
-void tapEnviar(NetApp& net) {
+void tapSend(NetApp& net) {
   TestApp& t = *net.app;
   t.datos().seleccion_vivienda = "anadir";
   t.app->funcionesbotonesinferiores->limpiarprevia();
@@ -475,10 +475,10 @@ void tapEnviar(NetApp& net) {
 
 const OneOff kOneOffs[] = {
     {"target", "/zelvo/php/publiestado_up.php/", [](NetApp& n) { n.app->app->commands->enviamos_tempsel_mqtt(22); }},
-    {"account check", "/zelvo/php/comprobar_user_desde_app_hash.php", tapEnviar},
+    {"account check", "/zelvo/php/comprobar_user_desde_app_hash.php", tapSend},
     {"registration", "/zelvo/php/insertar_desde_app_hash.php",
      [](NetApp& n) {
-       n.app->app->registration->registrar({"ana", "secreta", "T1", "Salon"}, {});
+       n.app->app->registration->registerDevice({"ana", "secreta", "T1", "Salon"}, {});
      }},
     {"programme period", "/zelvo/anadir_dia_programacion15_a_db_hash.php/",
      [](NetApp& n) { n.app->app->programmes->enviar_datos_programacion15_server(8, 9, 0, 30, 1, 1); }},

@@ -62,7 +62,7 @@ TEST_F(StatusAgainstSim, EachPollSelectsTheFirstDeviceOfItsTypeAndFillsItsFields
     const char* zone;
     size_t length;
     int devices;
-    double alturaCentro;
+    double centreHeight;
   } cases[] = {
       {"thermostat", &Status::datosestado, "principal", "ZELVO", "Salón", 23, 2, 240},
       {"blinds", &Status::datosestado_persi, "persi", "PERSI", "Salón", 12, 2, 220},
@@ -90,7 +90,7 @@ TEST_F(StatusAgainstSim, EachPollSelectsTheFirstDeviceOfItsTypeAndFillsItsFields
     EXPECT_EQ(d().zona, c.zone);
     EXPECT_EQ(differences(d(), g().result, c.length), std::vector<std::string>{});
     EXPECT_EQ(g().zonas, c.devices);
-    EXPECT_EQ(g().altura_centro, c.alturaCentro);
+    EXPECT_EQ(g().altura_centro, c.centreHeight);
     EXPECT_EQ(d().num_zelvos_actual, c.devices);
     EXPECT_EQ(g().idzelvo_notificacion, ids);
     EXPECT_EQ(d().fallo_user, 0);

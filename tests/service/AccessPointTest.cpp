@@ -8,7 +8,7 @@
 namespace zelvo::test {
 namespace {
 
-constexpr const char* kRegistro = "/zelvo/php/insertar_desde_app_hash.php";
+constexpr const char* kRegisterPath = "/zelvo/php/insertar_desde_app_hash.php";
 
 struct AccessPointTest : ::testing::Test {
   AccessPointTest() { t.http().reply("/zelvo/", "&"); }
@@ -29,9 +29,9 @@ struct AccessPointTest : ::testing::Test {
 };
 
 TEST_F(AccessPointTest, ExactRequestsOfTheThreeCalls) {
-  EXPECT_EQ(ap().redes().url(), "http://127.0.0.1:9/?accion=redes");
-  ProposedAccount cuenta{"ana maria", "p&ss=ñ"};
-  Request config = ap().configuracion("192.168.0.23", cuenta, false, "Salón", "Mi Casa", "w/f i");
+  EXPECT_EQ(ap().networksRequest().url(), "http://127.0.0.1:9/?accion=redes");
+  ProposedAccount account{"ana maria", "p&ss=ñ"};
+  Request config = ap().configRequest("192.168.0.23", account, false, "Salón", "Mi Casa", "w/f i");
   EXPECT_EQ(config.url(),
             "http://192.168.0.23:9/?accion=config&user=ana%20maria&newpass=p%26ss%3D%C3%B1&zona=Sal%C3%B3n"
             "&wificasa=Mi%20Casa&newpasscasa=w%2Ff%20i");
@@ -39,7 +39,7 @@ TEST_F(AccessPointTest, ExactRequestsOfTheThreeCalls) {
             "http://192.168.0.23:9/?accion=config&user=ana%20maria&newpass=***&zona=Sal%C3%B3n"
             "&wificasa=Mi%20Casa&newpasscasa=***");
   // A proposed user name stays out of the log too.
-  EXPECT_EQ(ap().configuracion("127.0.0.1:9", cuenta, true, "Casa", "", "").loggable(),
+  EXPECT_EQ(ap().configRequest("127.0.0.1:9", account, true, "Casa", "", "").loggable(),
             "http://127.0.0.1:9/?accion=config&user=***&newpass=***&zona=Casa&wificasa=&newpasscasa=***");
   RegistrationDesc r{"ana", "p&ss", "ZV12", "Salón"};
   EXPECT_EQ(Registration::request(t.app->settings, r).url(),
@@ -78,14 +78,14 @@ TEST_F(AccessPointTest, WithoutAHomeAProposedAccountAndTheDefaults) {
   ASSERT_EQ(t.requests("accion=config").size(), 1u);
   const std::string sent = t.requests("accion=config")[0];
   ASSERT_TRUE(out);
-  EXPECT_TRUE(out->primera);
-  const ProposedAccount& p = out->enviada;
+  EXPECT_TRUE(out->firstTime);
+  const ProposedAccount& p = out->sentAccount;
   EXPECT_EQ(sent, "http://127.0.0.1:9/?accion=config&user=" + p.user + "&newpass=" + p.password +
                       "&zona=Casa&wificasa=&newpasscasa=");
   EXPECT_EQ(d().zona, "Casa");
   EXPECT_EQ(d().wificasa, "");
   EXPECT_EQ(d().newpasscasa, "");
-  EXPECT_EQ(out->what, ConfigOutcome::What::Aceptada);
+  EXPECT_EQ(out->what, ConfigOutcome::What::Accepted);
   EXPECT_EQ(d().user, "qwertyuiop");
   EXPECT_EQ(d().pass, "asdfghjkla");
   EXPECT_EQ(d().idzelvo, "ZV1");
@@ -94,7 +94,7 @@ TEST_F(AccessPointTest, WithoutAHomeAProposedAccountAndTheDefaults) {
     EXPECT_EQ(line.find(p.user), std::string::npos) << line;
     EXPECT_EQ(line.find(p.password), std::string::npos) << line;
   }
-  EXPECT_EQ(out->lineaEstado, "Datos Recibidos:#ZV1,••••••,••••••,Casa,n, parte #");
+  EXPECT_EQ(out->statusLine, "Datos Recibidos:#ZV1,••••••,••••••,Casa,n, parte #");
 }
 
 TEST_F(AccessPointTest, WithAHomeItsAccountAndTheZoneOfAnInitialisedDevice) {
@@ -104,13 +104,13 @@ TEST_F(AccessPointTest, WithAHomeItsAccountAndTheZoneOfAnInitialisedDevice) {
     const char* zona;  // after the reply
   };
   const Case cases[] = {
-      {"#ZV2,otra,pw2,Cocina,i", ConfigOutcome::What::Aceptada, "Cocina"},
-      {"#ZV2,otra,pw2,Cocina,n,", ConfigOutcome::What::Aceptada, "Salon"},
-      {"#ZV2,otra,pw2,Cocina,x,", ConfigOutcome::What::Aceptada, "Salon"},
+      {"#ZV2,otra,pw2,Cocina,i", ConfigOutcome::What::Accepted, "Cocina"},
+      {"#ZV2,otra,pw2,Cocina,n,", ConfigOutcome::What::Accepted, "Salon"},
+      {"#ZV2,otra,pw2,Cocina,x,", ConfigOutcome::What::Accepted, "Salon"},
       // A rejected user field stores nothing, but the zone of an "i" stays.
-      {"#ZV2,{a,pw2,Cocina,i,", ConfigOutcome::What::Rechazada, "Cocina"},
-      {"#ZV2,,pw2,Cocina,n,", ConfigOutcome::What::Rechazada, "Salon"},
-      {"&", ConfigOutcome::What::SinDatos, "Salon"},
+      {"#ZV2,{a,pw2,Cocina,i,", ConfigOutcome::What::Rejected, "Cocina"},
+      {"#ZV2,,pw2,Cocina,n,", ConfigOutcome::What::Rejected, "Salon"},
+      {"&", ConfigOutcome::What::NoData, "Salon"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -124,13 +124,13 @@ TEST_F(AccessPointTest, WithAHomeItsAccountAndTheZoneOfAnInitialisedDevice) {
     t.http().clearRequests();
     auto out = configure(c.reply);
     ASSERT_TRUE(out);
-    EXPECT_FALSE(out->primera);
+    EXPECT_FALSE(out->firstTime);
     EXPECT_EQ(t.requests("accion=config"),
               std::vector<std::string>{"http://192.168.1.50:9/?accion=config&user=ana&newpass=secreto-ana"
                                        "&zona=Salon&wificasa=MiRed&newpasscasa=clave-red"});
     EXPECT_EQ(out->what, c.what);
     EXPECT_EQ(d().zona, c.zona);
-    const bool accepted = c.what == ConfigOutcome::What::Aceptada;
+    const bool accepted = c.what == ConfigOutcome::What::Accepted;
     EXPECT_EQ(d().user, accepted ? "otra" : "ana");
     EXPECT_EQ(d().idzelvo.has_value(), accepted);
   }
@@ -145,39 +145,39 @@ TEST_F(AccessPointTest, NoReplyIsReportedAsNoData) {
   ap().iniciarzelvoipwifi([&](const ConfigOutcome& o) { got = o; });
   t.settle();
   ASSERT_TRUE(got);
-  EXPECT_EQ(got->what, ConfigOutcome::What::SinDatos);
+  EXPECT_EQ(got->what, ConfigOutcome::What::NoData);
   EXPECT_FALSE(d().user);
 }
 
 TEST_F(AccessPointTest, RegistrationRetriesEvery2sThroughFailuresUntilItsSuccess) {
   t.start();
   t.http().clearRequests();
-  t.http().fail(kRegistro, 2);
-  t.http().reply(kRegistro, "&", 1);
-  t.http().reply(kRegistro, "garbage", 1);
+  t.http().fail(kRegisterPath, 2);
+  t.http().reply(kRegisterPath, "&", 1);
+  t.http().reply(kRegisterPath, "garbage", 1);
   int done = 0;
-  registration().registrar({"ana", "pw-ana", "ZV1", "Salon"}, [&] { ++done; });
+  registration().registerDevice({"ana", "pw-ana", "ZV1", "Salon"}, [&] { ++done; });
   t.advance(1990);
-  EXPECT_TRUE(t.requests(kRegistro).empty());  // not at once
+  EXPECT_TRUE(t.requests(kRegisterPath).empty());  // not at once
   t.advance(20);
-  EXPECT_EQ(t.requests(kRegistro).size(), 1u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 1u);
   EXPECT_TRUE(t.hasText("Esperando conexion de Red"));
   EXPECT_TRUE(t.hasText("Desconectando de Zelvo"));
   // A change of screen leaves it running.
-  t.app->ctx.nav.cerrarTodas();
-  t.app->ctx.nav.abrir("usuarios");
+  t.app->ctx.nav.closeAll();
+  t.app->ctx.nav.open("usuarios");
   t.advance(6000);
-  EXPECT_EQ(t.requests(kRegistro).size(), 4u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 4u);
   EXPECT_EQ(done, 0);
-  EXPECT_EQ(registration().enCurso(), 1u);
-  t.http().reply(kRegistro, "#");
+  EXPECT_EQ(registration().attemptsInFlight(), 1u);
+  t.http().reply(kRegisterPath, "#");
   t.advance(2000);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(registration().enCurso(), 0u);
+  EXPECT_EQ(registration().attemptsInFlight(), 0u);
   t.advance(10000);
-  EXPECT_EQ(t.requests(kRegistro).size(), 5u);  // stopped
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 5u);  // stopped
   EXPECT_EQ(done, 1);
-  for (const std::string& r : t.requests(kRegistro))
+  for (const std::string& r : t.requests(kRegisterPath))
     EXPECT_EQ(r, Registration::request(t.app->settings, {"ana", "pw-ana", "ZV1", "Salon"}).url());
   EXPECT_FALSE(t.trt.console.contains("pw-ana"));
 }
@@ -185,32 +185,32 @@ TEST_F(AccessPointTest, RegistrationRetriesEvery2sThroughFailuresUntilItsSuccess
 TEST_F(AccessPointTest, ARegistrationAgainstAServiceThatHangsHoldsOneAttemptOpen) {
   t.start();
   t.http().clearRequests();
-  t.http().hang(kRegistro);
+  t.http().hang(kRegisterPath);
   int done = 0;
-  registration().registrar({"ana", "pw-ana", "ZV1", "Salon"}, [&] { ++done; });
+  registration().registerDevice({"ana", "pw-ana", "ZV1", "Salon"}, [&] { ++done; });
   t.advance(30000);  // fifteen ticks
-  EXPECT_EQ(t.requests(kRegistro).size(), 1u);
-  EXPECT_EQ(registration().enCurso(), 1u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 1u);
+  EXPECT_EQ(registration().attemptsInFlight(), 1u);
   EXPECT_EQ(done, 0);
   // Two registrations are two kinds: each has its attempt open.
-  registration().registrar({"beto", "pw-beto", "ZV2", "Cocina"}, [&] { ++done; });
+  registration().registerDevice({"beto", "pw-beto", "ZV2", "Cocina"}, [&] { ++done; });
   t.advance(30000);
-  EXPECT_EQ(t.requests(kRegistro).size(), 2u);
+  EXPECT_EQ(t.requests(kRegisterPath).size(), 2u);
 }
 
 TEST_F(AccessPointTest, EachRegistrationHasItsOwnTimer) {
   t.start();
   t.http().clearRequests();
-  t.http().fail(kRegistro);
+  t.http().fail(kRegisterPath);
   t.http().reply("idzelvo=ZV2", "#");
   int first = 0, second = 0;
-  registration().registrar({"ana", "pw", "ZV1", "Salon"}, [&] { ++first; });
+  registration().registerDevice({"ana", "pw", "ZV1", "Salon"}, [&] { ++first; });
   t.advance(1000);
-  registration().registrar({"ana", "pw", "ZV2", "Cocina"}, [&] { ++second; });
+  registration().registerDevice({"ana", "pw", "ZV2", "Cocina"}, [&] { ++second; });
   t.advance(2100);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(registration().enCurso(), 1u);
+  EXPECT_EQ(registration().attemptsInFlight(), 1u);
   t.advance(4000);
   EXPECT_EQ(t.requests("idzelvo=ZV1").size(), 3u);
   EXPECT_EQ(t.requests("idzelvo=ZV2").size(), 1u);
@@ -219,12 +219,12 @@ TEST_F(AccessPointTest, EachRegistrationHasItsOwnTimer) {
 TEST_F(AccessPointTest, ALateSecondSuccessIsNotActedOnTwice) {
   t.start();
   // Each attempt answers "#" only after 5 s: three attempts are open at once.
-  t.http().on(kRegistro, rt::ScriptedHttp::Reply{.body = "#", .delayMs = 5000});
+  t.http().on(kRegisterPath, rt::ScriptedHttp::Reply{.body = "#", .delayMs = 5000});
   int done = 0;
-  registration().registrar({"ana", "pw", "ZV1", "Salon"}, [&] { ++done; });
+  registration().registerDevice({"ana", "pw", "ZV1", "Salon"}, [&] { ++done; });
   t.advance(12000);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(registration().enCurso(), 0u);
+  EXPECT_EQ(registration().attemptsInFlight(), 0u);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(CommandsTest, EveryOrderLeavesByteExact) {
        },
        ",,,0.5,7,,,1,1,2,3,4,2,C,,"},
       {"calibration", [](CommandsTest& f) { f.commands().enviamos_calibracion("cini"); }, "cini"},
-      {"programme follow-up", [](CommandsTest& f) { f.commands().enviarSeguimientoProgramacion(); }, ",NO,,,,,,"},
+      {"programme follow-up", [](CommandsTest& f) { f.commands().sendProgrammeFollowUp(); }, ",NO,,,,,,"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,7 +143,7 @@ TEST_F(CommandsTest, RepliesOfActivationAndSettings) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    t.app->notices->quitar();
+    t.app->notices->dismiss();
     if (c.fail) {
       t.http().fail("publiestado_up.php", 1);
     } else {
@@ -154,7 +154,7 @@ TEST_F(CommandsTest, RepliesOfActivationAndSettings) {
     for (const char* title : {"Activacion Automatica", "Datos Enviados", "Fallo en el Envio "})
       EXPECT_EQ(t.hasText(title), c.shown == title) << title;
   }
-  t.app->notices->quitar();
+  t.app->notices->dismiss();
   t.http().reply("publiestado_up.php", "#", 1);
   commands().activa_dispositivo("Sala");
   settle();
@@ -171,7 +171,7 @@ TEST_F(CommandsTest, RepliesOfOtherOrdersShowNothing) {
   commands().enviamos_modo_mqtt("ZELVO");
   commands().enviamos_tempsel_mqtt(20);
   commands().enviamos_calibracion("cfin");
-  commands().enviarSeguimientoProgramacion();
+  commands().sendProgrammeFollowUp();
   settle();
   EXPECT_EQ(sent().size(), 5u);
   EXPECT_EQ(d().aviso_mostrado, "NO");

@@ -43,7 +43,7 @@ TEST_F(ServiceTest, AFullRunNeverLogsThePassword) {
   app.commands->activa_dispositivo("Sala");
   app.commands->enviamosdatoshistemqtt();
   app.commands->enviamos_calibracion("cini");
-  app.commands->enviarSeguimientoProgramacion();
+  app.commands->sendProgrammeFollowUp();
   app.discovery->comprobar_tipo_de_dispositivos();
   app.discovery->borrar_zelvo_de_db("Z1");
   app.consumption->consulta_consumo_acumulado("M1");

@@ -142,7 +142,7 @@ TEST_F(MonthlyTargetTest, SendsOncePerTouchAndTellsTheResult) {
 
   t.advance(1000);
   t.http().fail("cambiar_consumo_mensual.php", 1);
-  t.app->notices->quitar();
+  t.app->notices->dismiss();
   consumption().envio_consumo_mensual(touch());
   settle();
   EXPECT_TRUE(t.hasText("Fallo a la hora de cambiar "));

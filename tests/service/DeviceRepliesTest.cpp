@@ -49,7 +49,7 @@ TEST(DeviceReplies, UserFieldBetween00AndZz) {
   const Case cases[] = {{"", false},   {"0", false},  {"00", true},  {"zz", true},  {"zzzz", true},
                         {"{a", false}, {"z{", false}, {"/9", false}, {"ana", true}, {"Ana", true},
                         {"z", true},   {"zz{", true}, {" a", false}};
-  for (const Case& c : cases) EXPECT_EQ(usuarioValido(c.user), c.ok) << '"' << c.user << '"';
+  for (const Case& c : cases) EXPECT_EQ(isValidUser(c.user), c.ok) << '"' << c.user << '"';
 }
 
 TEST(DeviceReplies, NetworkListReply) {
@@ -70,7 +70,7 @@ TEST(DeviceReplies, NetworkListReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    EXPECT_EQ(parseRedes(c.reply), c.want);
+    EXPECT_EQ(parseNetworks(c.reply), c.want);
   }
 }
 
@@ -91,7 +91,7 @@ TEST(DeviceReplies, StatusLineMasksThePassword) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    const std::string line = lineaEstado(c.reply, c.hideUser);
+    const std::string line = statusLine(c.reply, c.hideUser);
     EXPECT_EQ(line, c.want);
     EXPECT_EQ(line.find("secreto"), std::string::npos);
   }
@@ -115,7 +115,7 @@ TEST(AccountProposal, TenLowercaseLettersByRejectionSampling) {
     for (size_t i = 0; i < n; ++i) out[i] = next++;
     return true;
   };
-  auto letters = letrasAleatorias(234 * 2, counting);
+  auto letters = randomLetters(234 * 2, counting);
   ASSERT_TRUE(letters);
   std::array<int, 26> seen{};
   for (char c : *letters) {

@@ -87,7 +87,7 @@ TEST_F(DiscoveryTest, RemovingADeviceTellsHowItWent) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.title);
-    t.app->notices->quitar();
+    t.app->notices->dismiss();
     t.http().clearRequests();
     if (c.fail) {
       t.http().fail("borrar_zelvo_de_db.php", 1);

@@ -125,7 +125,7 @@ TEST_F(MessagesTest, AQuestionReplacedByAnotherNoticeIsDroppedAndTheScreensResum
   t.advance(1100);
   EXPECT_EQ(d().mensaje_encontrado, 0);
   EXPECT_TRUE(t.requests("respuestamensaje.php").empty());
-  EXPECT_FALSE(t.app->messages->esperando());
+  EXPECT_FALSE(t.app->messages->waiting());
 }
 
 }  // namespace

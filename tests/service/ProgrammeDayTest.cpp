@@ -18,7 +18,7 @@ TEST(ProgrammeDay, PeriodRebuildsTheDay) {
   for (int k = 0; k < 96; ++k) mixed += char('0' + k % 10);
   struct Case {
     const char* what;
-    int hs, ms, he, me, perfil;
+    int hs, ms, he, me, profile;
     Text current;
     std::string expected;
   } cases[] = {
@@ -34,42 +34,41 @@ TEST(ProgrammeDay, PeriodRebuildsTheDay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string out =
-        diaConPeriodo(c.current, posicionHorario(c.hs, c.ms), posicionHorario(c.he, c.me), c.perfil);
+    const std::string out = dayWithPeriod(c.current, slotIndex(c.hs, c.ms), slotIndex(c.he, c.me), c.profile);
     EXPECT_EQ(out.size(), 96u);
     EXPECT_EQ(out, c.expected);
   }
 }
 
 TEST(ProgrammeDay, SlotPositions) {
-  EXPECT_EQ(posicionHorario(0, 0), 0);
-  EXPECT_EQ(posicionHorario(8, 30), 34);
-  EXPECT_EQ(posicionHorario(10, 45), 43);
-  EXPECT_EQ(posicionHorario(24, 0), 96);
+  EXPECT_EQ(slotIndex(0, 0), 0);
+  EXPECT_EQ(slotIndex(8, 30), 34);
+  EXPECT_EQ(slotIndex(10, 45), 43);
+  EXPECT_EQ(slotIndex(24, 0), 96);
 }
 
 TEST(ProgrammeDay, RunsAreMaximalStretchesFromOneTo96) {
-  auto runs = tramosDelDia(with(with(std::string(96, '2'), 27, 34, '1'), 35, 68, '0'));
+  auto runs = segmentsOfDay(with(with(std::string(96, '2'), 27, 34, '1'), 35, 68, '0'));
   ASSERT_EQ(runs.size(), 4u);
   const int expected[][3] = {{1, 26, 2}, {27, 34, 1}, {35, 68, 0}, {69, 96, 2}};
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].first, expected[i][0]);
     EXPECT_EQ(runs[i].last, expected[i][1]);
-    EXPECT_EQ(runs[i].perfil, expected[i][2]);
+    EXPECT_EQ(runs[i].profile, expected[i][2]);
   }
 
-  runs = tramosDelDia(std::string(96, '4'));
+  runs = segmentsOfDay(std::string(96, '4'));
   ASSERT_EQ(runs.size(), 1u) << "a day of one profile is one run across the row";
   EXPECT_EQ(runs[0].last, 96);
 
-  runs = tramosDelDia(std::string(120, '1') + "x");
+  runs = segmentsOfDay(std::string(120, '1') + "x");
   ASSERT_EQ(runs.size(), 1u) << "characters after the 96th are not drawn";
   EXPECT_EQ(runs[0].last, 96);
 
-  runs = tramosDelDia("11xx2");
+  runs = segmentsOfDay("11xx2");
   ASSERT_EQ(runs.size(), 3u);
-  EXPECT_FALSE(runs[1].perfil) << "a character that is not a digit names no profile";
-  EXPECT_TRUE(tramosDelDia("").empty());
+  EXPECT_FALSE(runs[1].profile) << "a character that is not a digit names no profile";
+  EXPECT_TRUE(segmentsOfDay("").empty());
 }
 
 }  // namespace

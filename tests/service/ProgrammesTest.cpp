@@ -187,7 +187,7 @@ TEST_F(ProgrammesTest, ChangesTellTheirOutcomeAndOnlyTwoFollowWithTheRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t.http().clearRequests();
-    t.app->notices->quitar();
+    t.app->notices->dismiss();
     if (c.ok)
       t.http().reply(c.endpoint, "#");
     else

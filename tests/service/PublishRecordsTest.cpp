@@ -104,7 +104,7 @@ TEST(PublishRecords, SettingsRecordHasSixteenFieldsAndTheModeCode) {
 TEST(PublishRecords, BlindsSettingsRecordCarriesOnlyTheModeFlag) {
   // A thermostat's settings left in the shared state never reach a blinds controller.
   const struct {
-    const char* tipo;
+    const char* typeCode;
     const char* modo;
     const char* record;
   } cases[] = {{"PERSI", "MANUAL", ",SI,,,,,,,,,,,,,,"},
@@ -119,9 +119,9 @@ TEST(PublishRecords, BlindsSettingsRecordCarriesOnlyTheModeFlag) {
     d.color1.emplace("1");
     d.fondo.emplace("2");
     d.calref.emplace("C");
-    d.tipo_de_dispostivo = c.tipo;
+    d.tipo_de_dispostivo = c.typeCode;
     d.modo = c.modo;
-    EXPECT_EQ(settingsRecord(d), c.record) << c.tipo << " " << c.modo;
+    EXPECT_EQ(settingsRecord(d), c.record) << c.typeCode << " " << c.modo;
   }
 }
 #pragma GCC diagnostic pop

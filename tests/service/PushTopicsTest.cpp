@@ -11,27 +11,27 @@ namespace zelvo::test {
 namespace {
 
 TEST(PushTopicsIds, TheIdsOfAStatusList) {
-  Termostato t2;
+  ThermostatRow t2;
   t2.id = "T2";
-  Corto sinId;
-  sinId.id = "";
+  ShortRow withoutId;
+  withoutId.id = "";
   struct Case {
     const char* what;
     DeviceKind kind;
     std::string reply;
     std::vector<std::string> ids;
   } cases[] = {
-      {"thermostats", DeviceKind::Thermostat, respuestaTermostatos({Termostato(), t2}), {"T1", "T2"}},
-      {"thermostats without their mark", DeviceKind::Thermostat, respuestaTermostatos({Termostato()}).substr(1), {}},
+      {"thermostats", DeviceKind::Thermostat, thermostatsReply({ThermostatRow(), t2}), {"T1", "T2"}},
+      {"thermostats without their mark", DeviceKind::Thermostat, thermostatsReply({ThermostatRow()}).substr(1), {}},
       {"no thermostat", DeviceKind::Thermostat, "&", {}},
       {"a refused account", DeviceKind::Thermostat, "%", {}},
-      {"blinds from the first character", DeviceKind::Blinds, respuestaCortos({Corto(), sinId}), {"P1"}},
+      {"blinds from the first character", DeviceKind::Blinds, shortRowsReply({ShortRow(), withoutId}), {"P1"}},
       {"no blinds", DeviceKind::Blinds, "&", {}},
-      {"a record cut short", DeviceKind::Meter, respuestaCortos({Corto()}).substr(0, 20), {}},
+      {"a record cut short", DeviceKind::Meter, shortRowsReply({ShortRow()}).substr(0, 20), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(PushTopics::idsDeRespuesta(c.kind, c.reply), c.ids);
+    EXPECT_EQ(PushTopics::idsOfReply(c.kind, c.reply), c.ids);
   }
 }
 
@@ -39,25 +39,25 @@ struct PushTopicsTest : ::testing::Test {
   // Casa: two thermostats and a blinds controller; Piso: one thermostat.
   PushTopicsTest() {
     t.http().hang("");
-    Termostato c2;
+    ThermostatRow c2;
     c2.id = "C2";
-    Termostato c1;
+    ThermostatRow c1;
     c1.id = "C1";
-    Corto cp;
+    ShortRow cp;
     cp.id = "CP";
-    Termostato p1;
+    ThermostatRow p1;
     p1.id = "P1";
-    t.http().reply("datos_to_app_zelvohiste.php?&user=casa&", respuestaTermostatos({c1, c2}));
-    t.http().reply("datos_to_app_persi.php?&user=casa&", respuestaCortos({cp}));
+    t.http().reply("datos_to_app_zelvohiste.php?&user=casa&", thermostatsReply({c1, c2}));
+    t.http().reply("datos_to_app_persi.php?&user=casa&", shortRowsReply({cp}));
     t.http().reply("datos_to_app_medidor.php?&user=casa&", "&");
-    t.http().reply("datos_to_app_zelvohiste.php?&user=piso&", respuestaTermostatos({p1}));
+    t.http().reply("datos_to_app_zelvohiste.php?&user=piso&", thermostatsReply({p1}));
     t.http().reply("datos_to_app_persi.php?&user=piso&", "&");
     t.http().reply("datos_to_app_medidor.php?&user=piso&", "&");
-    EXPECT_TRUE(t.app->store->insertarVivienda("casa", "clave1", "1", "Casa"));
-    EXPECT_TRUE(t.app->store->insertarVivienda("piso", "clave2", "0", "Piso"));
+    EXPECT_TRUE(t.app->store->insertHome("casa", "clave1", "1", "Casa"));
+    EXPECT_TRUE(t.app->store->insertHome("piso", "clave2", "0", "Piso"));
   }
   // As the homes screen does on a choice: the home made current, then the start sequence.
-  void elegir(const std::string& user) {
+  void pickHome(const std::string& user) {
     t.app->store->cambio_usuario_seleccionado(user);
     t.app->funcionesmain->escenaprincipal();
     t.settle();
@@ -74,7 +74,7 @@ TEST_F(PushTopicsTest, LoadingAHomeWithSiFollowsThatHomeOnly) {
   t.start();
   EXPECT_EQ(topics(), set({"C1", "C2", "CP"})) << "the start loads the current home";
 
-  elegir("piso");
+  pickHome("piso");
   EXPECT_EQ(topics(), set({"P1"}));
   EXPECT_EQ(std::set<std::string>(t.trt.push.unsubscribed.begin(), t.trt.push.unsubscribed.end()),
             set({"C1", "C2", "CP"}));
@@ -85,14 +85,14 @@ TEST_F(PushTopicsTest, LoadingAHomeWithSiFollowsThatHomeOnly) {
   t.settle();
   EXPECT_EQ(lists(), asked);
 
-  elegir("casa");
+  pickHome("casa");
   EXPECT_EQ(topics(), set({"C1", "C2", "CP"}));
 }
 
 TEST_F(PushTopicsTest, LoadingAHomeWithNoSubscribesNothing) {
   t.trt.prefs.set("app", "notify_enc", "NO");
   t.start();
-  elegir("piso");
+  pickHome("piso");
   EXPECT_TRUE(t.trt.push.subscribed.empty());
   EXPECT_EQ(lists(), 0u) << "no list is asked for while notifications are off";
 }
@@ -103,7 +103,7 @@ TEST_F(PushTopicsTest, TurningOffUnsubscribesWhatAnEarlierRunLeftForTheHome) {
   t.trt.prefs.set("app", "notify_enc", "NO");
   t.start();
   t.datos().activar_notificacion = "NO";
-  t.app->pushTopics->aplicar();
+  t.app->pushTopics->apply();
   t.settle();
   EXPECT_TRUE(topics().empty());
 }

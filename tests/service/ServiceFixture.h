@@ -89,8 +89,8 @@ inline std::vector<std::string> thermostatRecord(const std::string& id, const st
 
 // A blinds or meter status record, 12 fields.
 inline std::vector<std::string> shortRecord(const std::string& id, const std::string& zona = "Cocina",
-                                            const std::string& tipo = "PERSI", const std::string& tempsel = "40") {
-  return {id, zona, "35", tempsel, "0", "0", "B", "202612231000", "MANUAL", "202612231010", "0", tipo};
+                                            const std::string& typeCode = "PERSI", const std::string& tempsel = "40") {
+  return {id, zona, "35", tempsel, "0", "0", "B", "202612231000", "MANUAL", "202612231010", "0", typeCode};
 }
 
 // The 23 status fields of `datos` as text, absent as "<absent>", for comparing.

@@ -46,13 +46,13 @@ TEST(StatisticsReplyTest, SixteenFieldsAfterTheIgnoredFirstPiece) {
 TEST(GraphPageTest, PlaceAndPixelSizeByTypeAndOrientation) {
   using O = rt::Orientation;
   struct Case {
-    const char* tipo;
+    const char* typeCode;
     int pw, ph;
     O orientation;
     bool shown;
     float y, w, h;
-    const char* ancho;
-    const char* alto;
+    const char* pageWidth;
+    const char* pageHeight;
   } cases[] = {
       {"ZELVO", 1080, 1920, O::Portrait, true, 570, 740, 630, "972", "775"},
       {"PERSI", 1080, 1920, O::Portrait, true, 360, 740, 840, "972", "1085"},
@@ -72,18 +72,18 @@ TEST(GraphPageTest, PlaceAndPixelSizeByTypeAndOrientation) {
       {"0", 1080, 1920, O::Portrait, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " " +
+    SCOPED_TRACE(std::string(c.typeCode) + " " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " " +
                  rt::orientationName(c.orientation));
-    const auto p =
-        graphPlacement(c.tipo, rt::DeviceInfo{.pixelWidth = c.pw, .pixelHeight = c.ph, .orientation = c.orientation});
+    const auto p = graphPlacement(
+        c.typeCode, rt::DeviceInfo{.pixelWidth = c.pw, .pixelHeight = c.ph, .orientation = c.orientation});
     ASSERT_EQ(p.has_value(), c.shown);
     if (!p) continue;
     EXPECT_EQ(p->x, 0);
     EXPECT_EQ(p->y, c.y);
     EXPECT_EQ(p->w, c.w);
     EXPECT_EQ(p->h, c.h);
-    EXPECT_EQ(numberText(p->ancho), c.ancho);
-    EXPECT_EQ(numberText(p->alto), c.alto);
+    EXPECT_EQ(numberText(p->pageWidth), c.pageWidth);
+    EXPECT_EQ(numberText(p->pageHeight), c.pageHeight);
   }
 }
 
@@ -96,10 +96,10 @@ TEST(StatisticsRequestTest, SummaryAndGraphAddressesInTheirOrder) {
   Statistics& s = *t.app->statistics;
   std::vector<std::optional<StatisticsFields>> got;
   t.http().reply("/zelvo/estadisticas/", "#ZV,1,2,");
-  EXPECT_TRUE(s.consultar("ZELVO", "202612161000", "202612231000", [&](const auto& f) { got.push_back(f); }));
-  EXPECT_TRUE(s.consultar("PERSI", "a", "b", {}));
-  EXPECT_TRUE(s.consultar("CONSU", "a", "b", {}));
-  EXPECT_FALSE(s.consultar("OTRO", "a", "b", [&](const auto& f) { got.push_back(f); }));
+  EXPECT_TRUE(s.fetch("ZELVO", "202612161000", "202612231000", [&](const auto& f) { got.push_back(f); }));
+  EXPECT_TRUE(s.fetch("PERSI", "a", "b", {}));
+  EXPECT_TRUE(s.fetch("CONSU", "a", "b", {}));
+  EXPECT_FALSE(s.fetch("OTRO", "a", "b", [&](const auto& f) { got.push_back(f); }));
   t.settle();
   const auto sent = t.requests();
   ASSERT_EQ(sent.size(), 3u);
@@ -114,13 +114,14 @@ TEST(StatisticsRequestTest, SummaryAndGraphAddressesInTheirOrder) {
   EXPECT_EQ((*got[0])[2], "");
   EXPECT_EQ(t.console().find("p%26s"), std::string::npos);
 
-  const Request g = s.grafica("PERSI", "20261223000000", "20261223000000", 962.03125, 345.6);
+  const Request g = s.graphRequest("PERSI", "20261223000000", "20261223000000", 962.03125, 345.6);
   EXPECT_EQ(g.url(), "http://graph.test/grafica5/graficapersi.php" + query +
                          "20261223000000&fin=20261223000000&ancho=962.03125&alto=345.6");
   EXPECT_EQ(g.loggable().find("p%26s"), std::string::npos);
   EXPECT_NE(g.loggable().find("newpass=***"), std::string::npos);
-  EXPECT_EQ(s.grafica("ZELVO", "a", "b", 972, 775).url().rfind("http://graph.test/grafica5/?&user=", 0), 0u);
-  EXPECT_EQ(s.grafica("CONSU", "a", "b", 972, 775).url().rfind("http://graph.test/grafica5/graficaconsu.php?&", 0), 0u);
+  EXPECT_EQ(s.graphRequest("ZELVO", "a", "b", 972, 775).url().rfind("http://graph.test/grafica5/?&user=", 0), 0u);
+  EXPECT_EQ(s.graphRequest("CONSU", "a", "b", 972, 775).url().rfind("http://graph.test/grafica5/graficaconsu.php?&", 0),
+            0u);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(StatusReply, CentralBlockHeightByTypeAndCount) {
   struct Case {
     DeviceKind kind;
     int records;
-    double altura;
+    double centreHeight;
   } cases[] = {{DeviceKind::Thermostat, 1, 275}, {DeviceKind::Thermostat, 3, 205}, {DeviceKind::Blinds, 1, 265},
                {DeviceKind::Blinds, 5, 85},      {DeviceKind::Meter, 1, 225},      {DeviceKind::Meter, 2, 190},
                {DeviceKind::Meter, 0, 260}};
@@ -58,7 +58,7 @@ TEST(StatusReply, CentralBlockHeightByTypeAndCount) {
                                                           : shortRecord("P" + std::to_string(k)));
     applyStatusFields(text, c.kind, d, g);
     EXPECT_EQ(g.zonas, c.records);
-    EXPECT_EQ(g.altura_centro, c.altura) << c.records;
+    EXPECT_EQ(g.altura_centro, c.centreHeight) << c.records;
   }
 }
 
@@ -172,12 +172,12 @@ TEST(StatusReply, NumbersThatAreNotNumbersBecomeAbsent) {
 TEST(StatusReply, ConfirmationOfPendingChanges) {
   struct Case {
     std::string what;
-    double nuevoTempsel;
-    Text nuevoModo;
+    double newTempsel;
+    Text newMode;
     std::string reportedTarget, reportedMode;
     // Expected:
-    double nuevoTempselAfter;
-    int cargando, cambiandoTemp, cambiandoModo, cargandoModo;
+    double newTempselAfter;
+    int cargando, changingTemp, changingMode, loadingMode;
     bool targetConfirmed, modeConfirmed;
   } cases[] = {
       {"target taken", 21.5, "MANUAL", "21.5", "MANUAL", 0, 0, 0, 0, 0, true, true},
@@ -191,21 +191,21 @@ TEST(StatusReply, ConfirmationOfPendingChanges) {
     SCOPED_TRACE(c.what);
     Datos d;
     Globals g;
-    d.nuevo_tempsel = c.nuevoTempsel;
-    d.nuevo_modo = c.nuevoModo;
+    d.nuevo_tempsel = c.newTempsel;
+    d.nuevo_modo = c.newMode;
     d.cargando = 1;
     d.cargando_modo = 1;
     g.cambiando_temp = 1;
     StatusOutcome out = applyStatusFields(fieldsText(thermostatRecord("Z1", "Salon", c.reportedTarget, c.reportedMode)),
                                           DeviceKind::Thermostat, d, g);
-    EXPECT_EQ(d.nuevo_tempsel, c.nuevoTempselAfter);
+    EXPECT_EQ(d.nuevo_tempsel, c.newTempselAfter);
     EXPECT_EQ(d.cargando, c.cargando);
-    EXPECT_EQ(g.cambiando_temp, c.cambiandoTemp);
-    EXPECT_EQ(g.cambiando_modo, c.cambiandoModo);
-    EXPECT_EQ(d.cargando_modo, c.cargandoModo);
+    EXPECT_EQ(g.cambiando_temp, c.changingTemp);
+    EXPECT_EQ(g.cambiando_modo, c.changingMode);
+    EXPECT_EQ(d.cargando_modo, c.loadingMode);
     EXPECT_EQ(out.targetConfirmed, c.targetConfirmed);
     EXPECT_EQ(out.modeConfirmed, c.modeConfirmed);
-    EXPECT_EQ(d.nuevo_modo, c.nuevoModo ? *c.nuevoModo : c.reportedMode);
+    EXPECT_EQ(d.nuevo_modo, c.newMode ? *c.newMode : c.reportedMode);
   }
 }
 

@@ -40,17 +40,17 @@ struct BottomBarTest : ::testing::Test {
 
   // A device screen as the device screens leave it: `ventana`, `pos_ventana`, a
   // selected device and the full-canvas background in `todo`; then the bar.
-  void deviceScreen(const std::string& ventana, int pos, std::vector<std::string> tipos) {
+  void deviceScreen(const std::string& ventana, int pos, std::vector<std::string> typeCodes) {
     t.g().ventana = ventana;
     t.datos().pos_ventana = pos;
     t.datos().zona = "Salon";
-    t.g().tipo_dispositivo = tipos;
-    t.datos().tipos_de_dispositivo_diferente = int(tipos.size());
+    t.g().tipo_dispositivo = typeCodes;
+    t.datos().tipos_de_dispositivo_diferente = int(typeCodes.size());
     DeviceScreenState& d = *t.app->device;
     d.todo.remove();
     d.todo = t.trt.scene->group(t.trt.scene->root());
     d.color_base_fondo = t.trt.scene->image(d.todo, "images/color_fondo.png", 0, 0, 720, 1280);
-    bar().fondoDeslizable(d.color_base_fondo);
+    bar().setSwipeBackground(d.color_base_fondo);
     bar().escenaprincipal();
   }
 
@@ -223,7 +223,7 @@ TEST_F(BottomBarTest, StatisticsAndHelpButtons) {
 
 TEST_F(BottomBarTest, PositionIndicators) {
   struct Case {
-    std::vector<std::string> tipos;
+    std::vector<std::string> typeCodes;
     int pos;
     std::vector<float> xs;
     int filled;  // index of the filled circle, -1 none
@@ -235,8 +235,8 @@ TEST_F(BottomBarTest, PositionIndicators) {
            {{"PERSI", "CONSU"}, 1, {331.5f, 364.5f}, -1},
            {{"ZELVO"}, 1, {}, -1},
        }) {
-    SCOPED_TRACE(::testing::PrintToString(c.tipos));
-    deviceScreen("principal", c.pos, c.tipos);
+    SCOPED_TRACE(::testing::PrintToString(c.typeCodes));
+    deviceScreen("principal", c.pos, c.typeCodes);
     auto circles = draws(rt::DrawKind::Circle);
     ASSERT_EQ(circles.size(), c.xs.size());
     for (size_t i = 0; i < circles.size(); ++i) {

@@ -39,7 +39,7 @@ TEST(BarLayoutTest, LabelsThreePointsHigherOffIPhone) {
 
 TEST(DevicePositionsTest, HomeTypesInTheFixedOrder) {
   struct Case {
-    std::vector<std::string> tipos;
+    std::vector<std::string> typeCodes;
     int count;
     std::vector<int> positions;
   };
@@ -56,7 +56,8 @@ TEST(DevicePositionsTest, HomeTypesInTheFixedOrder) {
            {{"ZELVO", "ZELVO"}, 2, {1}},
            {{}, 0, {}},
        }) {
-    EXPECT_EQ(homePositions(c.tipos, c.count), c.positions) << ::testing::PrintToString(c.tipos) << " " << c.count;
+    EXPECT_EQ(homePositions(c.typeCodes, c.count), c.positions)
+        << ::testing::PrintToString(c.typeCodes) << " " << c.count;
   }
 }
 

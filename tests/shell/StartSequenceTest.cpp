@@ -32,7 +32,7 @@ struct StartSequenceTest : ::testing::Test {
       return c.kind == rt::DrawKind::Image && c.image == file;
     }));
   }
-  void storeHome() { ASSERT_TRUE(t.app->store->insertarVivienda("ana", "clave", "1", "Casa")); }
+  void storeHome() { ASSERT_TRUE(t.app->store->insertHome("ana", "clave", "1", "Casa")); }
   void startAgain() {
     t.app->funcionesmain->escenaprincipal();
     t.settle();
@@ -96,7 +96,7 @@ TEST_F(StartSequenceTest, LaterRunsKeepThePreferences) {
 
 TEST_F(StartSequenceTest, RoutesAStoredHomeByTheLastScreen) {
   struct Case {
-    std::optional<std::string> ultima;
+    std::optional<std::string> lastScreen;
     int pos;
     std::string ventana;
   };
@@ -105,19 +105,19 @@ TEST_F(StartSequenceTest, RoutesAStoredHomeByTheLastScreen) {
                                          {"principal", 1, "principal"},
                                          {std::nullopt, 1, "principal"},
                                          {"", 1, "principal"}}) {
-    SCOPED_TRACE(c.ultima.value_or("(absent)"));
+    SCOPED_TRACE(c.lastScreen.value_or("(absent)"));
     TestApp app;
     app.http().hang("");
-    ASSERT_TRUE(app.app->store->insertarVivienda("ana", "clave", "1", "Casa"));
+    ASSERT_TRUE(app.app->store->insertHome("ana", "clave", "1", "Casa"));
     app.trt.prefs.set("app", "notify_enc", "NO");
-    if (c.ultima) app.trt.prefs.set("app", "ult_ventana", *c.ultima);
+    if (c.lastScreen) app.trt.prefs.set("app", "ult_ventana", *c.lastScreen);
     app.start();
 
     EXPECT_EQ(app.datos().pos_ventana, c.pos);
     EXPECT_EQ(app.datos().user, "ana");
     EXPECT_EQ(app.datos().vivienda, "Casa");
     EXPECT_EQ(app.requests("tipos_de_dispositivos_de_usuario.php").size(), 1u);
-    EXPECT_TRUE(app.hasText(" Ultima Ventana dentro de datos.user no nulo" + c.ultima.value_or("")));
+    EXPECT_TRUE(app.hasText(" Ultima Ventana dentro de datos.user no nulo" + c.lastScreen.value_or("")));
     // The bar is shown; the device screens name themselves once they are built.
     EXPECT_TRUE(app.hasText("Principal"));
     EXPECT_TRUE(app.hasText("Programar"));

@@ -108,7 +108,7 @@ TEST(Thermostat, ReportCarriesTimesTrendAndTwentyThreeFields) {
   const std::time_t t = at("202612231405") + 9;
   DeviceModel::report(d, t);
   EXPECT_EQ(d.fecha, "20261223 14:05:09");
-  EXPECT_EQ(d.fechaUlt, "202612231407");
+  EXPECT_EQ(d.lastDataDate, "202612231407");
   EXPECT_EQ(d.trend, 'S');
   int commas = 0;
   for (const char c : d.record) commas += c == ',';
@@ -181,7 +181,7 @@ TEST(PublishRecord, AppliesFieldByField) {
   EXPECT_EQ(d.colors, (std::array<int, 4>{2, 3, 4, 5}));
   EXPECT_EQ(d.fondo, 2);
   EXPECT_EQ(d.calref, "R");
-  EXPECT_EQ(d.bloqueo, "SI");
+  EXPECT_EQ(d.keyLock, "SI");
 }
 
 TEST(PublishRecord, RefusesMalformedRecordsWhole) {

@@ -54,10 +54,10 @@ struct FileApp {
     const auto& users = a.app.datos.usuarios;
     const unsigned op = rng() % 4;
     if (op <= 1 || users.empty()) {
-      (void)s.insertarVivienda("u" + std::to_string(seed) + "-" + std::to_string(k), "Mk-pw-" + std::to_string(k), "0",
-                               "casa " + std::to_string(k));
+      (void)s.insertHome("u" + std::to_string(seed) + "-" + std::to_string(k), "Mk-pw-" + std::to_string(k), "0",
+                         "casa " + std::to_string(k));
     } else if (op == 2) {
-      (void)s.borrarVivienda(users[rng() % users.size()]);
+      (void)s.deleteHome(users[rng() % users.size()]);
     } else {
       s.cambio_usuario_seleccionado(users[rng() % users.size()]);
     }

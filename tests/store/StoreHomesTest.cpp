@@ -13,7 +13,7 @@ struct StoreHomes : ::testing::Test {
 
 TEST_F(StoreHomes, OpensDataDbWithTheExactSchema) {
   store().open();
-  ASSERT_TRUE(store().abierta());
+  ASSERT_TRUE(store().isOpen());
   EXPECT_TRUE(std::filesystem::exists(db()));
   EXPECT_EQ(rows(db(), "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"),
             (std::vector<std::string>{
@@ -76,7 +76,7 @@ TEST_F(StoreHomes, OddNamesAreStoredListedAndMatchedExactly) {
       {"a/b", "  espacios  "},
   };
   for (size_t i = 0; i < homes.size(); ++i)
-    ASSERT_TRUE(store().insertarVivienda(homes[i].first, "clave" + std::to_string(i), "0", homes[i].second))
+    ASSERT_TRUE(store().insertHome(homes[i].first, "clave" + std::to_string(i), "0", homes[i].second))
         << homes[i].first;
 
   store().usuariosendb();
@@ -98,7 +98,7 @@ TEST_F(StoreHomes, OddNamesAreStoredListedAndMatchedExactly) {
   }
 
   for (size_t i = 0; i < homes.size(); ++i) {
-    store().marcarActual(homes[i].first);
+    store().markCurrent(homes[i].first);
     store().SQLtoVariables();
     EXPECT_EQ(t.datos().user, homes[i].first);
     EXPECT_EQ(t.datos().pass, "clave" + std::to_string(i));
@@ -106,8 +106,8 @@ TEST_F(StoreHomes, OddNamesAreStoredListedAndMatchedExactly) {
   }
 
   // Patterns and prefixes match nothing; the exact name matches one row.
-  for (const char* near : {"100%", "O'Brie%", "a/", "o'brien", "%"}) EXPECT_FALSE(store().borrarVivienda(near)) << near;
-  EXPECT_TRUE(store().borrarVivienda("O'Brien"));
+  for (const char* near : {"100%", "O'Brie%", "a/", "o'brien", "%"}) EXPECT_FALSE(store().deleteHome(near)) << near;
+  EXPECT_TRUE(store().deleteHome("O'Brien"));
   store().usuariosendb();
   EXPECT_EQ(t.datos().usuarios.size(), homes.size() - 1);
   EXPECT_EQ(t.datos().usuarios.front(), "O'BRIEN");
@@ -115,8 +115,8 @@ TEST_F(StoreHomes, OddNamesAreStoredListedAndMatchedExactly) {
 }
 
 TEST_F(StoreHomes, DuplicateUserKeepsTheFirstRowAndPassword) {
-  ASSERT_TRUE(store().insertarVivienda("ana", "primera", "0", "casa"));
-  EXPECT_FALSE(store().insertarVivienda("ana", "segunda", "1", "apartamento"));
+  ASSERT_TRUE(store().insertHome("ana", "primera", "0", "casa"));
+  EXPECT_FALSE(store().insertHome("ana", "segunda", "1", "apartamento"));
 
   EXPECT_EQ(rows(db(), "SELECT user, password, usuarioactual, vivienda FROM datos_alfa"),
             std::vector<std::string>{"ana||0|casa"});
@@ -127,14 +127,14 @@ TEST_F(StoreHomes, DuplicateUserKeepsTheFirstRowAndPassword) {
 }
 
 TEST_F(StoreHomes, DeletingAHomeDeletesItsPasswordOnly) {
-  ASSERT_TRUE(store().insertarVivienda("ana", "clave-ana", "0", "casa"));
-  ASSERT_TRUE(store().insertarVivienda("beto", "clave-beto", "1", "piso"));
+  ASSERT_TRUE(store().insertHome("ana", "clave-ana", "0", "casa"));
+  ASSERT_TRUE(store().insertHome("beto", "clave-beto", "1", "piso"));
 
-  EXPECT_TRUE(store().borrarVivienda("beto"));
+  EXPECT_TRUE(store().deleteHome("beto"));
   EXPECT_FALSE(t.trt.creds.get("datos_alfa/beto"));
   EXPECT_EQ(t.trt.creds.get("datos_alfa/ana"), "clave-ana");
   EXPECT_EQ(rows(db(), "SELECT user FROM datos_alfa"), std::vector<std::string>{"ana"});
-  EXPECT_FALSE(store().borrarVivienda("beto"));
+  EXPECT_FALSE(store().deleteHome("beto"));
 
   // The current home gone, the remaining row is read by the same rule.
   store().SQLtoVariables();
@@ -144,8 +144,8 @@ TEST_F(StoreHomes, DeletingAHomeDeletesItsPasswordOnly) {
 
 TEST_F(StoreHomes, EliminartablasEmptiesHomesKeepsWifiAndClearsTheAccount) {
   sqlite3Cli(db(), std::string(kLegacySchema) + "INSERT INTO datoswifi VALUES ('MiRed','clave-wifi');");
-  ASSERT_TRUE(store().insertarVivienda("ana", "clave-ana", "1", "casa"));
-  ASSERT_TRUE(store().insertarVivienda("beto", "clave-beto", "0", "piso"));
+  ASSERT_TRUE(store().insertHome("ana", "clave-ana", "1", "casa"));
+  ASSERT_TRUE(store().insertHome("beto", "clave-beto", "0", "piso"));
   store().SQLtoVariables();
   auto& d = t.datos();
   d.idzelvo = "77";
@@ -178,14 +178,14 @@ TEST_F(StoreHomes, EliminartablasEmptiesHomesKeepsWifiAndClearsTheAccount) {
   EXPECT_EQ(d.vivienda, "casa");
 
   // The table is there again, empty, and takes new homes.
-  EXPECT_TRUE(store().insertarVivienda("ana", "nueva", "0", "casa"));
+  EXPECT_TRUE(store().insertHome("ana", "nueva", "0", "casa"));
   EXPECT_EQ(t.trt.creds.get("datos_alfa/ana"), "nueva");
 }
 
 TEST_F(StoreHomes, CambioUsuarioMarksOneRowClearsStateAndLoadsIt) {
-  ASSERT_TRUE(store().insertarVivienda("ana", "clave-ana", "1", "casa"));
-  ASSERT_TRUE(store().insertarVivienda("beto", "clave-beto", "0", "piso"));
-  ASSERT_TRUE(store().insertarVivienda("carla", "clave-carla", "0", "chalet"));
+  ASSERT_TRUE(store().insertHome("ana", "clave-ana", "1", "casa"));
+  ASSERT_TRUE(store().insertHome("beto", "clave-beto", "0", "piso"));
+  ASSERT_TRUE(store().insertHome("carla", "clave-carla", "0", "chalet"));
   auto& d = t.datos();
   store().usuariosendb();
   d.idzelvo = "77";

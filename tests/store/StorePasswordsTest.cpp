@@ -82,16 +82,16 @@ TEST_F(StorePasswords, FullCycleLeavesNoPasswordInFilesOrConsole) {
   store().open();
   store().Iniciotabladatos();
   store().SQLtoVariables();
-  ASSERT_TRUE(store().insertarVivienda("beto", kNewMarker, "0", "apartamento"));
-  EXPECT_FALSE(store().insertarVivienda("beto", kNewMarker, "0", "apartamento"));  // logs the failure
+  ASSERT_TRUE(store().insertHome("beto", kNewMarker, "0", "apartamento"));
+  EXPECT_FALSE(store().insertHome("beto", kNewMarker, "0", "apartamento"));  // logs the failure
   store().usuariosendb();
   store().listadousuarios();
   store().cambio_usuario_seleccionado("beto");
   EXPECT_EQ(t.datos().pass, kNewMarker);
-  store().marcarActual("ana");
+  store().markCurrent("ana");
   store().SQLtoVariables();
   EXPECT_EQ(t.datos().pass, kHomeMarker);
-  EXPECT_TRUE(store().borrarVivienda("beto"));
+  EXPECT_TRUE(store().deleteHome("beto"));
   t.settle();
 
   for (const char* marker : {kHomeMarker, kWifiMarker, kNewMarker}) {
@@ -159,11 +159,11 @@ TEST(StoreRefusingCredentials, ClearPasswordStaysInTheTableUntilTheStoreTakesIt)
 
 TEST(StoreRefusingCredentials, HomeIsNotStoredWithoutItsPassword) {
   RefusingApp a;
-  EXPECT_FALSE(a.app.store->insertarVivienda("ana", kNewMarker, "0", "casa"));
+  EXPECT_FALSE(a.app.store->insertHome("ana", kNewMarker, "0", "casa"));
   EXPECT_EQ(rows(dbPath(a.trt), "SELECT count(*) FROM datos_alfa"), std::vector<std::string>{"0"});
 
   a.creds.refusing = false;
-  EXPECT_TRUE(a.app.store->insertarVivienda("ana", kNewMarker, "0", "casa"));
+  EXPECT_TRUE(a.app.store->insertHome("ana", kNewMarker, "0", "casa"));
   a.app.store->SQLtoVariables();
   EXPECT_EQ(a.app.datos.pass, kNewMarker);
 }
@@ -174,7 +174,7 @@ TEST_F(StorePasswords, AHomesRowIsCommittedBeforeItsPasswordIsStored) {
   // What a crash at the moment the password is written would leave in data.db.
   std::vector<std::string> atPut;
   t.trt.creds.onPut = [&](const std::string&) { atPut = rows(db(), "SELECT user FROM datos_alfa"); };
-  ASSERT_TRUE(store().insertarVivienda("ana", kNewMarker, "1", "Casa"));
+  ASSERT_TRUE(store().insertHome("ana", kNewMarker, "1", "Casa"));
   EXPECT_EQ(atPut, std::vector<std::string>{"ana"}) << "a row without a password, never a password without a row";
   EXPECT_EQ(t.trt.creds.get("datos_alfa/ana"), kNewMarker);
 }
@@ -183,7 +183,7 @@ TEST_F(StorePasswords, ARefusedPasswordLeavesNoRowAndSaysWhy) {
   store().open();
   store().Iniciotabladatos();
   t.trt.creds.refusePuts = true;
-  const rt::Result<> r = store().insertarVivienda("ana", kNewMarker, "1", "Casa");
+  const rt::Result<> r = store().insertHome("ana", kNewMarker, "1", "Casa");
   ASSERT_FALSE(r);
   EXPECT_NE(r.reason().find("almacen"), std::string::npos) << r.reason();
   EXPECT_TRUE(rows(db(), "SELECT user FROM datos_alfa").empty());

@@ -69,7 +69,7 @@ TEST_P(StoreUnavailable, CarriesOnWithEveryOperationDoingNothing) {
   Store& s = *t.app->store;
 
   s.open();
-  EXPECT_FALSE(s.abierta());
+  EXPECT_FALSE(s.isOpen());
   EXPECT_NE(t.console().find("data.db: no se puede abrir"), std::string::npos) << t.console();
 
   auto& d = t.datos();
@@ -80,9 +80,9 @@ TEST_P(StoreUnavailable, CarriesOnWithEveryOperationDoingNothing) {
   s.SQLtoVariables();
   s.usuariosendb();
   s.listadousuarios();
-  EXPECT_FALSE(s.insertarVivienda("beto", "clave-beto", "0", "casa"));
-  EXPECT_FALSE(s.borrarVivienda("ana"));
-  s.marcarActual("ana");
+  EXPECT_FALSE(s.insertHome("beto", "clave-beto", "0", "casa"));
+  EXPECT_FALSE(s.deleteHome("ana"));
+  s.markCurrent("ana");
   EXPECT_TRUE(t.trt.creds.secrets.empty());
   EXPECT_EQ(d.user, "ana");
   EXPECT_EQ(d.pass, "clave-ana");
@@ -118,8 +118,8 @@ TEST(StoreFolder, AFolderReachedThroughALinkOpens) {
   t.app->rt.dataDir = (t.trt.dataDir / "enlace").string();
   Store& s = *t.app->store;
   s.open();
-  ASSERT_TRUE(s.abierta()) << t.console();
-  EXPECT_TRUE(s.insertarVivienda("ana", "clave-ana", "1", "casa"));
+  ASSERT_TRUE(s.isOpen()) << t.console();
+  EXPECT_TRUE(s.insertHome("ana", "clave-ana", "1", "casa"));
   EXPECT_EQ(rows(real / "data.db", "SELECT user FROM datos_alfa"), std::vector<std::string>{"ana"});
 }
 

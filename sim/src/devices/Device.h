@@ -33,7 +33,7 @@ struct Device {
   std::array<int, 4> colors{1, 2, 3, 4};
   int fondo = 1;
   std::string calref = "C";
-  std::string bloqueo = "NO";
+  std::string keyLock = "NO";
   double zeroOffset = 0;     // meter: reading taken as zero by "c0"
   bool calibrating = false;  // blinds: between "cini" and "cfin"
   double power = 0;          // W drawn now
@@ -42,7 +42,7 @@ struct Device {
   // Last report as the service keeps it.
   std::string record;  // status record, every field followed by ","
   std::string fecha;
-  std::string fechaUlt;
+  std::string lastDataDate;
   char trend = 'S';
   double reportedValue = 0;
   std::time_t lastReport = 0;

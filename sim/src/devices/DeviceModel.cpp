@@ -104,7 +104,7 @@ void report(Device& d, std::time_t realTime) {
   d.reportedValue = shown;
   d.lastReport = realTime;
   d.fecha = LocalTime::reportText(realTime);
-  d.fechaUlt = LocalTime::minuteStamp(realTime + 120);
+  d.lastDataDate = LocalTime::minuteStamp(realTime + 120);
 
   std::string r;
   auto add = [&r](const std::string& field) {
@@ -120,7 +120,7 @@ void report(Device& d, std::time_t realTime) {
   add(std::string(1, d.trend));
   add(d.fecha);
   add(d.mode);
-  add(d.fechaUlt);
+  add(d.lastDataDate);
   // A meter leaves this field empty: the app writes it right after the
   // monthly target, whose line then reads "300W/h".
   add(d.isMeter() ? std::string{} : NumberText::format(d.power, 0));
@@ -133,7 +133,7 @@ void report(Device& d, std::time_t realTime) {
     for (const int c : d.colors) add(std::to_string(c));
     add(std::to_string(d.fondo));
     add(d.calref);
-    add(d.bloqueo);
+    add(d.keyLock);
   }
   d.record = std::move(r);
 }

@@ -22,15 +22,15 @@ std::optional<double> inRange(const std::string& v, double lo, double hi) {
 
 }  // namespace
 
-std::optional<PublishRecord> PublishRecord::parse(std::string_view men) {
+std::optional<PublishRecord> PublishRecord::parse(std::string_view recordText) {
   PublishRecord r;
-  if (men.find(',') == std::string_view::npos && isCalibrationWord(men)) {
+  if (recordText.find(',') == std::string_view::npos && isCalibrationWord(recordText)) {
     r.kind_ = Kind::Calibration;
-    r.word_ = std::string(men);
+    r.word_ = std::string(recordText);
     return r;
   }
   std::size_t count = 0;
-  std::string_view rest = men;
+  std::string_view rest = recordText;
   while (true) {
     if (count == r.fields_.size()) return std::nullopt;  // more than 16 fields
     const auto comma = rest.find(',');
@@ -127,7 +127,7 @@ bool PublishRecord::applySettings(Device& d) const {
     }
     if (!fields_[14].empty()) {
       if (!yesNo(fields_[14])) return false;
-      next.bloqueo = fields_[14];
+      next.keyLock = fields_[14];
     }
   } else if (d.isBlinds()) {
     // A blinds controller has no "off": "OF" leaves it semi-automatic,

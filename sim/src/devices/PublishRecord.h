@@ -17,7 +17,7 @@ class PublishRecord {
  public:
   enum class Kind { Settings, Activation, Calibration };
 
-  static std::optional<PublishRecord> parse(std::string_view men);
+  static std::optional<PublishRecord> parse(std::string_view recordText);
 
   Kind kind() const { return kind_; }
   const std::string& zone() const { return zone_; }

@@ -45,13 +45,13 @@ Reply AccessPoint::answer(const Query& q) {
   const auto it = world_.setupDevices.find(deviceId_);
   if (it == world_.setupDevices.end()) return Reply::refused();
   SetupDevice& d = it->second;
-  const std::string accion = q.value("accion");
-  if (accion == "redes") {
+  const std::string actionName = q.value("accion");
+  if (actionName == "redes") {
     std::string body = "#";
     for (const std::string& n : d.networks) body += n + ",";
     return Reply::text(body);
   }
-  if (accion != "config") return Reply::refused();
+  if (actionName != "config") return Reply::refused();
   char flag = 'i';
   if (!d.configured) {
     const std::string user = q.value("user");

@@ -22,13 +22,13 @@ Reply Publishing::publish(const Query& q) {
   if (topic.size() <= kTopicEnd.size() || topic.compare(topic.size() - kTopicEnd.size(), kTopicEnd.size(), kTopicEnd))
     return Reply::refused();
   const std::string id = topic.substr(0, topic.size() - kTopicEnd.size());
-  const std::string men = q.value("men");
-  const auto record = PublishRecord::parse(men);
+  const std::string recordText = q.value("men");
+  const auto record = PublishRecord::parse(recordText);
 
   std::lock_guard lock(world_.mutex);
   Device* d = world_.ownedDevice(q.value("user"), id);
   if (!d) return Reply::refused();
-  d->lastPublish = men;
+  d->lastPublish = recordText;
   d->lastPublishSeq = ++world_.publishSeq;
   d->lastPublishState = "refused";
   if (!record) return Reply::refused();

@@ -35,45 +35,45 @@ constexpr double kSteps[] = {10, 25, -25, -10};
 
 BlindsScreen::BlindsScreen(Context& ctx, DeviceScreenState& dev)
     : DeviceScreen(ctx, dev, DeviceScreenDesc{std::string(ventana::persi), 200, "Sistema"}),
-      modos_(ctx,
+      modes_(ctx,
              {{"Manual", std::string(modo::manual)},
-              {"Automatico", std::string(modo::automatico)},
+              {"Automatico", std::string(modo::automatic)},
               {"SemiAuto", std::string(modo::semi), false}},
-             [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
-      pendiente_(ctx, dev, *this, StepRule{0, 0, 100}),
-      lista_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
-             DeviceListDesc{
-                 deviceType(DeviceKind::Blinds).recordLength,
-                 "Borrar Dispositivo",
-                 [this](rt::Obj group, float top) {
-                   ctx_.rt.scene.image(group, "images/titulo_central_zonas_persi.png", 20, top, 680, 50);
-                   return 50.0f;
-                 },
-                 [this](rt::Obj row, const Record& f, size_t, float h, bool open) { dibujarFila(row, f, h, open); },
-                 [this](const Record& f) { seleccionar(f); },
-                 [this](const rt::TouchEvent&) { dibujarControles(); },
-             }) {}
+             [this](const std::string& mode, const rt::TouchEvent& e) { pendingChange_.modePressed(mode, e); }),
+      pendingChange_(ctx, dev, *this, StepRule{0, 0, 100}),
+      list_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
+            DeviceListDesc{
+                deviceType(DeviceKind::Blinds).recordLength,
+                "Borrar Dispositivo",
+                [this](rt::Obj group, float top) {
+                  ctx_.rt.scene.image(group, "images/titulo_central_zonas_persi.png", 20, top, 680, 50);
+                  return 50.0f;
+                },
+                [this](rt::Obj row, const Record& f, size_t, float h, bool open) { drawDeviceRow(row, f, h, open); },
+                [this](const Record& f) { selectRow(f); },
+                [this](const rt::TouchEvent&) { drawControls(); },
+            }) {}
 
-void BlindsScreen::cargar_principal_persi() { redibujadoCompleto(); }
+void BlindsScreen::cargar_principal_persi() { fullRedraw(); }
 
 void BlindsScreen::actualizavalorespantalla_persi() {
   if (ctx_.g.ventana != ventana::persi) return;
-  redibujarEstado();
+  redrawStatus();
   // With no mode change waiting, the buttons show the reported mode at once, also
   // while a target change keeps the rest of the base as it is.
-  if (ctx_.datos.cargando_modo == 0) modos_.showReported(ctx_.datos.modo);
+  if (ctx_.datos.cargando_modo == 0) modes_.showReported(ctx_.datos.modo);
 }
 
-void BlindsScreen::alConstruir() { clearPendingChange(ctx_.datos); }
+void BlindsScreen::onBuilt() { clearPendingChange(ctx_.datos); }
 
 void BlindsScreen::tick() {
   ctx_.status.datosestado_persi();
-  if (hayDatos()) conDatos();
+  if (hasData()) showData();
 }
 
-float BlindsScreen::blockTop() const { return alturaBloque(); }
+float BlindsScreen::blockTop() const { return blockHeight(); }
 
-void BlindsScreen::dibujarBase() {
+void BlindsScreen::drawBase() {
   block_ = blockTop();
   rt::Scene& scene = ctx_.rt.scene;
   // A soft card behind the window and the step bar.
@@ -81,54 +81,54 @@ void BlindsScreen::dibujarBase() {
       .fill(palette::kPanel)
       .stroke(palette::kPanelBorder, 2);
   scene.image(dev_.todo, "images/ventana.png", kWindowX, windowTop(), kWindowW, kWindowH);
-  dibujarControles();
+  drawControls();
 }
 
-void BlindsScreen::dibujarControles() {
+void BlindsScreen::drawControls() {
   rt::Scene& scene = ctx_.rt.scene;
-  controles_.remove();
-  controles_ = scene.group(dev_.todo);
-  modos_.draw(controles_, block_, ctx_.datos.modo);
-  scene.image(controles_, "images/botones_persi.png", kBarX, windowTop(), kBarW, kBarH);
+  controls_.remove();
+  controls_ = scene.group(dev_.todo);
+  modes_.draw(controls_, block_, ctx_.datos.modo);
+  scene.image(controls_, "images/botones_persi.png", kBarX, windowTop(), kBarW, kBarH);
   for (size_t i = 0; i < std::size(kSteps); ++i) {
-    rt::Obj zone = scene.rect(controles_, kBarX, windowTop() + float(i) * kBandH, kBarW, kBandH);
+    rt::Obj zone = scene.rect(controls_, kBarX, windowTop() + float(i) * kBandH, kBarW, kBandH);
     zone.noFill().onTouch([this, zone, step = kSteps[i]](const rt::TouchEvent& e) {
-      if (e.phase == rt::Phase::Ended && dentro(zone, e)) pendiente_.pasoPulsado(step, e);
+      if (e.phase == rt::Phase::Ended && touchInside(zone, e)) pendingChange_.stepPressed(step, e);
       return true;
     });
   }
 }
 
-void BlindsScreen::redibujarEstado() {
+void BlindsScreen::redrawStatus() {
   rt::Scene& scene = ctx_.rt.scene;
-  dibujarNombreYConexion(estado_, block_ - kNameAboveBlock);
+  drawNameAndConnection(statusGroup_, block_ - kNameAboveBlock);
   if (const auto opening = parseNumber(ctx_.datos.temperatura)) {
-    const int slats = laminas(*opening);
+    const int slats = slatCount(*opening);
     for (int i = 0; i < slats; ++i)
-      scene.image(estado_, "images/balda.png", kWindowX, windowTop() + float(i) * kSlatH, kWindowW, kSlatH);
+      scene.image(statusGroup_, "images/balda.png", kWindowX, windowTop() + float(i) * kSlatH, kWindowW, kSlatH);
   }
-  dibujarAperturas();
+  drawOpenings();
 }
 
-void BlindsScreen::redibujarObjetivo() { dibujarAperturas(); }
+void BlindsScreen::redrawTarget() { drawOpenings(); }
 
-void BlindsScreen::dibujarAperturas() {
+void BlindsScreen::drawOpenings() {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
-  aperturas_.remove();
-  aperturas_ = scene.group(dev_.todo);
+  openings_.remove();
+  openings_ = scene.group(dev_.todo);
   const float y = block_ + kCardY;
   auto card = [&](float x, const std::string& label) {
-    scene.roundedRect(aperturas_, x, y, 300, kCardH, 20).fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
-    textoCentrado(scene, aperturas_, rt::TextDesc{label, rt::kSystemFont, 22, 0, y + 10, palette::kTextMuted}, x + 150);
+    scene.roundedRect(openings_, x, y, 300, kCardH, 20).fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
+    centredText(scene, openings_, rt::TextDesc{label, rt::kSystemFont, 22, 0, y + 10, palette::kTextMuted}, x + 150);
   };
   card(50, "Apert. Actual");
   card(370, "Apert. Objetivo");
 
   const auto opening = parseNumber(d.temperatura);
   if (opening && *opening > -1)
-    textoCentradoAjustado(
-        scene, aperturas_,
+    centredFitText(
+        scene, openings_,
         rt::TextDesc{numberText(roundHalfUp(*opening)) + "%", rt::kAppFont, 46, 0, y + 36, palette::kPrimaryDark}, 200,
         kCardValueW);
   const bool pending = ctx_.g.cambiando_temp == 1;
@@ -138,56 +138,54 @@ void BlindsScreen::dibujarAperturas() {
   else if (d.tempsel)
     target = numberText(std::trunc(*d.tempsel)) + "%";
   if (!target.empty())
-    textoCentradoAjustado(
-        scene, aperturas_,
-        rt::TextDesc{target, rt::kAppFont, 46, 0, y + 36, pending ? palette::kPending : palette::kPrimary}, 520,
-        kCardValueW)
-        .alpha(pending ? pendiente_.alfa() : 1);
+    centredFitText(scene, openings_,
+                   rt::TextDesc{target, rt::kAppFont, 46, 0, y + 36, pending ? palette::kPending : palette::kPrimary},
+                   520, kCardValueW)
+        .alpha(pending ? pendingChange_.pulseAlpha() : 1);
   // Between the window's card and the target's, over both edges.
-  dibujarSinRespuesta(aperturas_, 660, y - 20, true);
+  drawNoReply(openings_, 660, y - 20, true);
 }
 
-void BlindsScreen::pedirEstado() { ctx_.status.datosestado_persi(); }
+void BlindsScreen::requestStatus() { ctx_.status.datosestado_persi(); }
 
-void BlindsScreen::iluminarModo(const std::string& mode, float alpha) { modos_.light(mode, alpha); }
+void BlindsScreen::lightMode(const std::string& mode, float alpha) { modes_.light(mode, alpha); }
 
-void BlindsScreen::apagarModos() { modos_.clear(); }
+void BlindsScreen::clearModes() { modes_.clear(); }
 
-void BlindsScreen::dibujarLista() {
+void BlindsScreen::drawDeviceList() {
   if (ctx_.g.zonas <= 1) {
-    lista_.remove();
+    list_.remove();
     return;
   }
-  lista_.draw(dev_.todo, block_ + kListBelow, kListBottom, ctx_.g.cambiando_temp == 0);
+  list_.draw(dev_.todo, block_ + kListBelow, kListBottom, ctx_.g.cambiando_temp == 0);
 }
 
-void BlindsScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open) {
+void BlindsScreen::drawDeviceRow(rt::Obj row, const Record& f, float h, bool open) {
   rt::Scene& scene = ctx_.rt.scene;
   const float size = std::min(24.0f, h * 0.5f);
   const float y = (h - size * 1.2f) / 2;
   if (!open)
-    scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, f[1], 300), rt::kSystemFont, size, 24,
+    scene.text(row, rt::TextDesc{cutToFit(scene.metrics(), rt::kSystemFont, size, f[1], 300), rt::kSystemFont, size, 24,
                                  y, palette::kText});
-  textoCentradoAjustado(scene, row, rt::TextDesc{f[2] + "%", rt::kSystemFont, size, 0, y, palette::kText}, 400,
-                        kColumnW, 14);
-  textoCentradoAjustado(scene, row, rt::TextDesc{f[3] + "%", rt::kSystemFont, size, 0, y, palette::kPrimary}, 560,
-                        kColumnW, 14);
+  centredFitText(scene, row, rt::TextDesc{f[2] + "%", rt::kSystemFont, size, 0, y, palette::kText}, 400, kColumnW, 14);
+  centredFitText(scene, row, rt::TextDesc{f[3] + "%", rt::kSystemFont, size, 0, y, palette::kPrimary}, 560, kColumnW,
+                 14);
 }
 
-void BlindsScreen::seleccionar(const Record& fields) {
+void BlindsScreen::selectRow(const Record& fields) {
   chooseBlindsRow(ctx_.datos, fields);
   actualizavalorespantalla_persi();
 }
 
-void BlindsScreen::sinDispositivos() {
+void BlindsScreen::noDevices() {
   // A late reply to a screen already left must not raise its question.
   if (ctx_.g.ventana != ventana::persi) return;
-  if (esperarNuevoDispositivo()) return;
+  if (awaitNewDevice()) return;
   ctx_.status.markNoDevice();
   // Asking slowly after such a reply already: the question is not raised again.
-  if (reintentando()) {
-    pararSondeo();
-    refrescarCarga();
+  if (retrying()) {
+    stopPolling();
+    refreshLoading();
     return;
   }
   uint64_t serial = ctx_.notices.aviso(questionNotice(
@@ -196,14 +194,14 @@ void BlindsScreen::sinDispositivos() {
   ctx_.log.info_con("datosestado_persi: no hay persianas en esta cuenta", 4);
   // The open question does not pause the screens the way a notice does.
   ctx_.notices.markNoneShown();
-  pararSondeo(serial);
+  stopPolling(serial);
   if (ctx_.datos.idzelvo) return;
   // Held with the device screens' other answer wait, so the bar's clean-up and
   // the screens' teardowns cancel it.
-  dev_.esperando_respuesta_z = ctx_.notices.esperarRespuesta(serial, [this](const std::string& answer) {
+  dev_.esperando_respuesta_z = ctx_.notices.waitForAnswer(serial, [this](const std::string& answer) {
     if (answer != "SI") return;
-    ctx_.nav.cerrar(ventana::principal);
-    ctx_.nav.abrir(ventana::addzelvo);
+    ctx_.nav.close(ventana::principal);
+    ctx_.nav.open(ventana::addzelvo);
   });
 }
 

@@ -23,38 +23,38 @@ class BlindsScreen : public DeviceScreen, private PendingView {
   BlindsScreen(Context& ctx, DeviceScreenState& dev);
   void cargar_principal_persi();
   void actualizavalorespantalla_persi();
-  void actualizarEstado() override { actualizavalorespantalla_persi(); }
+  void refreshValues() override { actualizavalorespantalla_persi(); }
   // No blinds controller in the home: the question that leads to linking one.
-  void sinDispositivos() override;
-  void pedirEstado() override;
+  void noDevices() override;
+  void requestStatus() override;
 
   // The window picture and its slats.
   static constexpr float kWindowX = 210, kWindowW = 420, kWindowH = 500, kSlatH = 46;
 
  private:
-  void alConstruir() override;
+  void onBuilt() override;
   void tick() override;
-  void dibujarBase() override;
-  void redibujarEstado() override;
-  void dibujarLista() override;
+  void drawBase() override;
+  void redrawStatus() override;
+  void drawDeviceList() override;
 
-  void redibujarObjetivo() override;
-  void iluminarModo(const std::string& mode, float alpha) override;
-  void apagarModos() override;
-  std::string_view ventanaPropia() const override { return ventana::persi; }
+  void redrawTarget() override;
+  void lightMode(const std::string& mode, float alpha) override;
+  void clearModes() override;
+  std::string_view ownVentana() const override { return ventana::persi; }
 
   float blockTop() const;
   float windowTop() const { return block_ + 90; }
-  void dibujarControles();
-  void dibujarAperturas();
-  void dibujarFila(rt::Obj row, const Record& f, float height, bool open);
-  void seleccionar(const Record& fields);
+  void drawControls();
+  void drawOpenings();
+  void drawDeviceRow(rt::Obj row, const Record& f, float height, bool open);
+  void selectRow(const Record& fields);
 
-  ModeButtons modos_;
-  PendingChange pendiente_;
-  DeviceList lista_;
+  ModeButtons modes_;
+  PendingChange pendingChange_;
+  DeviceList list_;
   float block_ = 265;  // top of the central block of the last base
-  rt::Obj controles_, estado_, aperturas_;
+  rt::Obj controls_, statusGroup_, openings_;
 };
 
 }  // namespace zelvo

@@ -20,43 +20,43 @@ struct SplitValue {
 SplitValue splitHundredths(double v);
 
 // Connected while the local time, written YYYYMMDDhhmm and read as a number, is not
-// greater than `fechaUltDatos`.
-bool conectado(const rt::LocalTime& now, std::optional<double> fechaUltDatos);
+// greater than `lastDataDate`.
+bool isConnected(const rt::LocalTime& now, std::optional<double> lastDataDate);
 
 // The time of the last update: `fecha` from its ninth character on.
-std::string horaUltimaActualizacion(const std::string& fecha);
+std::string lastUpdateTime(const std::string& fecha);
 
 // Slats drawn over a window open `opening` percent: 10 minus opening / 10 rounded
 // half up, kept within 0 to 10.
-int laminas(double opening);
+int slatCount(double opening);
 
 // A target step: `base` + `step`, rounded half up to `decimals`, kept within
 // [lo, hi].
-double aplicarPaso(double base, double step, int decimals, double lo, double hi);
+double applyStep(double base, double step, int decimals, double lo, double hi);
 
 // The monthly bar of the meter, `width` points wide. With no target (0 or less)
 // there are no percentages: the bar is all remaining and reads "Sin objetivo".
 struct MeterBar {
-  bool sinObjetivo = false;
+  bool noTarget = false;
   float usedWidth = 0, remainingWidth = 0;
   int usedPct = 0, remainingPct = 0;
   bool showUsed = false, showRemaining = false;  // percentages printed in their part
 };
-MeterBar barraMensual(double acumulado, double objetivo, float width = 660);
+MeterBar monthlyBar(double accumulatedKw, double monthlyTarget, float width = 660);
 
-// The month's consumption at its end, at the pace so far: `acumulado` divided by the
+// The month's consumption at its end, at the pace so far: `accumulatedKw` divided by the
 // days elapsed since the month began at local midnight of day 1 (fractional, and at
 // least one, so that the first hours do not foretell a hundredfold month), times the
 // days of the month.
-double previsionMensual(double acumulado, const rt::LocalTime& now);
+double monthlyForecast(double accumulatedKw, const rt::LocalTime& now);
 
 // Instantaneous consumption rounded to tenths, a whole value without decimals.
-std::string consumoInstantaneo(double v);
+std::string instantText(double v);
 
 // The loading line's two texts by `fallo_user`; once polling has stopped without
 // data the screen says that no data is registered rather than that it is loading;
 // while a device registered just now may still join, it says that it waits for it.
-std::array<std::string, 2> lineaCarga(int falloUser, bool pollingStopped, const std::string& user,
-                                      bool esperandoNuevo = false);
+std::array<std::string, 2> loadingLine(int userFailed, bool pollingStopped, const std::string& user,
+                                       bool awaitingNew = false);
 
 }  // namespace zelvo

@@ -36,26 +36,26 @@ DeviceScreen::DeviceScreen(Context& ctx, DeviceScreenState& dev, DeviceScreenDes
 void DeviceScreen::escenaprincipal() {
   ctx_.nav.setCurrent(desc_.ventana);
   ctx_.rt.prefs.set("app", "ult_ventana", desc_.ventana);
-  alConstruir();
+  onBuilt();
   enterDeviceScreen(ctx_.datos, ctx_.g);
-  nuevoTodo();
+  rebuildAll();
   dev_.mov_izquierda = -1;
-  dev_.sondeos_pendiente = 0;
-  dev_.reintento_timer.cancel();
-  dev_.reintento_ms = 0;
-  dev_.pregunta_parada = 0;
-  dev_.esperando_nuevo = false;
+  dev_.pendingPolls = 0;
+  dev_.retryTimer.cancel();
+  dev_.retryMs = 0;
+  dev_.stopQuestion = 0;
+  dev_.awaitingNewDevice = false;
   ctx_.bar.escenaprincipal();
-  arrancarSondeo();
-  dev_.linea_carga_timer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { vigilarCarga(); });
-  mostrarCarga();
+  startPolling();
+  dev_.loadingLineTimer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { watchLoading(); });
+  showLoading();
 }
 
-void DeviceScreen::arrancarSondeo() {
+void DeviceScreen::startPolling() {
   dev_.num_conexion_datos = 0;
   dev_.reloj_repeticion = ctx_.rt.timers.every(ctx_.g.frecuencia_actualizacion_datos, [this] {
     // Counted before the tick, so that its redraw shows the line at the third poll.
-    dev_.sondeos_pendiente = cambioPendiente() ? dev_.sondeos_pendiente + 1 : 0;
+    dev_.pendingPolls = changePending() ? dev_.pendingPolls + 1 : 0;
     tick();
   });
   dev_.primera_vez_reloj_repeticion = ctx_.rt.timers.every(desc_.firstLoadMs, [this] { tick(); });
@@ -69,44 +69,44 @@ void DeviceScreen::borrarescenaprincipal() {
   dev_.pintar_temp_timer.cancel();
   dev_.pintar_modo_timer.cancel();
   dev_.esperando_respuesta_z.cancel();
-  dev_.linea_carga_timer.cancel();
-  dev_.reintento_timer.cancel();
-  dev_.reintento_ms = 0;
-  dev_.pregunta_parada = 0;
+  dev_.loadingLineTimer.cancel();
+  dev_.retryTimer.cancel();
+  dev_.retryMs = 0;
+  dev_.stopQuestion = 0;
   dev_.mensaje_mostrado = 0;
   dev_.mov_izquierda = -1;
   leaveDeviceScreen(ctx_.datos, ctx_.g);
 }
 
-void DeviceScreen::alEstado(const StatusEvent& e) {
+void DeviceScreen::onStatus(const StatusEvent& e) {
   switch (e.what) {
-    case StatusEvent::What::SinConexion:
-      dev_.aviso_sin_conexion = ctx_.notices.aviso(sinConexionNotice());
+    case StatusEvent::What::NoConnection:
+      dev_.noConnectionSerial = ctx_.notices.aviso(noConnectionNotice());
       break;
-    case StatusEvent::What::SinDispositivos:
-      sinDispositivos();
+    case StatusEvent::What::NoDevices:
+      noDevices();
       break;
-    case StatusEvent::What::Aplicado:
+    case StatusEvent::What::Applied:
       // Only an answer to a slow ask counts (a reply to the tick that stopped
       // polling keeps the stop), and only when the screen can show it.
-      if (reintentando() && dev_.reintento_enviado) recuperarSiPuede();
+      if (retrying() && dev_.retrySent) recoverIfPossible();
       if (e.outcome.modeConfirmed) dev_.pintar_modo_timer.cancel();
       if (e.outcome.targetConfirmed) dev_.pintar_temp_timer.cancel();
       // A mode change that ends is shown at once too, not only at the next full redraw.
-      if (e.outcome.targetConfirmed || e.outcome.modeChangeEnded) actualizarEstado();
+      if (e.outcome.targetConfirmed || e.outcome.modeChangeEnded) refreshValues();
       break;
   }
 }
 
-bool DeviceScreen::cambioPendiente() const { return ctx_.g.cambiando_temp == 1 || ctx_.datos.cargando_modo == 1; }
+bool DeviceScreen::changePending() const { return ctx_.g.cambiando_temp == 1 || ctx_.datos.cargando_modo == 1; }
 
-bool DeviceScreen::sinRespuesta() const { return cambioPendiente() && dev_.sondeos_pendiente >= kPollsWithoutAnswer; }
+bool DeviceScreen::noReply() const { return changePending() && dev_.pendingPolls >= kPollsWithoutAnswer; }
 
-void DeviceScreen::dibujarSinRespuesta(rt::Obj& group, float right, float y, bool badge) {
-  if (!sinRespuesta()) return;
+void DeviceScreen::drawNoReply(rt::Obj& group, float right, float y, bool badge) {
+  if (!noReply()) return;
   rt::Scene& scene = ctx_.rt.scene;
   constexpr float kPad = 12;
-  rt::Obj text = textoDerecha(
+  rt::Obj text = rightAlignedText(
       scene, group, rt::TextDesc{"Sin respuesta del dispositivo", rt::kSystemBoldFont, 19, 0, y, palette::kWarn},
       right - (badge ? kPad : 0));
   if (!badge) return;
@@ -117,136 +117,137 @@ void DeviceScreen::dibujarSinRespuesta(rt::Obj& group, float right, float y, boo
   text.toFront();
 }
 
-bool DeviceScreen::reintentando() const { return dev_.reintento_ms > 0; }
+bool DeviceScreen::retrying() const { return dev_.retryMs > 0; }
 
-void DeviceScreen::pararSondeo(uint64_t pregunta) {
+void DeviceScreen::stopPolling(uint64_t question) {
   dev_.reloj_repeticion.cancel();
   dev_.primera_vez_reloj_repeticion.cancel();
-  if (pregunta != 0) dev_.pregunta_parada = pregunta;
-  if (reintentando()) return;  // already asking slowly
-  dev_.reintento_enviado = false;
-  dev_.reintento_ms = kFirstRetryMs;
-  programarReintento();
+  if (question != 0) dev_.stopQuestion = question;
+  if (retrying()) return;  // already asking slowly
+  dev_.retrySent = false;
+  dev_.retryMs = kFirstRetryMs;
+  scheduleRetry();
   // The problem line says why nothing moves, also over data shown before; a
   // question raised on stopping stays above it.
-  mostrarCarga();
-  ctx_.notices.alFrente();
+  showLoading();
+  ctx_.notices.bringToFront();
 }
 
-void DeviceScreen::programarReintento() {
-  dev_.reintento_timer = ctx_.rt.timers.after(dev_.reintento_ms, [this] {
-    dev_.reintento_ms = std::min(dev_.reintento_ms * 2, kLastRetryMs);
-    reintentar();
+void DeviceScreen::scheduleRetry() {
+  dev_.retryTimer = ctx_.rt.timers.after(dev_.retryMs, [this] {
+    dev_.retryMs = std::min(dev_.retryMs * 2, kLastRetryMs);
+    retry();
   });
 }
 
-void DeviceScreen::reintentar() {
+void DeviceScreen::retry() {
   ctx_.log.info_con("Sin datos: preguntamos de nuevo", 3);
-  pedirEstado();
-  dev_.reintento_enviado = true;
-  programarReintento();
+  requestStatus();
+  dev_.retrySent = true;
+  scheduleRetry();
 }
 
-void DeviceScreen::recuperarSiPuede() {
+void DeviceScreen::recoverIfPossible() {
   const Datos& d = ctx_.datos;
   // The question raised on stopping and the no-connection notice no longer hold
   // once the service answers; any other notice keeps the screen paused.
-  const uint64_t shown = ctx_.notices.mostrado();
-  const bool caducado = shown != 0 && (shown == dev_.pregunta_parada || shown == dev_.aviso_sin_conexion);
+  const uint64_t shown = ctx_.notices.shownSerial();
+  const bool stale = shown != 0 && (shown == dev_.stopQuestion || shown == dev_.noConnectionSerial);
   if (!d.user || !d.zona || !d.idzelvo || ctx_.g.ventana != desc_.ventana) return;
-  if (d.aviso_mostrado != "NO" && !caducado) return;
-  if (caducado) {
+  if (d.aviso_mostrado != "NO" && !stale) return;
+  if (stale) {
     dev_.esperando_respuesta_z.cancel();
-    ctx_.notices.quitar();
+    ctx_.notices.dismiss();
   }
-  dev_.reintento_timer.cancel();
-  dev_.reintento_ms = 0;
-  dev_.pregunta_parada = 0;
-  arrancarSondeo();
-  if (carga_.alive()) {
-    refrescarCarga();
-    dev_.linea_carga_timer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { vigilarCarga(); });
+  dev_.retryTimer.cancel();
+  dev_.retryMs = 0;
+  dev_.stopQuestion = 0;
+  startPolling();
+  if (loadingLine_.alive()) {
+    refreshLoading();
+    dev_.loadingLineTimer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { watchLoading(); });
   }
 }
 
-bool DeviceScreen::esperarNuevoDispositivo() {
-  if (!ctx_.registration.reciente()) {
-    dev_.esperando_nuevo = false;
+bool DeviceScreen::awaitNewDevice() {
+  if (!ctx_.registration.registeredRecently()) {
+    dev_.awaitingNewDevice = false;
     return false;
   }
-  if (!dev_.esperando_nuevo) ctx_.log.info_con("Sin datos todavia: esperando a que el nuevo dispositivo se conecte", 3);
-  dev_.esperando_nuevo = true;
+  if (!dev_.awaitingNewDevice)
+    ctx_.log.info_con("Sin datos todavia: esperando a que el nuevo dispositivo se conecte", 3);
+  dev_.awaitingNewDevice = true;
   dev_.primera_vez_reloj_repeticion.cancel();
-  refrescarCarga();
+  refreshLoading();
   return true;
 }
 
-bool DeviceScreen::rehaceBase() const { return ctx_.g.cambiando_temp == 0; }
+bool DeviceScreen::rebuildBase() const { return ctx_.g.cambiando_temp == 0; }
 
-bool DeviceScreen::hayDatos() const {
+bool DeviceScreen::hasData() const {
   const Datos& d = ctx_.datos;
   return d.user && d.zona && d.idzelvo && ctx_.g.ventana == desc_.ventana && d.aviso_mostrado == "NO";
 }
 
-bool DeviceScreen::construida() const { return ctx_.g.ventana == desc_.ventana && dev_.todo.alive(); }
+bool DeviceScreen::isBuilt() const { return ctx_.g.ventana == desc_.ventana && dev_.todo.alive(); }
 
-bool DeviceScreen::sondeoParado() const {
+bool DeviceScreen::isPollingStopped() const {
   return !dev_.reloj_repeticion.active() && !dev_.primera_vez_reloj_repeticion.active();
 }
 
-void DeviceScreen::conDatos() {
+void DeviceScreen::showData() {
   dev_.primera_vez_reloj_repeticion.cancel();
   // A finger that is down keeps its touch: the scene hands the rest of it to the
   // control that the redraw puts where the finger came down.
-  redibujadoCompleto();
+  fullRedraw();
 }
 
-void DeviceScreen::nuevoTodo() {
+void DeviceScreen::rebuildAll() {
   rt::Scene& scene = ctx_.rt.scene;
   dev_.todo.remove();
   dev_.todo = scene.group(scene.root());
   dev_.color_base_fondo = scene.image(dev_.todo, "images/color_fondo.png", 0, 0, 720, 1280);
-  ctx_.bar.fondoDeslizable(dev_.color_base_fondo);
+  ctx_.bar.setSwipeBackground(dev_.color_base_fondo);
 }
 
-void DeviceScreen::redibujadoCompleto() {
+void DeviceScreen::fullRedraw() {
   Datos& d = ctx_.datos;
   if (d.mensaje_encontrado != 0 || d.aviso_mostrado == "SI") return;
-  if (rehaceBase()) {
-    nuevoTodo();
-    dibujarBase();
+  if (rebuildBase()) {
+    rebuildAll();
+    drawBase();
   }
   ctx_.bar.escenaprincipal();
   if (takeZoneChange(d)) ctx_.commands.enviamos_heat_beat();
   if (d.user && d.zona && d.idzelvo && ctx_.g.ventana == desc_.ventana) {
-    carga_.remove();
+    loadingLine_.remove();
     if (dev_.mensaje_mostrado == 0) {
       ctx_.messages.mostrar_mensajes();
       dev_.mensaje_mostrado = 1;
     }
-    redibujarEstado();
-    dibujarLista();
+    redrawStatus();
+    drawDeviceList();
   }
   // The screen's groups were made after any notice on screen: keep it on top.
-  ctx_.notices.alFrente();
+  ctx_.notices.bringToFront();
 }
 
-float DeviceScreen::alturaBloque() const { return std::max(float(ctx_.g.altura_centro), kHighestBlockTop); }
+float DeviceScreen::blockHeight() const { return std::max(float(ctx_.g.altura_centro), kHighestBlockTop); }
 
-void DeviceScreen::dibujarNombreYConexion(rt::Obj& group, float top) {
+void DeviceScreen::drawNameAndConnection(rt::Obj& group, float top) {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
   group.remove();
   group = scene.group(dev_.todo);
   if (d.zona) {
-    const float size = tamanoQueCabe(scene.metrics(), rt::kAppFont, kNameSize, kNameMinSize, *d.zona, kNameMaxWidth);
-    const std::string name = recortar(scene.metrics(), rt::kAppFont, size, *d.zona, kNameMaxWidth);
-    textoCentrado(scene, group, rt::TextDesc{name, rt::kAppFont, size, 0, top, palette::kPrimaryDark}, 360);
+    const float size = sizeThatFits(scene.metrics(), rt::kAppFont, kNameSize, kNameMinSize, *d.zona, kNameMaxWidth);
+    const std::string name = cutToFit(scene.metrics(), rt::kAppFont, size, *d.zona, kNameMaxWidth);
+    centredText(scene, group, rt::TextDesc{name, rt::kAppFont, size, 0, top, palette::kPrimaryDark}, 360);
   }
   if (!d.fecha) return;
-  const bool on = conectado(ctx_.rt.wall.now(), d.fecha_ult_datos);
+  const bool on = isConnected(ctx_.rt.wall.now(), d.fecha_ult_datos);
   const std::string state = desc_.deviceWord + (on ? " Conectado a Internet " : " Desconectado de Internet ");
-  const std::string when = " Ult. Act.:" + horaUltimaActualizacion(*d.fecha);
+  const std::string when = " Ult. Act.:" + lastUpdateTime(*d.fecha);
   float size = kLineSize;
   auto width = [&](float s) {
     return kDot + 8 + scene.metrics().measure(rt::kSystemFont, s, state).width +
@@ -263,37 +264,37 @@ void DeviceScreen::dibujarNombreYConexion(rt::Obj& group, float top) {
   scene.text(group, rt::TextDesc{when, rt::kSystemFont, size, x + stateText.width(), y, palette::kTextMuted});
 }
 
-void DeviceScreen::mostrarCarga() {
+void DeviceScreen::showLoading() {
   if (!dev_.todo.alive()) return;
   const Datos& d = ctx_.datos;
-  const auto lines = lineaCarga(d.fallo_user, sondeoParado(), d.user.value_or(""), dev_.esperando_nuevo);
+  const auto lines = loadingLine(d.fallo_user, isPollingStopped(), d.user.value_or(""), dev_.awaitingNewDevice);
   const std::string key = lines[0] + "\n" + lines[1];
-  if (carga_.alive() && key == cargaTexto_) return;
+  if (loadingLine_.alive() && key == loadingText_) return;
   rt::Scene& scene = ctx_.rt.scene;
-  carga_.remove();
-  carga_ = scene.group(dev_.todo);
-  cargaTexto_ = key;
-  const bool problem = !lines[1].empty() && !dev_.esperando_nuevo;
+  loadingLine_.remove();
+  loadingLine_ = scene.group(dev_.todo);
+  loadingText_ = key;
+  const bool problem = !lines[1].empty() && !dev_.awaitingNewDevice;
   constexpr float kTop = 520;
   const bool twoLines = !lines[1].empty();
-  rt::Obj card = scene.roundedRect(carga_, 80, kTop, 560, twoLines ? 150 : 110, 24);
+  rt::Obj card = scene.roundedRect(loadingLine_, 80, kTop, 560, twoLines ? 150 : 110, 24);
   card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
   // While the screen asks slowly, a touch on the line asks at once.
   card.onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && reintentando() && acceptTouch(ctx_.g, e)) {
-      dev_.reintento_timer.cancel();
-      reintentar();
+    if (e.phase == rt::Phase::Ended && retrying() && acceptTouch(ctx_.g, e)) {
+      dev_.retryTimer.cancel();
+      retry();
     }
     return true;
   });
-  rt::Obj first = textoCentrado(
-      scene, carga_, rt::TextDesc{lines[0], rt::kAppFont, 34, 0, 0, problem ? palette::kWarn : palette::kPrimaryDark},
-      360);
+  rt::Obj first = centredText(
+      scene, loadingLine_,
+      rt::TextDesc{lines[0], rt::kAppFont, 34, 0, 0, problem ? palette::kWarn : palette::kPrimaryDark}, 360);
   rt::Obj second;
   if (!lines[1].empty()) {
     rt::TextDesc desc{lines[1], rt::kSystemFont, 26, 0, 0, palette::kTextMuted};
-    desc.size = tamanoQueCabe(scene.metrics(), desc.font.c_str(), desc.size, 18, desc.text, kCardTextWidth);
-    second = textoCentrado(scene, carga_, desc, 360);
+    desc.size = sizeThatFits(scene.metrics(), desc.font.c_str(), desc.size, 18, desc.text, kCardTextWidth);
+    second = centredText(scene, loadingLine_, desc, 360);
   }
   // Both lines centred in the card, 8 points apart.
   const float block = first.height() + (twoLines ? 8 + second.height() : 0);
@@ -302,19 +303,19 @@ void DeviceScreen::mostrarCarga() {
   second.pos(second.x(), y + first.height() + 8);
 }
 
-void DeviceScreen::refrescarCarga() {
-  if (carga_.alive()) mostrarCarga();
+void DeviceScreen::refreshLoading() {
+  if (loadingLine_.alive()) showLoading();
 }
 
-void DeviceScreen::vigilarCarga() {
+void DeviceScreen::watchLoading() {
   // Ends once the data is drawn (the full redraw removed the line), when another
   // screen is built, or once polling has stopped and the line says so.
-  if (!construida() || !carga_.alive()) {
-    dev_.linea_carga_timer.cancel();
+  if (!isBuilt() || !loadingLine_.alive()) {
+    dev_.loadingLineTimer.cancel();
     return;
   }
-  refrescarCarga();
-  if (sondeoParado()) dev_.linea_carga_timer.cancel();
+  refreshLoading();
+  if (isPollingStopped()) dev_.loadingLineTimer.cancel();
 }
 
 }  // namespace zelvo

@@ -31,91 +31,91 @@ class DeviceScreen : public Screen {
   void borrarescenaprincipal() override;
   // What a status reply of this screen's device type leads to: pulses ended and
   // the status redrawn on a confirmation, a notice, a question or another screen.
-  void alEstado(const StatusEvent& e);
+  void onStatus(const StatusEvent& e);
 
  protected:
   DeviceScreen(Context& ctx, DeviceScreenState& dev, DeviceScreenDesc desc);
 
   // The build steps that differ, run after `ventana` and "ult_ventana" are set.
-  virtual void alConstruir() {}
+  virtual void onBuilt() {}
   // One poll tick; both poll timers run it.
   virtual void tick() = 0;
   // Whether the full redraw makes the base anew (the thermostat and blinds keep it
   // while a target change is pending).
-  virtual bool rehaceBase() const;
+  virtual bool rebuildBase() const;
   // Draws the panel and controls over the background just made.
-  virtual void dibujarBase() = 0;
+  virtual void drawBase() = 0;
   // The status redraw, without the `ventana` test.
-  virtual void redibujarEstado() = 0;
+  virtual void redrawStatus() = 0;
   // The device list or table, when the home has more than one device of the type.
-  virtual void dibujarLista() = 0;
+  virtual void drawDeviceList() = 0;
   // The status redraw asked by a reply, when this screen is built.
-  virtual void actualizarEstado() = 0;
+  virtual void refreshValues() = 0;
   // A blinds or meter reply found no device of the type.
-  virtual void sinDispositivos() {}
+  virtual void noDevices() {}
   // Sends this screen's status request, and nothing else.
-  virtual void pedirEstado() = 0;
+  virtual void requestStatus() = 0;
 
   // A target or mode change waits for the device.
-  bool cambioPendiente() const;
+  bool changePending() const;
   // The change has waited three steady polls: "Sin respuesta del dispositivo"
   // shows beside it, and goes once the device confirms.
-  bool sinRespuesta() const;
+  bool noReply() const;
   static constexpr int kPollsWithoutAnswer = 3;
   // That line into `group`, its right end at `right` (on a pill when `badge`);
-  // drawn only when sinRespuesta().
-  void dibujarSinRespuesta(rt::Obj& group, float right, float y, bool badge = false);
+  // drawn only when noReply().
+  void drawNoReply(rt::Obj& group, float right, float y, bool badge = false);
 
   // Both poll timers stop; from then on the status is asked at a slow pace (30 s,
   // doubling up to 2 minutes) until the service answers with data, which starts
-  // polling again as at the build. `pregunta` is the question raised on stopping.
-  void pararSondeo(uint64_t pregunta = 0);
-  bool reintentando() const;
+  // polling again as at the build. `question` is the question raised on stopping.
+  void stopPolling(uint64_t question = 0);
+  bool retrying() const;
   static constexpr int64_t kFirstRetryMs = 30000, kLastRetryMs = 120000;
 
   // Instead of the no-devices rule while a device registered just now may still
   // join its home network: the waiting line, and polling goes on (the steady
   // timer only). False once that time is over: the rule applies.
-  bool esperarNuevoDispositivo();
+  bool awaitNewDevice();
 
   // `user`, `zona` and `idzelvo` set, this screen built and no notice open.
-  bool hayDatos() const;
+  bool hasData() const;
   // The tick's part when there is data: first-load timer off, full redraw (once
   // the finger lifts, when a touch is in progress).
-  void conDatos();
+  void showData();
   // The full redraw.
-  void redibujadoCompleto();
+  void fullRedraw();
   // The central block's top: `altura_centro`, as high as 166. There the name, 120
   // above the block, has its top at 46, under the position circles (19 to 43), and
   // at most 560 wide it stays between the top buttons; higher, it would run into them.
-  float alturaBloque() const;
+  float blockHeight() const;
   static constexpr float kNameAboveBlock = 120;
   // Name and connection line with the name's top at `top`, into `group` anew.
-  void dibujarNombreYConexion(rt::Obj& group, float top);
+  void drawNameAndConnection(rt::Obj& group, float top);
   // The loading line (by `fallo_user`), drawn at the build until data is shown.
-  void mostrarCarga();
+  void showLoading();
   // The loading line brought up to date while it still shows.
-  void refrescarCarga();
+  void refreshLoading();
   // Whether both poll timers are stopped.
-  bool sondeoParado() const;
-  bool construida() const;
+  bool isPollingStopped() const;
+  bool isBuilt() const;
 
   // `todo` made anew with the full-canvas background only.
-  void nuevoTodo();
+  void rebuildAll();
 
   Context& ctx_;
   DeviceScreenState& dev_;
   DeviceScreenDesc desc_;
 
  private:
-  void vigilarCarga();
-  void arrancarSondeo();
-  void reintentar();
-  void programarReintento();
-  void recuperarSiPuede();
+  void watchLoading();
+  void startPolling();
+  void retry();
+  void scheduleRetry();
+  void recoverIfPossible();
 
-  rt::Obj carga_;
-  std::string cargaTexto_;
+  rt::Obj loadingLine_;
+  std::string loadingText_;
 };
 
 }  // namespace zelvo

@@ -18,18 +18,18 @@ struct DeviceScreenState {
   rt::Timer pintar_temp_timer;             // pending-target pulse
   rt::Timer pintar_modo_timer;             // pending-mode pulse
   rt::Timer esperando_respuesta_z;         // answer wait of a confirmation
-  rt::Timer linea_carga_timer;             // keeps the loading line true until data shows
-  rt::Timer reintento_timer;               // slow asking once polling has stopped
+  rt::Timer loadingLineTimer;              // keeps the loading line true until data shows
+  rt::Timer retryTimer;                    // slow asking once polling has stopped
   float mostrar_tempsel = 1;               // pulse alpha
   int num_conexion_datos = 0;              // ticks without data
   int mensaje_mostrado = 0;                // server messages asked since the build
   int mov_izquierda = -1;                  // device row swiped open, -1 none
-  int sondeos_pendiente = 0;               // steady polls since the pending change was made
-  int64_t reintento_ms = 0;                // wait before the next slow ask; 0 while polling runs
-  bool reintento_enviado = false;          // a slow ask has gone out since polling stopped
-  uint64_t aviso_sin_conexion = 0;         // serial of the last no-connection notice
-  uint64_t pregunta_parada = 0;            // serial of the question raised when polling stopped
-  bool esperando_nuevo = false;            // no data yet, and a device registered just now may still join
+  int pendingPolls = 0;                    // steady polls since the pending change was made
+  int64_t retryMs = 0;                     // wait before the next slow ask; 0 while polling runs
+  bool retrySent = false;                  // a slow ask has gone out since polling stopped
+  uint64_t noConnectionSerial = 0;         // serial of the last no-connection notice
+  uint64_t stopQuestion = 0;               // serial of the question raised when polling stopped
+  bool awaitingNewDevice = false;          // no data yet, and a device registered just now may still join
 };
 
 }  // namespace zelvo

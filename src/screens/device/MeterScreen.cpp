@@ -32,44 +32,44 @@ const char* const kColumnWords[4] = {"Zona", "Cons Instant", "Cons Acumu", "Cons
 
 MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
     : DeviceScreen(ctx, dev, DeviceScreenDesc{std::string(ventana::medidor), 200, "Medidor de Corriente"}),
-      tabla_(
+      table_(
           ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
           DeviceListDesc{
               deviceType(DeviceKind::Meter).recordLength,
               "Borrar Zelvo",
-              [this](rt::Obj group, float top) { return dibujarCabecera(group, top); },
-              [this](rt::Obj row, const Record& f, size_t k, float h, bool open) { dibujarFila(row, f, k, h, open); },
-              [this](const Record& f) { seleccionar(f); },
+              [this](rt::Obj group, float top) { return drawHeader(group, top); },
+              [this](rt::Obj row, const Record& f, size_t k, float h, bool open) { drawDeviceRow(row, f, k, h, open); },
+              [this](const Record& f) { selectRow(f); },
               // Every touch on a row asks again for the selected meter's month.
               [this](const rt::TouchEvent&) { askMonthAgain(ctx_.datos); },
           }) {}
 
-void MeterScreen::cargar_principal_medidor() { redibujadoCompleto(); }
+void MeterScreen::cargar_principal_medidor() { fullRedraw(); }
 
 void MeterScreen::actualizavalorespantalla_medidor() {
   if (ctx_.g.ventana != ventana::medidor) return;
-  redibujarEstado();
+  redrawStatus();
 }
 
-void MeterScreen::alConstruir() { comprobarVivienda(); }
+void MeterScreen::onBuilt() { checkHome(); }
 
-void MeterScreen::comprobarVivienda() {
+void MeterScreen::checkHome() {
   Datos& d = ctx_.datos;
-  if (d.user == usuarioConsumos_) return;
+  if (d.user == consumptionHome_) return;
   // The home was changed elsewhere: the month values are the previous home's.
   forgetHomeMonths(d);
-  usuarioConsumos_ = d.user;
+  consumptionHome_ = d.user;
 }
 
 void MeterScreen::tick() {
-  comprobarVivienda();
+  checkHome();
   ctx_.status.datosestado_medidor();
   const Datos& d = ctx_.datos;
   if (d.consumo_acumulado == 0 && d.idzelvo) ctx_.consumption.consulta_consumo_acumulado(*d.idzelvo);
-  if (hayDatos()) conDatos();
+  if (hasData()) showData();
 }
 
-float MeterScreen::panelTop() const { return alturaBloque(); }
+float MeterScreen::panelTop() const { return blockHeight(); }
 
 float MeterScreen::panelHeight() const {
   const int n = ctx_.g.zonas;
@@ -77,46 +77,46 @@ float MeterScreen::panelHeight() const {
   return std::clamp(kListBottom - panelTop() - table, kPanelMin, kPanelMax);
 }
 
-void MeterScreen::dibujarBase() {
+void MeterScreen::drawBase() {
   panel_ = panelTop();
-  alto_ = panelHeight();
-  ctx_.rt.scene.image(dev_.todo, "images/fondo_principal_central.png", 20, panel_, 680, alto_);
+  panelHeight_ = panelHeight();
+  ctx_.rt.scene.image(dev_.todo, "images/fondo_principal_central.png", 20, panel_, 680, panelHeight_);
 }
 
-void MeterScreen::redibujarEstado() {
-  dibujarNombreYConexion(estado_, panel_ - kNameAboveBlock);
-  if (ctx_.datos.tempsel) dibujarMensual(panel_ + 24);
-  dibujarInstantaneo(panel_ + 258, panel_ + alto_ - 16);
+void MeterScreen::redrawStatus() {
+  drawNameAndConnection(statusGroup_, panel_ - kNameAboveBlock);
+  if (ctx_.datos.tempsel) drawMonthly(panel_ + 24);
+  drawInstant(panel_ + 258, panel_ + panelHeight_ - 16);
 }
 
-void MeterScreen::dibujarMensual(float top) {
+void MeterScreen::drawMonthly(float top) {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
-  tituloEntreLineas(scene, estado_,
+  titleBetweenRules(scene, statusGroup_,
                     rt::TextDesc{" Consumo Mensual", rt::kSystemBoldFont, 26, 0, top, palette::kPrimaryDark}, 360, 50,
                     670, palette::kLine);
 
   const float barY = top + 48;
-  const MeterBar bar = barraMensual(d.consumo_acumulado, *d.tempsel, kBarW);
-  scene.roundedRect(estado_, kBarX, barY, kBarW, kBarH, 16).fill(palette::kPrimarySoft);
+  const MeterBar bar = monthlyBar(d.consumo_acumulado, *d.tempsel, kBarW);
+  scene.roundedRect(statusGroup_, kBarX, barY, kBarW, kBarH, 16).fill(palette::kPrimarySoft);
   if (bar.usedWidth > 0) {
-    scene.roundedRect(estado_, kBarX, barY, std::max(bar.usedWidth, 32.0f), kBarH, 16).fill(palette::kPrimary);
+    scene.roundedRect(statusGroup_, kBarX, barY, std::max(bar.usedWidth, 32.0f), kBarH, 16).fill(palette::kPrimary);
     // Square right end where the remaining part goes on.
     if (bar.usedWidth < kBarW - 16)
-      scene.rect(estado_, kBarX + std::max(bar.usedWidth, 32.0f) - 16, barY, 16, kBarH).fill(palette::kPrimary);
+      scene.rect(statusGroup_, kBarX + std::max(bar.usedWidth, 32.0f) - 16, barY, 16, kBarH).fill(palette::kPrimary);
   }
   // Under the percentages, which stay readable across the mark.
-  dibujarPrevision(barY, barY + kBarH + 44);
+  drawForecast(barY, barY + kBarH + 44);
   auto percent = [&](float left, float width, int pct, const char* label, rt::Color color) {
     const float cx = left + width / 2;
-    textoCentrado(scene, estado_, rt::TextDesc{label, rt::kSystemFont, 18, 0, barY + 8, color}, cx);
-    textoCentrado(scene, estado_, rt::TextDesc{std::to_string(pct) + "%", rt::kSystemBoldFont, 32, 0, barY + 32, color},
-                  cx);
+    centredText(scene, statusGroup_, rt::TextDesc{label, rt::kSystemFont, 18, 0, barY + 8, color}, cx);
+    centredText(scene, statusGroup_,
+                rt::TextDesc{std::to_string(pct) + "%", rt::kSystemBoldFont, 32, 0, barY + 32, color}, cx);
   };
-  if (bar.sinObjetivo) {
-    textoCentrado(scene, estado_,
-                  rt::TextDesc{"Sin objetivo", rt::kSystemBoldFont, 28, 0, barY + 22, palette::kPrimaryDark},
-                  kBarX + kBarW / 2);
+  if (bar.noTarget) {
+    centredText(scene, statusGroup_,
+                rt::TextDesc{"Sin objetivo", rt::kSystemBoldFont, 28, 0, barY + 22, palette::kPrimaryDark},
+                kBarX + kBarW / 2);
   } else {
     if (bar.showUsed) percent(kBarX, bar.usedWidth, bar.usedPct, " Cons.. Actual", palette::kOnPrimary);
     if (bar.showRemaining)
@@ -124,32 +124,33 @@ void MeterScreen::dibujarMensual(float top) {
   }
 
   const float y = barY + kBarH + 14;
-  scene.text(estado_, rt::TextDesc{"Consumo Acumulado", rt::kSystemBoldFont, 22, 40, y, palette::kText});
+  scene.text(statusGroup_, rt::TextDesc{"Consumo Acumulado", rt::kSystemBoldFont, 22, 40, y, palette::kText});
   // The month so far as the reply wrote it, while that is the value held.
-  const bool recibido = parseNumber(d.consumo_acumulado_texto) == d.consumo_acumulado;
-  const std::string consumo = recibido ? d.consumo_acumulado_texto : numberText(d.consumo_acumulado);
-  scene.text(estado_,
-             ajustado(scene.metrics(),
-                      rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted},
-                      kHalfW, 14));
-  textoDerecha(scene, estado_, rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
+  const bool isReceived = parseNumber(d.accumulatedConsumptionText) == d.consumo_acumulado;
+  const std::string consumo = isReceived ? d.accumulatedConsumptionText : numberText(d.consumo_acumulado);
+  scene.text(statusGroup_,
+             fitDesc(scene.metrics(),
+                     rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted},
+                     kHalfW, 14));
+  rightAlignedText(scene, statusGroup_,
+                   rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
   // The target, then the record's `consumo` text as it came (empty for the meters
   // seen so far), then the unit.
-  textoDerecha(scene, estado_,
-               ajustado(scene.metrics(),
-                        rt::TextDesc{numberText(*d.tempsel) + d.consumo.value_or("") + "W/h", rt::kSystemFont, 22, 0,
-                                     y + 30, palette::kTextMuted},
-                        kHalfW, 14),
-               680);
-  scene.rect(estado_, 50, y + 76, 620, 2).fill(palette::kLine);
+  rightAlignedText(scene, statusGroup_,
+                   fitDesc(scene.metrics(),
+                           rt::TextDesc{numberText(*d.tempsel) + d.consumo.value_or("") + "W/h", rt::kSystemFont, 22, 0,
+                                        y + 30, palette::kTextMuted},
+                           kHalfW, 14),
+                   680);
+  scene.rect(statusGroup_, 50, y + 76, 620, 2).fill(palette::kLine);
 }
 
-void MeterScreen::dibujarPrevision(float barY, float lineY) {
+void MeterScreen::drawForecast(float barY, float lineY) {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
   // 0 is the month not fetched yet: nothing to foretell from.
   if (!(d.consumo_acumulado > 0)) return;
-  const double forecast = previsionMensual(d.consumo_acumulado, ctx_.rt.wall.now());
+  const double forecast = monthlyForecast(d.consumo_acumulado, ctx_.rt.wall.now());
   const double target = *d.tempsel;
   const bool over = target > 0 && forecast > target;
   const rt::Color color = over ? palette::kRising : palette::kPrimaryDark;
@@ -157,70 +158,70 @@ void MeterScreen::dibujarPrevision(float barY, float lineY) {
     // The forecast's place on the bar; past the target, at its end.
     constexpr float kMarkW = 5;
     const float x = kBarX + float(std::min(forecast / target, 1.0)) * kBarW;
-    scene.rect(estado_, std::clamp(x - kMarkW / 2, kBarX, kBarX + kBarW - kMarkW), barY - 8, kMarkW, kBarH + 16)
+    scene.rect(statusGroup_, std::clamp(x - kMarkW / 2, kBarX, kBarX + kBarW - kMarkW), barY - 8, kMarkW, kBarH + 16)
         .fill(color);
   }
   // Between the month so far and the target, under their headings.
   const std::string text = "Prevision: " + numberText(roundHalfUp(forecast)) + "W/h";
-  textoCentradoAjustado(scene, estado_, rt::TextDesc{text, rt::kSystemBoldFont, 20, 0, lineY, color}, 360, kForecastW,
-                        14);
+  centredFitText(scene, statusGroup_, rt::TextDesc{text, rt::kSystemBoldFont, 20, 0, lineY, color}, 360, kForecastW,
+                 14);
 }
 
-void MeterScreen::dibujarInstantaneo(float top, float bottom) {
+void MeterScreen::drawInstant(float top, float bottom) {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
   const auto value = parseNumber(d.temperatura);
   if (!value || !d.tempsel || *value < 0) return;
-  textoCentrado(scene, estado_, rt::TextDesc{"Consumo instantaneo", rt::kSystemFont, 24, 0, top, palette::kTextMuted},
-                360);
-  textoCentrado(scene, estado_, rt::TextDesc{"W/h", rt::kSystemBoldFont, 20, 0, top + 32, palette::kPrimary}, 360);
-  const std::string digits = consumoInstantaneo(*value);
+  centredText(scene, statusGroup_,
+              rt::TextDesc{"Consumo instantaneo", rt::kSystemFont, 24, 0, top, palette::kTextMuted}, 360);
+  centredText(scene, statusGroup_, rt::TextDesc{"W/h", rt::kSystemBoldFont, 20, 0, top + 32, palette::kPrimary}, 360);
+  const std::string digits = instantText(*value);
   float size = kDigitsStart;
   while (size > kDigitsMin && scene.metrics().measure(rt::kAppFont, size, digits).width > kDigitsMaxWidth)
     size -= kDigitsStep;
   // A value too long even at the smallest size is cut.
-  const std::string shown = recortar(scene.metrics(), rt::kAppFont, size, digits, kDigitsMaxWidth);
-  rt::Obj t = scene.text(estado_, rt::TextDesc{shown, rt::kAppFont, size, 0, 0, palette::kPrimaryDark});
+  const std::string shown = cutToFit(scene.metrics(), rt::kAppFont, size, digits, kDigitsMaxWidth);
+  rt::Obj t = scene.text(statusGroup_, rt::TextDesc{shown, rt::kAppFont, size, 0, 0, palette::kPrimaryDark});
   const float mid = (top + 64 + bottom) / 2;
   t.pos(360 - t.width() / 2, mid - t.height() / 2);
 }
 
-void MeterScreen::dibujarLista() {
+void MeterScreen::drawDeviceList() {
   if (ctx_.g.zonas <= 1) {
-    tabla_.remove();
+    table_.remove();
     return;
   }
-  tabla_.draw(dev_.todo, panel_ + alto_ + kListGap, kListBottom, true);
+  table_.draw(dev_.todo, panel_ + panelHeight_ + kListGap, kListBottom, true);
   // A drawn row's month is asked for at each redraw until it is stored.
-  for (size_t k = tabla_.firstDrawn(); k < tabla_.lastDrawn(); ++k)
+  for (size_t k = table_.firstDrawn(); k < table_.lastDrawn(); ++k)
     if (!ctx_.datos.consumo_acumulado_zona.count(int(k)))
-      ctx_.consumption.consulta_consumo_acumulado_zonas(tabla_.record(k)[0], int(k));
+      ctx_.consumption.consulta_consumo_acumulado_zonas(table_.record(k)[0], int(k));
 }
 
-float MeterScreen::dibujarCabecera(rt::Obj group, float top) {
+float MeterScreen::drawHeader(rt::Obj group, float top) {
   rt::Scene& scene = ctx_.rt.scene;
   const std::string header = kHeader;
-  tamanoTabla_ = tamanoQueCabe(scene.metrics(), rt::kSystemBoldFont, 24, 14, header, 650);
+  tableTextSize_ = sizeThatFits(scene.metrics(), rt::kSystemBoldFont, 24, 14, header, 650);
   scene.roundedRect(group, 20, top, 680, kHeaderH, 12).fill(palette::kPrimaryDark);
-  rt::Obj t = scene.text(group, rt::TextDesc{header, rt::kSystemBoldFont, tamanoTabla_, 28, 0, palette::kOnPrimary});
+  rt::Obj t = scene.text(group, rt::TextDesc{header, rt::kSystemBoldFont, tableTextSize_, 28, 0, palette::kOnPrimary});
   t.pos(28, top + (kHeaderH - t.height()) / 2);
   // Each column starts under its header word.
   for (size_t i = 0; i < 4; ++i)
-    columnas_[i] = 8 + scene.metrics()
-                           .measure(rt::kSystemBoldFont, tamanoTabla_, header.substr(0, header.find(kColumnWords[i])))
-                           .width;
+    columns_[i] = 8 + scene.metrics()
+                          .measure(rt::kSystemBoldFont, tableTextSize_, header.substr(0, header.find(kColumnWords[i])))
+                          .width;
   return kHeaderH;
 }
 
-void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, float h, bool open) {
+void MeterScreen::drawDeviceRow(rt::Obj row, const Record& f, size_t position, float h, bool open) {
   rt::Scene& scene = ctx_.rt.scene;
-  const float size = std::min(tamanoTabla_, h * 0.5f);
+  const float size = std::min(tableTextSize_, h * 0.5f);
   const float y = (h - size * 1.2f) / 2;
   auto cell = [&](size_t column, const std::string& text, rt::Color color) {
-    const float width = (column < 3 ? columnas_[column + 1] : 672) - columnas_[column] - 6;
+    const float width = (column < 3 ? columns_[column + 1] : 672) - columns_[column] - 6;
     // Shrunk to two thirds of the row's size before it is cut.
-    scene.text(row, ajustado(scene.metrics(), rt::TextDesc{text, rt::kSystemFont, size, columnas_[column], y, color},
-                             width, std::floor(size * 2 / 3)));
+    scene.text(row, fitDesc(scene.metrics(), rt::TextDesc{text, rt::kSystemFont, size, columns_[column], y, color},
+                            width, std::floor(size * 2 / 3)));
   };
   if (!open) cell(0, f[1], palette::kText);
   cell(1, f[2] + " Kwh", palette::kText);
@@ -230,21 +231,21 @@ void MeterScreen::dibujarFila(rt::Obj row, const Record& f, size_t position, flo
   cell(3, f[3] + " Kw", palette::kPrimary);
 }
 
-void MeterScreen::seleccionar(const Record& fields) {
+void MeterScreen::selectRow(const Record& fields) {
   chooseMeterRow(ctx_.datos, fields);
   actualizavalorespantalla_medidor();
 }
 
-void MeterScreen::pedirEstado() { ctx_.status.datosestado_medidor(); }
+void MeterScreen::requestStatus() { ctx_.status.datosestado_medidor(); }
 
-void MeterScreen::sinDispositivos() {
+void MeterScreen::noDevices() {
   // Only the meter screen gives way to the thermostat screen; a late reply must
   // not build a screen over another one.
   if (ctx_.g.ventana != ventana::medidor) return;
   dev_.reloj_repeticion.cancel();
   dev_.primera_vez_reloj_repeticion.cancel();
-  ctx_.nav.cerrar(ventana::principal);
-  ctx_.nav.abrir(ventana::principal);
+  ctx_.nav.close(ventana::principal);
+  ctx_.nav.open(ventana::principal);
 }
 
 }  // namespace zelvo

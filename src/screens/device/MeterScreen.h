@@ -21,38 +21,38 @@ class MeterScreen : public DeviceScreen {
   MeterScreen(Context& ctx, DeviceScreenState& dev);
   void cargar_principal_medidor();
   void actualizavalorespantalla_medidor();
-  void actualizarEstado() override { actualizavalorespantalla_medidor(); }
+  void refreshValues() override { actualizavalorespantalla_medidor(); }
   // No meter in the home: the thermostat screen instead.
-  void sinDispositivos() override;
-  void pedirEstado() override;
+  void noDevices() override;
+  void requestStatus() override;
 
   static constexpr float kBarX = 30, kBarW = 660, kBarH = 80;
 
  private:
-  void alConstruir() override;
+  void onBuilt() override;
   void tick() override;
-  bool rehaceBase() const override { return true; }
-  void dibujarBase() override;
-  void redibujarEstado() override;
-  void dibujarLista() override;
+  bool rebuildBase() const override { return true; }
+  void drawBase() override;
+  void redrawStatus() override;
+  void drawDeviceList() override;
 
   float panelTop() const;
   float panelHeight() const;
-  void comprobarVivienda();
-  void dibujarMensual(float top);
+  void checkHome();
+  void drawMonthly(float top);
   // The month's forecast: a mark on the bar and its line, orange past the target.
-  void dibujarPrevision(float barY, float lineY);
-  void dibujarInstantaneo(float top, float bottom);
-  float dibujarCabecera(rt::Obj group, float top);
-  void dibujarFila(rt::Obj row, const Record& f, size_t position, float height, bool open);
-  void seleccionar(const Record& fields);
+  void drawForecast(float barY, float lineY);
+  void drawInstant(float top, float bottom);
+  float drawHeader(rt::Obj group, float top);
+  void drawDeviceRow(rt::Obj row, const Record& f, size_t position, float height, bool open);
+  void selectRow(const Record& fields);
 
-  DeviceList tabla_;
-  Text usuarioConsumos_;  // the home whose month values `datos` holds
-  float panel_ = 225, alto_ = 640;
-  float columnas_[4] = {8, 150, 300, 450};  // table columns, from the header's words
-  float tamanoTabla_ = 22;
-  rt::Obj estado_;
+  DeviceList table_;
+  Text consumptionHome_;  // the home whose month values `datos` holds
+  float panel_ = 225, panelHeight_ = 640;
+  float columns_[4] = {8, 150, 300, 450};  // table columns, from the header's words
+  float tableTextSize_ = 22;
+  rt::Obj statusGroup_;
 };
 
 }  // namespace zelvo

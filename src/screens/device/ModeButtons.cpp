@@ -32,7 +32,7 @@ void ModeButtons::draw(rt::Obj parent, float y, const Text& lit) {
     drawn_.push_back(Drawn{option.mode, fill, label});
     if (option.reacts) {
       face.onTouch([this, face, mode = option.mode](const rt::TouchEvent& e) {
-        if (e.phase == rt::Phase::Ended && dentro(face, e)) pressed_(mode, e);
+        if (e.phase == rt::Phase::Ended && touchInside(face, e)) pressed_(mode, e);
         return true;
       });
     }

@@ -25,44 +25,44 @@ constexpr int64_t kPulseMs = 100;
 PendingChange::PendingChange(Context& ctx, DeviceScreenState& dev, PendingView& view, StepRule rule)
     : ctx_(ctx), dev_(dev), view_(view), rule_(rule) {}
 
-void PendingChange::pasoPulsado(double step, const rt::TouchEvent& e) {
+void PendingChange::stepPressed(double step, const rt::TouchEvent& e) {
   if (!acceptTouch(ctx_.g, e)) return;
   const Text& modo = ctx_.datos.modo;
   if (modo == modo::manual) {
-    aplicar(step);
-  } else if (modo == modo::automatico) {
+    apply(step);
+  } else if (modo == modo::automatic) {
     const NoticeDesc q = questionNotice(
         "Cambiar de Modo", {" El modo seleccionado es ", " Programacion", "¿Quiere cambiar a modo Manual?", "", ""});
-    dev_.esperando_respuesta_z = ctx_.notices.preguntar(q, [this, step](const std::string& answer) {
+    dev_.esperando_respuesta_z = ctx_.notices.ask(q, [this, step](const std::string& answer) {
       ctx_.notices.markNoneShown();
       dev_.esperando_respuesta_z.cancel();
       if (answer != "SI") return;
       // The target record carries the manual flag: the mode itself is not sent.
       wantManualMode(ctx_.datos);
-      aplicar(step);
+      apply(step);
     });
   }
   // "OFF" or no mode: the press does nothing.
 }
 
-void PendingChange::aplicar(double step) {
+void PendingChange::apply(double step) {
   Datos& d = ctx_.datos;
   DeviceScreenState& dev = dev_;
   const bool pending = ctx_.g.cambiando_temp == 1 && d.nuevo_tempsel != 0;
   if (!pending && !d.tempsel) return;
   const double base = pending ? d.nuevo_tempsel : *d.tempsel;
-  if (!pending) dispositivo_ = d.idzelvo.value_or("");
-  const bool pulseIdle = beginTargetChange(d, ctx_.g, aplicarPaso(base, step, rule_.decimals, rule_.lo, rule_.hi));
-  dev.sondeos_pendiente = 0;  // a new value waits anew
+  if (!pending) targetDevice_ = d.idzelvo.value_or("");
+  const bool pulseIdle = beginTargetChange(d, ctx_.g, applyStep(base, step, rule_.decimals, rule_.lo, rule_.hi));
+  dev.pendingPolls = 0;  // a new value waits anew
 
-  view_.redibujarObjetivo();
+  view_.redrawTarget();
   if (pulseIdle || !dev.pintar_temp_timer.active())
-    dev.pintar_temp_timer = ctx_.rt.timers.every(kPulseMs, [this] { pulsoObjetivo(); });
+    dev.pintar_temp_timer = ctx_.rt.timers.every(kPulseMs, [this] { targetPulse(); });
   // Restarted by every press, so presses within a second send one value, the last.
   dev.enviar_datos_tempsel_timer = ctx_.rt.timers.after(kSendDelayMs, [this] {
     // The list cannot be touched meanwhile; should another device be selected all
     // the same, its neighbour's target is not sent to it.
-    if (ctx_.datos.idzelvo.value_or("") != dispositivo_) {
+    if (ctx_.datos.idzelvo.value_or("") != targetDevice_) {
       ctx_.log.info_con("Objetivo no enviado: el dispositivo seleccionado ha cambiado", 3);
       return;
     }
@@ -70,41 +70,41 @@ void PendingChange::aplicar(double step) {
   });
 }
 
-void PendingChange::modoPulsado(const std::string& mode, const rt::TouchEvent& e) {
+void PendingChange::modePressed(const std::string& mode, const rt::TouchEvent& e) {
   Datos& d = ctx_.datos;
   DeviceScreenState& dev = dev_;
   if (d.modo == mode) return;
   if (!acceptTouch(ctx_.g, e)) return;
   const ModeChangeStart start = beginModeChange(d, ctx_.g, mode);
   ctx_.commands.enviamos_modo_mqtt(mode);
-  dev.sondeos_pendiente = 0;
+  dev.pendingPolls = 0;
 
   if (start.targetDropped) {
     dev.enviar_datos_tempsel_timer.cancel();
     dev.pintar_temp_timer.cancel();
   }
-  view_.apagarModos();
+  view_.clearModes();
   if (start.pulseIdle || !dev.pintar_modo_timer.active())
-    dev.pintar_modo_timer = ctx_.rt.timers.every(kPulseMs, [this] { pulsoModo(); });
-  if (start.targetDropped) view_.redibujarObjetivo();
-  pulsoModo();
+    dev.pintar_modo_timer = ctx_.rt.timers.every(kPulseMs, [this] { modePulse(); });
+  if (start.targetDropped) view_.redrawTarget();
+  modePulse();
 }
 
-float PendingChange::alfa() const { return std::clamp(dev_.mostrar_tempsel, 0.0f, 1.0f); }
+float PendingChange::pulseAlpha() const { return std::clamp(dev_.mostrar_tempsel, 0.0f, 1.0f); }
 
-void PendingChange::pulsoObjetivo() {
-  view_.redibujarObjetivo();
-  pasoAlfa();
+void PendingChange::targetPulse() {
+  view_.redrawTarget();
+  alphaStep();
 }
 
-void PendingChange::pulsoModo() {
-  pasoAlfa();
+void PendingChange::modePulse() {
+  alphaStep();
   const Datos& d = ctx_.datos;
-  if (d.nuevo_modo && d.nuevo_modo != d.modo && ctx_.g.ventana == view_.ventanaPropia())
-    view_.iluminarModo(*d.nuevo_modo, alfa());
+  if (d.nuevo_modo && d.nuevo_modo != d.modo && ctx_.g.ventana == view_.ownVentana())
+    view_.lightMode(*d.nuevo_modo, pulseAlpha());
 }
 
-void PendingChange::pasoAlfa() {
+void PendingChange::alphaStep() {
   // Fades out over about a second, then comes back.
   float& a = dev_.mostrar_tempsel;
   a = a > 0 ? a - 0.1f : 0.8f;

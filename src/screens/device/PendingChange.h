@@ -25,10 +25,10 @@ struct DeviceScreenState;
 class PendingView {
  public:
   virtual ~PendingView() = default;
-  virtual void redibujarObjetivo() = 0;  // the block that shows the target
-  virtual void iluminarModo(const std::string& mode, float alpha) = 0;
-  virtual void apagarModos() = 0;
-  virtual std::string_view ventanaPropia() const = 0;
+  virtual void redrawTarget() = 0;  // the block that shows the target
+  virtual void lightMode(const std::string& mode, float alpha) = 0;
+  virtual void clearModes() = 0;
+  virtual std::string_view ownVentana() const = 0;
 };
 
 struct StepRule {
@@ -41,24 +41,24 @@ class PendingChange {
   PendingChange(Context& ctx, DeviceScreenState& dev, PendingView& view, StepRule rule);
 
   // A touch that ended on a step button.
-  void pasoPulsado(double step, const rt::TouchEvent& e);
+  void stepPressed(double step, const rt::TouchEvent& e);
   // A touch that ended on a mode button that reacts.
-  void modoPulsado(const std::string& mode, const rt::TouchEvent& e);
+  void modePressed(const std::string& mode, const rt::TouchEvent& e);
 
   // The pulse alpha to draw with, 0 to 1.
-  float alfa() const;
+  float pulseAlpha() const;
 
  private:
-  void aplicar(double step);
-  void pulsoObjetivo();
-  void pulsoModo();
-  void pasoAlfa();
+  void apply(double step);
+  void targetPulse();
+  void modePulse();
+  void alphaStep();
 
   Context& ctx_;
   DeviceScreenState& dev_;
   PendingView& view_;
   StepRule rule_;
-  std::string dispositivo_;  // the device whose target is being changed
+  std::string targetDevice_;  // the device whose target is being changed
 };
 
 }  // namespace zelvo

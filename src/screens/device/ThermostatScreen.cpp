@@ -39,8 +39,8 @@ constexpr float kAscent = 1.0f;
 
 // Whole degrees, "º" at their upper right and ".dd" at their lower right; the
 // cluster starts at `x` (or ends at `x` when `alignRight`). Returns its right edge.
-float dibujarGrados(rt::Scene& scene, rt::Obj group, double value, float x, float y, float size, rt::Color color,
-                    float alpha, bool alignRight) {
+float drawDegrees(rt::Scene& scene, rt::Obj group, double value, float x, float y, float size, rt::Color color,
+                  float alpha, bool alignRight) {
   const SplitValue v = splitHundredths(value);
   rt::Obj whole = scene.text(group, rt::TextDesc{v.whole, rt::kAppFont, size, 0, y, color});
   rt::Obj degree = scene.text(group, rt::TextDesc{"º", rt::kAppFont, size * 0.42f, 0, 0, color});
@@ -60,52 +60,52 @@ float dibujarGrados(rt::Scene& scene, rt::Obj group, double value, float x, floa
 
 ThermostatScreen::ThermostatScreen(Context& ctx, DeviceScreenState& dev)
     : DeviceScreen(ctx, dev, DeviceScreenDesc{std::string(ventana::principal), 275, "Termostato"}),
-      modos_(ctx,
+      modes_(ctx,
              {{"Manual", std::string(modo::manual)},
-              {"Automatico", std::string(modo::automatico)},
+              {"Automatico", std::string(modo::automatic)},
               {"OFF", std::string(modo::off)}},
-             [this](const std::string& mode, const rt::TouchEvent& e) { pendiente_.modoPulsado(mode, e); }),
-      pendiente_(ctx, dev, *this, StepRule{2, 1, 50}),
-      lista_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
-             DeviceListDesc{
-                 deviceType(DeviceKind::Thermostat).recordLength,
-                 "Borrar Zelvo",
-                 [this](rt::Obj group, float top) {
-                   ctx_.rt.scene.image(group, "images/titulo_central_zonas.png", kPanelLeft, top, kPanelWidth, 50);
-                   return 50.0f;
-                 },
-                 [this](rt::Obj row, const Record& f, size_t, float h, bool open) { dibujarFila(row, f, h, open); },
-                 [this](const Record& f) { seleccionar(f); },
-                 [this](const rt::TouchEvent&) { dibujarControles(); },
-             }) {}
+             [this](const std::string& mode, const rt::TouchEvent& e) { pendingChange_.modePressed(mode, e); }),
+      pendingChange_(ctx, dev, *this, StepRule{2, 1, 50}),
+      list_(ctx, dev.mov_izquierda, dev.esperando_respuesta_z,
+            DeviceListDesc{
+                deviceType(DeviceKind::Thermostat).recordLength,
+                "Borrar Zelvo",
+                [this](rt::Obj group, float top) {
+                  ctx_.rt.scene.image(group, "images/titulo_central_zonas.png", kPanelLeft, top, kPanelWidth, 50);
+                  return 50.0f;
+                },
+                [this](rt::Obj row, const Record& f, size_t, float h, bool open) { drawDeviceRow(row, f, h, open); },
+                [this](const Record& f) { selectRow(f); },
+                [this](const rt::TouchEvent&) { drawControls(); },
+            }) {}
 
-void ThermostatScreen::cargar_principal() { redibujadoCompleto(); }
+void ThermostatScreen::cargar_principal() { fullRedraw(); }
 
 void ThermostatScreen::actualizavalorespantalla() {
   if (ctx_.g.ventana != ventana::principal) return;
-  redibujarEstado();
+  redrawStatus();
   // With no mode change waiting, the buttons show the reported mode at once, also
   // while a target change keeps the rest of the base as it is.
-  if (ctx_.datos.cargando_modo == 0) modos_.showReported(ctx_.datos.modo);
+  if (ctx_.datos.cargando_modo == 0) modes_.showReported(ctx_.datos.modo);
 }
 
-void ThermostatScreen::alConstruir() { ctx_.store.SQLtoVariables(); }
+void ThermostatScreen::onBuilt() { ctx_.store.SQLtoVariables(); }
 
 void ThermostatScreen::tick() {
   const Datos& d = ctx_.datos;
   if (!d.user || !d.pass) return;
-  if (hayDatos()) {
-    conDatos();
+  if (hasData()) {
+    showData();
     dev_.num_conexion_datos = 0;
   } else {
     ++dev_.num_conexion_datos;
   }
-  if (dev_.num_conexion_datos > 15 && !esperarNuevoDispositivo()) sinDispositivos();
+  if (dev_.num_conexion_datos > 15 && !awaitNewDevice()) noDevices();
   // Also on the tick that stopped polling.
   ctx_.status.datosestado();
 }
 
-void ThermostatScreen::sinDispositivos() {
+void ThermostatScreen::noDevices() {
   Datos& d = ctx_.datos;
   ctx_.log.info_con("MAS DE 15 INTENTOS " + std::to_string(dev_.num_conexion_datos), 3);
   dev_.num_conexion_datos = 0;
@@ -115,126 +115,128 @@ void ThermostatScreen::sinDispositivos() {
   // The open question does not count as an open notice.
   ctx_.notices.markNoneShown();
   if (!d.idzelvo) {
-    dev_.esperando_respuesta_z = ctx_.notices.esperarRespuesta(serial, [this](const std::string& answer) {
+    dev_.esperando_respuesta_z = ctx_.notices.waitForAnswer(serial, [this](const std::string& answer) {
       if (answer != "SI") return;
       borrarescenaprincipal();
-      ctx_.nav.abrir(ventana::addzelvo);
+      ctx_.nav.open(ventana::addzelvo);
     });
   }
-  pararSondeo(serial);
+  stopPolling(serial);
 }
 
-void ThermostatScreen::pedirEstado() { ctx_.status.datosestado(); }
+void ThermostatScreen::requestStatus() { ctx_.status.datosestado(); }
 
-float ThermostatScreen::panelTop() const { return alturaBloque(); }
+float ThermostatScreen::panelTop() const { return blockHeight(); }
 
-void ThermostatScreen::dibujarBase() {
+void ThermostatScreen::drawBase() {
   panel_ = panelTop();
   ctx_.rt.scene.image(dev_.todo, "images/fondo_principal_central.png", kPanelLeft, panel_, kPanelWidth, kPanelHeight);
-  dibujarControles();
+  drawControls();
 }
 
-void ThermostatScreen::dibujarControles() {
+void ThermostatScreen::drawControls() {
   rt::Scene& scene = ctx_.rt.scene;
-  controles_.remove();
-  controles_ = scene.group(dev_.todo);
-  modos_.draw(controles_, panel_ + 26, ctx_.datos.modo);
+  controls_.remove();
+  controls_ = scene.group(dev_.todo);
+  modes_.draw(controls_, panel_ + 26, ctx_.datos.modo);
 
   constexpr float kW = 142, kH = 80, kGap = 18;
   const float left = 360 - (4 * kW + 3 * kGap) / 2, y = panel_ + 428;
   for (size_t i = 0; i < std::size(kSteps); ++i) {
     const Step& s = kSteps[i];
-    Button b = dibujarBoton(scene, controles_, left + float(i) * (kW + kGap), y, kW, kH, s.label,
-                            s.large ? botonPrincipal() : botonSuave(), 30);
+    Button b = drawButton(scene, controls_, left + float(i) * (kW + kGap), y, kW, kH, s.label,
+                          s.large ? primaryButton() : softButton(), 30);
     b.face.onTouch([this, face = b.face, value = s.value](const rt::TouchEvent& e) {
-      if (e.phase == rt::Phase::Ended && dentro(face, e)) pendiente_.pasoPulsado(value, e);
+      if (e.phase == rt::Phase::Ended && touchInside(face, e)) pendingChange_.stepPressed(value, e);
       return true;
     });
   }
 }
 
-void ThermostatScreen::redibujarEstado() {
+void ThermostatScreen::redrawStatus() {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
-  dibujarNombreYConexion(estado_, panel_ - kNameAboveBlock);
+  drawNameAndConnection(statusGroup_, panel_ - kNameAboveBlock);
   const float right = 664, y = panel_ + 104;
   if (d.encendido == "1") {
-    textoDerecha(scene, estado_, rt::TextDesc{"Encendido", rt::kSystemBoldFont, 28, 0, y, palette::kRising}, right);
+    rightAlignedText(scene, statusGroup_, rt::TextDesc{"Encendido", rt::kSystemBoldFont, 28, 0, y, palette::kRising},
+                     right);
     const auto consumo = parseNumber(d.consumo);
     if (consumo && *consumo > 0)
-      textoDerecha(scene, estado_,
-                   rt::TextDesc{"Consumo: " + *d.consumo + "W/h", rt::kSystemFont, 20, 0, y + 36, palette::kTextMuted},
-                   right);
+      rightAlignedText(
+          scene, statusGroup_,
+          rt::TextDesc{"Consumo: " + *d.consumo + "W/h", rt::kSystemFont, 20, 0, y + 36, palette::kTextMuted}, right);
   } else if (d.encendido == "0") {
-    textoDerecha(scene, estado_, rt::TextDesc{"Apagado", rt::kSystemBoldFont, 28, 0, y, palette::kTextMuted}, right);
+    rightAlignedText(scene, statusGroup_, rt::TextDesc{"Apagado", rt::kSystemBoldFont, 28, 0, y, palette::kTextMuted},
+                     right);
   }
-  dibujarTemperaturas();
+  drawTemperatures();
 }
 
-void ThermostatScreen::redibujarObjetivo() { dibujarTemperaturas(); }
+void ThermostatScreen::redrawTarget() { drawTemperatures(); }
 
-void ThermostatScreen::dibujarTemperaturas() {
+void ThermostatScreen::drawTemperatures() {
   rt::Scene& scene = ctx_.rt.scene;
   const Datos& d = ctx_.datos;
-  temperaturas_.remove();
-  temperaturas_ = scene.group(dev_.todo);
+  temperatures_.remove();
+  temperatures_ = scene.group(dev_.todo);
   const float top = panel_ + 104;
 
-  scene.text(temperaturas_, rt::TextDesc{"Temp. Ambiente", rt::kSystemFont, 24, 56, top, palette::kTextMuted});
+  scene.text(temperatures_, rt::TextDesc{"Temp. Ambiente", rt::kSystemFont, 24, 56, top, palette::kTextMuted});
   const auto room = parseNumber(d.temperatura);
   if (room && d.tempsel && *room > 0) {
     constexpr float kSize = 190;
-    const float end = dibujarGrados(scene, temperaturas_, *room, 48, top + 24, kSize, palette::kPrimaryDark, 1, false);
+    const float end = drawDegrees(scene, temperatures_, *room, 48, top + 24, kSize, palette::kPrimaryDark, 1, false);
     const float arrowX = std::min(end + 16, 400.0f);
     if (d.tendencia == "S")
-      scene.image(temperaturas_, "images/tendencia_subir.png", arrowX, top + 104, 56, 56);
+      scene.image(temperatures_, "images/tendencia_subir.png", arrowX, top + 104, 56, 56);
     else if (d.tendencia == "B")
-      scene.image(temperaturas_, "images/tendencia_bajar.png", arrowX, top + 104, 56, 56);
+      scene.image(temperatures_, "images/tendencia_bajar.png", arrowX, top + 104, 56, 56);
   }
 
   const float right = 664, labelY = top + 118;
-  textoDerecha(scene, temperaturas_,
-               rt::TextDesc{"Temp. Objetivo", rt::kSystemFont, 24, 0, labelY, palette::kTextMuted}, right);
+  rightAlignedText(scene, temperatures_,
+                   rt::TextDesc{"Temp. Objetivo", rt::kSystemFont, 24, 0, labelY, palette::kTextMuted}, right);
   const bool pending = ctx_.g.cambiando_temp == 1;
   const std::optional<double> target = pending ? std::optional<double>(d.nuevo_tempsel) : d.tempsel;
   if (target)
-    dibujarGrados(scene, temperaturas_, *target, right, labelY + 26, 112,
-                  pending ? palette::kPending : palette::kPrimary, pending ? pendiente_.alfa() : 1, true);
-  dibujarSinRespuesta(temperaturas_, right, labelY + 172);
+    drawDegrees(scene, temperatures_, *target, right, labelY + 26, 112, pending ? palette::kPending : palette::kPrimary,
+                pending ? pendingChange_.pulseAlpha() : 1, true);
+  drawNoReply(temperatures_, right, labelY + 172);
 }
 
-void ThermostatScreen::iluminarModo(const std::string& mode, float alpha) { modos_.light(mode, alpha); }
+void ThermostatScreen::lightMode(const std::string& mode, float alpha) { modes_.light(mode, alpha); }
 
-void ThermostatScreen::apagarModos() { modos_.clear(); }
+void ThermostatScreen::clearModes() { modes_.clear(); }
 
-void ThermostatScreen::dibujarLista() {
+void ThermostatScreen::drawDeviceList() {
   if (ctx_.g.zonas <= 1) {
-    lista_.remove();
+    list_.remove();
     return;
   }
-  lista_.draw(dev_.todo, panel_ + kPanelHeight + kListGap, kListBottom, ctx_.g.cambiando_temp == 0);
+  list_.draw(dev_.todo, panel_ + kPanelHeight + kListGap, kListBottom, ctx_.g.cambiando_temp == 0);
 }
 
-void ThermostatScreen::dibujarFila(rt::Obj row, const Record& f, float h, bool open) {
+void ThermostatScreen::drawDeviceRow(rt::Obj row, const Record& f, float h, bool open) {
   rt::Scene& scene = ctx_.rt.scene;
   const float size = std::min(24.0f, h * 0.5f);
   const float y = (h - size * 1.2f) / 2;
   if (!open)
-    scene.text(row, rt::TextDesc{recortar(scene.metrics(), rt::kSystemFont, size, f[1], 220), rt::kSystemFont, size, 24,
+    scene.text(row, rt::TextDesc{cutToFit(scene.metrics(), rt::kSystemFont, size, f[1], 220), rt::kSystemFont, size, 24,
                                  y, palette::kText});
-  rt::Obj temp = textoCentrado(scene, row, rt::TextDesc{f[2] + "º", rt::kSystemFont, size, 0, y, palette::kText}, 330);
+  rt::Obj temp = centredText(scene, row, rt::TextDesc{f[2] + "º", rt::kSystemFont, size, 0, y, palette::kText}, 330);
   const float arrow = size * 1.1f;
   if (f[6] == "S" || f[6] == "B")
     scene.image(row, f[6] == "S" ? "images/tendencia_subir.png" : "images/tendencia_bajar.png",
                 temp.x() + temp.width() + 4, (h - arrow) / 2, arrow, arrow);
-  textoCentrado(scene, row, rt::TextDesc{f[3] + "º", rt::kSystemFont, size, 0, y, palette::kPrimary}, 450);
+  centredText(scene, row, rt::TextDesc{f[3] + "º", rt::kSystemFont, size, 0, y, palette::kPrimary}, 450);
   if (f[4] == "1")
-    textoCentrado(scene, row, rt::TextDesc{"Encendido", rt::kSystemBoldFont, size, 0, y, palette::kRising}, 590);
+    centredText(scene, row, rt::TextDesc{"Encendido", rt::kSystemBoldFont, size, 0, y, palette::kRising}, 590);
   else if (f[4] == "0")
-    textoCentrado(scene, row, rt::TextDesc{"Apagado", rt::kSystemFont, size, 0, y, palette::kTextMuted}, 590);
+    centredText(scene, row, rt::TextDesc{"Apagado", rt::kSystemFont, size, 0, y, palette::kTextMuted}, 590);
 }
 
-void ThermostatScreen::seleccionar(const Record& fields) {
+void ThermostatScreen::selectRow(const Record& fields) {
   chooseThermostatRow(ctx_.datos, fields);
   actualizavalorespantalla();
 }

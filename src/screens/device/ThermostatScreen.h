@@ -22,36 +22,36 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
   ThermostatScreen(Context& ctx, DeviceScreenState& dev);
   void cargar_principal();
   void actualizavalorespantalla();
-  void actualizarEstado() override { actualizavalorespantalla(); }
+  void refreshValues() override { actualizavalorespantalla(); }
 
   static constexpr float kPanelHeight = 532;
 
  private:
-  void alConstruir() override;
+  void onBuilt() override;
   void tick() override;
-  void dibujarBase() override;
-  void redibujarEstado() override;
-  void dibujarLista() override;
+  void drawBase() override;
+  void redrawStatus() override;
+  void drawDeviceList() override;
 
-  void redibujarObjetivo() override;
-  void iluminarModo(const std::string& mode, float alpha) override;
-  void apagarModos() override;
-  std::string_view ventanaPropia() const override { return ventana::principal; }
+  void redrawTarget() override;
+  void lightMode(const std::string& mode, float alpha) override;
+  void clearModes() override;
+  std::string_view ownVentana() const override { return ventana::principal; }
 
   // Top of the central panel: `altura_centro`, held low enough for the name above.
   float panelTop() const;
-  void dibujarControles();
-  void dibujarTemperaturas();
-  void dibujarFila(rt::Obj row, const Record& f, float height, bool open);
-  void seleccionar(const Record& fields);
-  void sinDispositivos();
-  void pedirEstado() override;
+  void drawControls();
+  void drawTemperatures();
+  void drawDeviceRow(rt::Obj row, const Record& f, float height, bool open);
+  void selectRow(const Record& fields);
+  void noDevices();
+  void requestStatus() override;
 
-  ModeButtons modos_;
-  PendingChange pendiente_;
-  DeviceList lista_;
+  ModeButtons modes_;
+  PendingChange pendingChange_;
+  DeviceList list_;
   float panel_ = 275;  // panel top of the last base
-  rt::Obj controles_, estado_, temperaturas_;
+  rt::Obj controls_, statusGroup_, temperatures_;
 };
 
 }  // namespace zelvo

@@ -2,17 +2,17 @@
 
 namespace zelvo::homes {
 
-Request comprobacionCuenta(const std::string& serviceUrl, const std::string& user, const std::string& password) {
-  Request r(serviceUrl, kRutaComprobacion, "?&");
+Request accountCheckRequest(const std::string& serviceUrl, const std::string& user, const std::string& password) {
+  Request r(serviceUrl, kAccountCheckPath, "?&");
   r.add("user", user).addSecret("newpass", password);
   return r;
 }
 
-Comprobacion leerComprobacion(const rt::HttpResult& result) {
-  if (result.transportError || result.body.empty()) return Comprobacion::Ignorada;
-  if (result.body[0] == '#') return Comprobacion::Valida;
-  if (result.body[0] == '&') return Comprobacion::Rechazada;
-  return Comprobacion::Ignorada;
+AccountCheck readAccountCheck(const rt::HttpResult& result) {
+  if (result.transportError || result.body.empty()) return AccountCheck::Ignored;
+  if (result.body[0] == '#') return AccountCheck::Valid;
+  if (result.body[0] == '&') return AccountCheck::Rejected;
+  return AccountCheck::Ignored;
 }
 
 }  // namespace zelvo::homes

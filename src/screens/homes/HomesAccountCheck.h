@@ -9,11 +9,11 @@
 
 namespace zelvo::homes {
 
-inline constexpr const char* kRutaComprobacion = "/zelvo/php/comprobar_user_desde_app_hash.php";
+inline constexpr const char* kAccountCheckPath = "/zelvo/php/comprobar_user_desde_app_hash.php";
 
-Request comprobacionCuenta(const std::string& serviceUrl, const std::string& user, const std::string& password);
+Request accountCheckRequest(const std::string& serviceUrl, const std::string& user, const std::string& password);
 
-enum class Comprobacion { Valida, Rechazada, Ignorada };
-Comprobacion leerComprobacion(const rt::HttpResult& result);
+enum class AccountCheck { Valid, Rejected, Ignored };
+AccountCheck readAccountCheck(const rt::HttpResult& result);
 
 }  // namespace zelvo::homes

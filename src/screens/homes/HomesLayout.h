@@ -7,32 +7,32 @@
 
 namespace zelvo::homes::layout {
 
-inline constexpr float kTituloY = 34;
+inline constexpr float kTitleY = 34;
 inline constexpr float kSelectorX = 60, kSelectorY = 112, kSelectorW = 600, kSelectorH = 64;
 
 // The section's card and its header.
-inline constexpr float kTarjetaX = 30, kTarjetaY = 204, kTarjetaW = 660;
-inline constexpr float kCabeceraY = 226;
+inline constexpr float kCardX = 30, kCardY = 204, kCardW = 660;
+inline constexpr float kHeaderY = 226;
 
 // Add form.
-inline constexpr float kCampoX = 60, kCampoW = 600, kCampoH = 62;
-inline constexpr float kEtiquetaY[3] = {290, 400, 510};
-inline constexpr float kCampoY[3] = {324, 434, 544};
-inline constexpr float kEnviarY = 636, kEnviarW = 215, kEnviarH = 59;
-inline constexpr float kFinAnadir = 720;
+inline constexpr float kFieldX = 60, kFieldW = 600, kFieldH = 62;
+inline constexpr float kLabelY[3] = {290, 400, 510};
+inline constexpr float kFieldY[3] = {324, 434, 544};
+inline constexpr float kSendY = 636, kSendW = 215, kSendH = 59;
+inline constexpr float kAddEnd = 720;
 
 // Choose section.
-inline constexpr float kActualX = 50, kActualY = 278, kActualW = 620;
-inline constexpr float kTextoX = 66;
-inline constexpr float kBandaH = 50;
+inline constexpr float kCurrentX = 50, kCurrentY = 278, kCurrentW = 620;
+inline constexpr float kTextX = 66;
+inline constexpr float kBandH = 50;
 // Home rows keep their height; more than fit above the bar scroll.
-inline constexpr float kFilaAlto = 84;
-inline constexpr float kLetraFilaMin = 20;  // a long row text shrinks to this, then is cut
-inline constexpr float kBorrarW = 130;
-inline constexpr float kListaFin = 1150;
+inline constexpr float kRowHeight = 84;
+inline constexpr float kRowTextMin = 20;  // a long row text shrinks to this, then is cut
+inline constexpr float kDeleteW = 130;
+inline constexpr float kListEnd = 1150;
 
 // Delete-all section.
-inline constexpr float kEliminarY = 300, kEliminarW = 260, kEliminarH = 64;
-inline constexpr float kFinEliminar = 400;
+inline constexpr float kDeleteAllY = 300, kDeleteAllW = 260, kDeleteAllH = 64;
+inline constexpr float kDeleteEnd = 400;
 
 }  // namespace zelvo::homes::layout

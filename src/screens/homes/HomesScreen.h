@@ -42,37 +42,37 @@ class HomesScreen : public Screen {
   bool eleccionuser(const rt::TouchEvent& e, const std::string& user);
 
  private:
-  void dibujarSelector(const std::string& seccion);
+  void drawSelector(const std::string& section);
   // A section's card from the top of the sections down to `bottom`, with its header.
-  rt::Obj tarjeta(float bottom, const std::string& header);
-  void dibujarAnadir();
+  rt::Obj drawCard(float bottom, const std::string& header);
+  void drawAdd();
   // False when there is no current home to show.
-  bool dibujarSeleccion();
-  void dibujarEliminar();
-  void dibujarFilas(float top);
+  bool drawSelection();
+  void drawDelete();
+  void drawRowsFrom(float top);
   // Sends the account check, unless one is still open: a service that hangs
   // sees one check at a time however often "Enviar" is touched.
-  void enviar();
-  void alComprobar(const rt::HttpResult& result, uint64_t formulario, const std::string& user,
-                   const std::string& password);
-  void borrarFila(const std::string& user);
-  void borrarTodas();
-  void reconstruir();
+  void submit();
+  void onAccountChecked(const rt::HttpResult& result, uint64_t formSerial, const std::string& user,
+                        const std::string& password);
+  void deleteRow(const std::string& user);
+  void deleteAll();
+  void rebuild();
   // Removes the drawing and the form; leaves an open question and its wait.
-  void quitarObjetos();
+  void removeObjects();
 
   Context& ctx_;
-  rt::Obj grupo_;        // background, title, selector
-  rt::Obj seccion_;      // the section shown, inside grupo_
-  ScrollingList lista_;  // the home rows of the choose section
-  rt::TextField campoVivienda_;
-  rt::TextField campoUsuario_;
-  rt::TextField campoContrasena_;
+  rt::Obj group_;       // background, title, selector
+  rt::Obj section_;     // the section shown, inside group_
+  ScrollingList list_;  // the home rows of the choose section
+  rt::TextField homeField_;
+  rt::TextField userField_;
+  rt::TextField passwordField_;
   // Names the add form on screen; it changes whenever the form goes, so a reply to
   // a check sent from an earlier form is recognised and dropped.
-  uint64_t formulario_ = 0;
-  uint64_t pregunta_ = 0;     // serial of the question the wait below is for
-  bool comprobando_ = false;  // an account check waits for its reply
+  uint64_t form_ = 0;
+  uint64_t question_ = 0;  // serial of the question the wait below is for
+  bool checking_ = false;  // an account check waits for its reply
   rt::Timer esperando_respuesta_;
 };
 

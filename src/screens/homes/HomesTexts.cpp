@@ -2,12 +2,12 @@
 
 namespace zelvo::homes {
 
-std::string seccionValida(const std::optional<std::string>& stored) {
-  if (stored == kSeleccion || stored == kEliminar) return *stored;
-  return kAnadir;
+std::string validSection(const std::optional<std::string>& stored) {
+  if (stored == kSelect || stored == kDelete) return *stored;
+  return kAdd;
 }
 
-std::string textoFila(const std::string& vivienda, const std::string& user) { return vivienda + "   " + user; }
+std::string rowText(const std::string& vivienda, const std::string& user) { return vivienda + "   " + user; }
 
 namespace {
 
@@ -17,44 +17,44 @@ NoticeDesc aviso(std::string title, std::array<std::string, 5> lines, std::strin
 
 }  // namespace
 
-NoticeDesc contrasenaNoValida() {
+NoticeDesc invalidPassword() {
   return aviso("Contraseña No Valida", {"La contraseña introducida es ", "incorrecta. O el Usuario ya esta",
                                         " registrado. Intentelo de ", "nuevo. ", ""});
 }
 
-NoticeDesc datosViviendaGuardada() {
+NoticeDesc homeSaved() {
   return aviso("Datos Vivienda Guardada",
                {" Se ha guardado los datos de ", " la nueva vivienda ", " introducida ", "", ""});
 }
 
-NoticeDesc viviendaNoGuardada() {
+NoticeDesc homeNotSaved() {
   return aviso("Vivienda No Guardada", {" No se han podido guardar los ", " datos de la vivienda en ",
                                         " el telefono. Compruebe el ", " espacio libre e intentelo ", " de nuevo. "});
 }
 
-NoticeDesc viviendaYaGuardada() {
+NoticeDesc homeAlreadySaved() {
   return aviso("Vivienda ya Guardada", {" Esta cuenta ya esta guardada ", " en el telefono: no se ha ",
                                         " cambiado nada. Eligala en ", " Seleccion de Viviendas ", ""});
 }
 
-NoticeDesc preguntaBorrarVivienda() {
+NoticeDesc askDeleteHome() {
   return aviso("Borrar Vivienda", {" ¿Quiere Borrar los ", " datos de la vivienda ?", "", "", ""}, "c");
 }
 
-NoticeDesc datosEliminados() {
+NoticeDesc dataDeleted() {
   return aviso("Datos Eliminados", {" Se han eliminado los datos de ", " la vivienda seleccionada", "", "", ""});
 }
 
-NoticeDesc preguntaBorrarViviendas() {
+NoticeDesc askDeleteHomes() {
   return aviso("Borrar Viviendas", {" ¿Quiere Borrar Todos  ", " los datos de todas las ", " viviendas? ", "", ""},
                "c");
 }
 
-NoticeDesc viviendasEliminadas() {
+NoticeDesc homesDeleted() {
   return aviso("Viviendas eliminadas", {" Todas las viviendas se ", "han eliminado", "", "", ""});
 }
 
-NoticeDesc noHayVivienda() {
+NoticeDesc noHome() {
   return aviso("No hay Vivienda Asociada", {" No encontramos ningun ", "dispositivo o Zelvo asociado ", "", "", ""});
 }
 

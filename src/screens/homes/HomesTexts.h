@@ -9,29 +9,29 @@
 
 namespace zelvo::homes {
 
-inline constexpr const char* kAnadir = "anadir";
-inline constexpr const char* kSeleccion = "seleccion";
-inline constexpr const char* kEliminar = "eliminar";
+inline constexpr const char* kAdd = "anadir";
+inline constexpr const char* kSelect = "seleccion";
+inline constexpr const char* kDelete = "eliminar";
 
 // The section to show: the stored one when it names a section, else "anadir".
-std::string seccionValida(const std::optional<std::string>& stored);
+std::string validSection(const std::optional<std::string>& stored);
 
 // "home name", three blanks, "user name".
-std::string textoFila(const std::string& vivienda, const std::string& user);
+std::string rowText(const std::string& vivienda, const std::string& user);
 
 // Shown in place of a password: always the same, whatever the password or its length.
-inline constexpr const char* kContrasenaOculta =
+inline constexpr const char* kHiddenPassword =
     "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
 
-NoticeDesc contrasenaNoValida();
-NoticeDesc datosViviendaGuardada();
+NoticeDesc invalidPassword();
+NoticeDesc homeSaved();
 // The phone could not keep the home (a full disk, a damaged data.db).
-NoticeDesc viviendaNoGuardada();
-NoticeDesc viviendaYaGuardada();
-NoticeDesc preguntaBorrarVivienda();
-NoticeDesc datosEliminados();
-NoticeDesc preguntaBorrarViviendas();
-NoticeDesc viviendasEliminadas();
-NoticeDesc noHayVivienda();
+NoticeDesc homeNotSaved();
+NoticeDesc homeAlreadySaved();
+NoticeDesc askDeleteHome();
+NoticeDesc dataDeleted();
+NoticeDesc askDeleteHomes();
+NoticeDesc homesDeleted();
+NoticeDesc noHome();
 
 }  // namespace zelvo::homes

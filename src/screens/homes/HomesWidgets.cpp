@@ -4,9 +4,9 @@
 
 namespace zelvo::homes {
 
-rt::Obj boton(rt::Scene& scene, rt::Obj parent, const BotonDesc& s) {
-  Button b = dibujarBoton(scene, parent, s.x, s.y, s.w, s.h, s.label, ButtonLook{s.fill, s.fill, s.labelColor},
-                          s.labelSize, rt::kAppFont);
+rt::Obj button(rt::Scene& scene, rt::Obj parent, const ButtonDesc& s) {
+  Button b = drawButton(scene, parent, s.x, s.y, s.w, s.h, s.label, ButtonLook{s.fill, s.fill, s.labelColor},
+                        s.labelSize, rt::kAppFont);
   return b.face;
 }
 

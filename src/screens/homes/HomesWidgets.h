@@ -8,7 +8,7 @@
 
 namespace zelvo::homes {
 
-struct BotonDesc {
+struct ButtonDesc {
   float x = 0, y = 0, w = 200, h = 60;
   float radius = 14;
   std::string label;
@@ -18,6 +18,6 @@ struct BotonDesc {
 };
 
 // Returns the box, which is the object to give a touch listener.
-rt::Obj boton(rt::Scene& scene, rt::Obj parent, const BotonDesc& desc);
+rt::Obj button(rt::Scene& scene, rt::Obj parent, const ButtonDesc& desc);
 
 }  // namespace zelvo::homes

@@ -10,122 +10,122 @@ namespace zelvo {
 namespace {
 
 // After a start change the end never lies in an earlier hour.
-void alcanzarInicio(Periodo& p) {
-  if (p.horaFin < p.horaInicio) p.horaFin = p.horaInicio;
+void pushEndPastStart(Period& p) {
+  if (p.endHour < p.startHour) p.endHour = p.startHour;
 }
 
-void finEn24(Periodo& p) {
-  if (p.horaFin == 24) p.minFin = 0;
+void endAt24(Period& p) {
+  if (p.endHour == 24) p.endMinute = 0;
 }
 
-double limpio(double v) { return std::round(v * 1e6) / 1e6; }
+double tidy(double v) { return std::round(v * 1e6) / 1e6; }
 
 }  // namespace
 
-void subirCampo(Periodo& p, CampoHorario campo) {
-  switch (campo) {
-    case CampoHorario::HoraInicio:
-      p.horaInicio = p.horaInicio == 23 ? 0 : p.horaInicio + 1;
-      alcanzarInicio(p);
+void stepFieldUp(Period& p, TimeField timeField) {
+  switch (timeField) {
+    case TimeField::StartHour:
+      p.startHour = p.startHour == 23 ? 0 : p.startHour + 1;
+      pushEndPastStart(p);
       break;
-    case CampoHorario::MinInicio:
-      if (p.minInicio == 45) {
-        p.minInicio = 0;
-        if (p.horaInicio != 23) ++p.horaInicio;
+    case TimeField::StartMinute:
+      if (p.startMinute == 45) {
+        p.startMinute = 0;
+        if (p.startHour != 23) ++p.startHour;
       } else {
-        p.minInicio += 15;
+        p.startMinute += 15;
       }
-      alcanzarInicio(p);
+      pushEndPastStart(p);
       break;
-    case CampoHorario::HoraFin:
-      p.horaFin = p.horaFin == 24 ? 0 : p.horaFin + 1;
-      finEn24(p);
+    case TimeField::EndHour:
+      p.endHour = p.endHour == 24 ? 0 : p.endHour + 1;
+      endAt24(p);
       break;
-    case CampoHorario::MinFin:
-      if (p.minFin == 45) {
-        p.minFin = 0;
-        if (p.horaFin != 24) ++p.horaFin;
-      } else if (p.horaFin == 24) {
-        p.horaFin = 0;
+    case TimeField::EndMinute:
+      if (p.endMinute == 45) {
+        p.endMinute = 0;
+        if (p.endHour != 24) ++p.endHour;
+      } else if (p.endHour == 24) {
+        p.endHour = 0;
       } else {
-        p.minFin += 15;
-      }
-      break;
-  }
-}
-
-void bajarCampo(Periodo& p, CampoHorario campo) {
-  switch (campo) {
-    case CampoHorario::HoraInicio:
-      p.horaInicio = p.horaInicio == 0 ? 23 : p.horaInicio - 1;
-      alcanzarInicio(p);
-      break;
-    case CampoHorario::MinInicio:
-      if (p.minInicio == 0) {
-        p.minInicio = 45;
-        if (p.horaInicio != 0) --p.horaInicio;
-      } else {
-        p.minInicio -= 15;
-      }
-      alcanzarInicio(p);
-      break;
-    case CampoHorario::HoraFin:
-      p.horaFin = p.horaFin == 0 ? 24 : p.horaFin - 1;
-      finEn24(p);
-      break;
-    case CampoHorario::MinFin:
-      if (p.minFin == 0) {
-        p.minFin = 45;
-        if (p.horaFin != 0) --p.horaFin;
-      } else {
-        p.minFin -= 15;
+        p.endMinute += 15;
       }
       break;
   }
 }
 
-int perfilSiguiente(int perfil) { return perfil >= 9 ? 0 : perfil + 1; }
-int perfilAnterior(int perfil) { return perfil <= 0 ? 9 : perfil - 1; }
-
-Periodo periodoDeTramo(int first, int last, int perfil) {
-  return Periodo{.horaInicio = (first - 1) / 4,
-                 .minInicio = 15 * ((first - 1) % 4),
-                 .horaFin = last / 4,
-                 .minFin = 15 * (last % 4),
-                 .perfil = perfil};
+void stepFieldDown(Period& p, TimeField timeField) {
+  switch (timeField) {
+    case TimeField::StartHour:
+      p.startHour = p.startHour == 0 ? 23 : p.startHour - 1;
+      pushEndPastStart(p);
+      break;
+    case TimeField::StartMinute:
+      if (p.startMinute == 0) {
+        p.startMinute = 45;
+        if (p.startHour != 0) --p.startHour;
+      } else {
+        p.startMinute -= 15;
+      }
+      pushEndPastStart(p);
+      break;
+    case TimeField::EndHour:
+      p.endHour = p.endHour == 0 ? 24 : p.endHour - 1;
+      endAt24(p);
+      break;
+    case TimeField::EndMinute:
+      if (p.endMinute == 0) {
+        p.endMinute = 45;
+        if (p.endHour != 0) --p.endHour;
+      } else {
+        p.endMinute -= 15;
+      }
+      break;
+  }
 }
 
-bool periodoValido(const Periodo& p) {
-  return posicionHorario(p.horaInicio, p.minInicio) < posicionHorario(p.horaFin, p.minFin);
+int nextProfile(int profile) { return profile >= 9 ? 0 : profile + 1; }
+int previousProfile(int profile) { return profile <= 0 ? 9 : profile - 1; }
+
+Period periodOfSegment(int first, int last, int profile) {
+  return Period{.startHour = (first - 1) / 4,
+                .startMinute = 15 * ((first - 1) % 4),
+                .endHour = last / 4,
+                .endMinute = 15 * (last % 4),
+                .profile = profile};
 }
 
-TipoPerfil tipoPerfil(const Text& ultVentana, const Text& tipoDispositivo) {
-  if (const DeviceType* t = deviceTypeOfVentana(ultVentana); t && t->profile) return *t->profile;
-  if (const DeviceType* t = deviceTypeOf(tipoDispositivo); t && t->profile) return *t->profile;
-  return TipoPerfil::Termostato;
+bool isValidPeriod(const Period& p) {
+  return slotIndex(p.startHour, p.startMinute) < slotIndex(p.endHour, p.endMinute);
 }
 
-double pasoValor(TipoPerfil tipo, BotonValor boton, double v) {
-  const bool t = tipo == TipoPerfil::Termostato;
-  switch (boton) {
-    case BotonValor::Menos:
-      return t ? (v <= 2 ? 1 : limpio(v - 1)) : (v <= 5 ? 1 : limpio(v - 5));
-    case BotonValor::Mas:
-      return t ? (v >= 40 ? 40 : limpio(v + 1)) : (v >= 100 ? 100 : limpio(v + 5));
-    case BotonValor::MenosMin:
-      return t ? (v <= 0.1 ? 0.1 : limpio(v - 0.1)) : (v <= 1 ? 1 : limpio(v - 1));
-    case BotonValor::MasMin:
-      return t ? (v >= 39 ? 40 : limpio(v + 0.1)) : (v >= 99 ? 100 : limpio(v + 1));
+ProfileKind profileKindOf(const Text& lastVentana, const Text& deviceCode) {
+  if (const DeviceType* t = deviceTypeOfVentana(lastVentana); t && t->profile) return *t->profile;
+  if (const DeviceType* t = deviceTypeOf(deviceCode); t && t->profile) return *t->profile;
+  return ProfileKind::Thermostat;
+}
+
+double stepProfileValue(ProfileKind profileKind, ValueButton valueButton, double v) {
+  const bool t = profileKind == ProfileKind::Thermostat;
+  switch (valueButton) {
+    case ValueButton::Down:
+      return t ? (v <= 2 ? 1 : tidy(v - 1)) : (v <= 5 ? 1 : tidy(v - 5));
+    case ValueButton::Up:
+      return t ? (v >= 40 ? 40 : tidy(v + 1)) : (v >= 100 ? 100 : tidy(v + 5));
+    case ValueButton::FineDown:
+      return t ? (v <= 0.1 ? 0.1 : tidy(v - 0.1)) : (v <= 1 ? 1 : tidy(v - 1));
+    case ValueButton::FineUp:
+      return t ? (v >= 39 ? 40 : tidy(v + 0.1)) : (v >= 99 ? 100 : tidy(v + 1));
   }
   return v;
 }
 
-std::string textoHora(int hour) {
+std::string hourText(int hour) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", hour);
   return buf;
 }
 
-std::string textoMinutos(int minutes) { return ":" + textoHora(minutes); }
+std::string minutesText(int minutes) { return ":" + hourText(minutes); }
 
 }  // namespace zelvo

@@ -10,45 +10,45 @@
 namespace zelvo {
 
 // Start 0-23 : 00/15/30/45, end 0-24 : 00/15/30/45 (24 only with 00), profile 0-9.
-struct Periodo {
-  int horaInicio = 0;
-  int minInicio = 0;
-  int horaFin = 0;
-  int minFin = 0;
-  int perfil = 0;
-  bool operator==(const Periodo&) const = default;
+struct Period {
+  int startHour = 0;
+  int startMinute = 0;
+  int endHour = 0;
+  int endMinute = 0;
+  int profile = 0;
+  bool operator==(const Period&) const = default;
 };
 
-enum class CampoHorario { HoraInicio, MinInicio, HoraFin, MinFin };
+enum class TimeField { StartHour, StartMinute, EndHour, EndMinute };
 
-void subirCampo(Periodo& p, CampoHorario campo);
-void bajarCampo(Periodo& p, CampoHorario campo);
+void stepFieldUp(Period& p, TimeField timeField);
+void stepFieldDown(Period& p, TimeField timeField);
 
 // 9 wraps to 0 going up, 0 to 9 going down.
-int perfilSiguiente(int perfil);
-int perfilAnterior(int perfil);
+int nextProfile(int profile);
+int previousProfile(int profile);
 
 // The period of a bar over characters `first` to `last` (from 1): a bar ending on
 // character 96 ends at 24:00.
-Periodo periodoDeTramo(int first, int last, int perfil);
+Period periodOfSegment(int first, int last, int profile);
 
 // The start lies before the end.
-bool periodoValido(const Periodo& p);
+bool isValidPeriod(const Period& p);
 
 // Which step rules the profile editor follows.
 
 // By "ult_ventana" ("principal", "persi"); for any other screen shown last, by the
 // selected device's type ("PERSI" blinds, anything else a thermostat).
-TipoPerfil tipoPerfil(const Text& ultVentana, const Text& tipoDispositivo);
+ProfileKind profileKindOf(const Text& lastVentana, const Text& deviceCode);
 
-enum class BotonValor { MenosMin, Menos, Mas, MasMin };
+enum class ValueButton { FineDown, Down, Up, FineUp };
 
 // The value after one press, clamped by the device kind; floating-point noise of
 // repeated tenths is rounded away (six decimals kept).
-double pasoValor(TipoPerfil tipo, BotonValor boton, double valor);
+double stepProfileValue(ProfileKind profileKind, ValueButton valueButton, double value);
 
 // "08" for hours, ":15" for minutes.
-std::string textoHora(int hour);
-std::string textoMinutos(int minutes);
+std::string hourText(int hour);
+std::string minutesText(int minutes);
 
 }  // namespace zelvo

@@ -17,17 +17,17 @@ struct Context;
 
 class PeriodEditor {
  public:
-  struct Acciones {
-    std::function<void(const Periodo&)> confirmar;
-    std::function<void()> atras;
+  struct Actions {
+    std::function<void(const Period&)> confirm;
+    std::function<void()> back;
   };
   explicit PeriodEditor(Context& ctx);
 
   // Replaces an editor already open.
-  void abrir(rt::Obj parent, const Periodo& periodo, const std::string& unidad, Acciones acciones);
-  void cerrar();
-  bool abierto() const { return bool(grupo_); }
-  const Periodo& periodo() const { return periodo_; }
+  void open(rt::Obj parent, const Period& period, const std::string& unidad, Actions actions);
+  void close();
+  bool isOpen() const { return bool(group_); }
+  const Period& period() const { return period_; }
 
   static constexpr float kTop = 528;  // header line
   static constexpr float kUpY = 600, kFieldsY = 655, kDownY = 770;
@@ -36,15 +36,15 @@ class PeriodEditor {
   static constexpr float kActionsY = 1012;
 
  private:
-  void dibujarCampos();
-  void dibujarPerfil();
-  bool alBoton(const rt::TouchEvent& e, const std::function<void()>& cambio);
+  void drawFields();
+  void drawProfile();
+  bool onButton(const rt::TouchEvent& e, const std::function<void()>& onChange);
 
   Context& ctx_;
-  Periodo periodo_;
+  Period period_;
   std::string unidad_;
-  Acciones acciones_;
-  rt::Obj grupo_, campos_, perfil_;
+  Actions actions_;
+  rt::Obj group_, fieldsGroup_, profileButton_;
 };
 
 }  // namespace zelvo

@@ -12,27 +12,27 @@ namespace zelvo {
 
 namespace {
 
-struct Textos {
-  const char* titulo;
-  const char* leyenda;
-  const char* valor;  // the word of the legend's middle column
-  const char* cabeceraValor;
+struct ProfileTexts {
+  const char* title;
+  const char* legend;
+  const char* valueWord;  // the word of the legend's middle column
+  const char* valueHeader;
 };
 
-const Textos& textos(TipoPerfil tipo) {
-  static const Textos termostato{"Seleccion de Perfil de Temperatura",
-                                 "Nombre            Temperatura              Color  ", "Temperatura",
-                                 "Temperatura Seleccionada"};
-  static const Textos persiana{"Seleccion de Perfil de Apertura", "Nombre            Apertura              Color  ",
-                               "Apertura", "Apertura Seleccionada"};
-  return tipo == TipoPerfil::Persiana ? persiana : termostato;
+const ProfileTexts& profileTexts(ProfileKind profileKind) {
+  static const ProfileTexts thermostat{"Seleccion de Perfil de Temperatura",
+                                       "Nombre            Temperatura              Color  ", "Temperatura",
+                                       "Temperatura Seleccionada"};
+  static const ProfileTexts blinds{"Seleccion de Perfil de Apertura", "Nombre            Apertura              Color  ",
+                                   "Apertura", "Apertura Seleccionada"};
+  return profileKind == ProfileKind::Blinds ? blinds : thermostat;
 }
 
 constexpr float kLegendSize = 22;
 // The selected profile's value, between its step buttons (220 to 500).
 constexpr float kValueW = 264;
 
-NoticeDesc valorDesconocido() {
+NoticeDesc unknownValue() {
   return NoticeDesc{.title = "Valor Desconocido",
                     .lines = {" No se ha recibido el valor ", " de este perfil y no se puede ",
                               " guardar. Vuelva a abrir ", " Programar para cargarlo. ", ""},
@@ -43,147 +43,147 @@ NoticeDesc valorDesconocido() {
 
 ProfileEditor::ProfileEditor(Context& ctx) : ctx_(ctx) {}
 
-void ProfileEditor::cerrar() {
-  grupo_.remove();
-  filas_ = {};
-  seleccion_ = {};
+void ProfileEditor::close() {
+  group_.remove();
+  rowsGroup_ = {};
+  selection_ = {};
 }
 
-void ProfileEditor::abrir(rt::Obj parent, TipoPerfil tipo, const std::string& unidad, Acciones acciones) {
-  cerrar();
-  tipo_ = tipo;
+void ProfileEditor::open(rt::Obj parent, ProfileKind profileKind, const std::string& unidad, Actions actions) {
+  close();
+  profileKind_ = profileKind;
   unidad_ = unidad;
-  acciones_ = std::move(acciones);
-  seleccionado_ = 0;
-  cargarValor();
+  actions_ = std::move(actions);
+  selectedIndex_ = 0;
+  loadValue();
   rt::Scene& scene = ctx_.rt.scene;
-  grupo_ = scene.group(parent);
-  const Textos& t = textos(tipo_);
+  group_ = scene.group(parent);
+  const ProfileTexts& t = profileTexts(profileKind_);
 
-  programa::cabeceraEntreLineas(scene, grupo_, t.titulo, kTitleY, 28);
-  textoCentrado(scene, grupo_, rt::TextDesc{t.leyenda, rt::kSystemFont, kLegendSize, 0, kLegendY, palette::kTextMuted},
-                360);
-  dibujarFilas();
+  programmeLayout::headerBetweenRules(scene, group_, t.title, kTitleY, 28);
+  centredText(scene, group_, rt::TextDesc{t.legend, rt::kSystemFont, kLegendSize, 0, kLegendY, palette::kTextMuted},
+              360);
+  drawRowsFrom();
 
-  programa::cabeceraEntreLineas(scene, grupo_, "  Nombre del Perfil  Color Asignado", kSelectionY, 22);
-  scene.image(grupo_, "images/boton_atras.png", 24, kSelectedY, 70, 70).onTouch([this](const rt::TouchEvent& e) {
-    return alBoton(e, [this] {
-      seleccionado_ = perfilAnterior(seleccionado_);
-      cargarValor();
+  programmeLayout::headerBetweenRules(scene, group_, "  Nombre del Perfil  Color Asignado", kSelectionY, 22);
+  scene.image(group_, "images/boton_atras.png", 24, kSelectedY, 70, 70).onTouch([this](const rt::TouchEvent& e) {
+    return onButton(e, [this] {
+      selectedIndex_ = previousProfile(selectedIndex_);
+      loadValue();
     });
   });
-  scene.image(grupo_, "images/boton_delante.png", 626, kSelectedY, 70, 70).onTouch([this](const rt::TouchEvent& e) {
-    return alBoton(e, [this] {
-      seleccionado_ = perfilSiguiente(seleccionado_);
-      cargarValor();
+  scene.image(group_, "images/boton_delante.png", 626, kSelectedY, 70, 70).onTouch([this](const rt::TouchEvent& e) {
+    return onButton(e, [this] {
+      selectedIndex_ = nextProfile(selectedIndex_);
+      loadValue();
     });
   });
 
-  programa::cabeceraEntreLineas(scene, grupo_, t.cabeceraValor, kValueHeaderY, 22);
+  programmeLayout::headerBetweenRules(scene, group_, t.valueHeader, kValueHeaderY, 22);
   const float buttonsY = kValueY - 6;
-  scene.image(grupo_, "images/botones--.png", 20, buttonsY, 200, 90);
-  scene.image(grupo_, "images/botones++.png", 500, buttonsY, 200, 90);
+  scene.image(group_, "images/botones--.png", 20, buttonsY, 200, 90);
+  scene.image(group_, "images/botones++.png", 500, buttonsY, 200, 90);
   // Touch zones over the circles of the two images.
-  struct Zona {
-    BotonValor boton;
+  struct ButtonZone {
+    ValueButton valueButton;
     float cx, r;
   };
-  const Zona zonas[] = {{BotonValor::MenosMin, 20 + 40, 32},
-                        {BotonValor::Menos, 20 + 145, 42},
-                        {BotonValor::Mas, 500 + 55, 42},
-                        {BotonValor::MasMin, 500 + 160, 32}};
-  for (const Zona& z : zonas)
-    scene.rect(grupo_, z.cx - z.r, buttonsY + 44 - z.r, 2 * z.r, 2 * z.r)
+  const ButtonZone zonas[] = {{ValueButton::FineDown, 20 + 40, 32},
+                              {ValueButton::Down, 20 + 145, 42},
+                              {ValueButton::Up, 500 + 55, 42},
+                              {ValueButton::FineUp, 500 + 160, 32}};
+  for (const ButtonZone& z : zonas)
+    scene.rect(group_, z.cx - z.r, buttonsY + 44 - z.r, 2 * z.r, 2 * z.r)
         .noFill()
-        .onTouch([this, boton = z.boton](const rt::TouchEvent& e) {
-          return alBoton(e, [this, boton] {
-            if (valor_) valor_ = pasoValor(tipo_, boton, *valor_);
+        .onTouch([this, valueButton = z.valueButton](const rt::TouchEvent& e) {
+          return onButton(e, [this, valueButton] {
+            if (value_) value_ = stepProfileValue(profileKind_, valueButton, *value_);
           });
         });
 
-  Button atras = dibujarBoton(scene, grupo_, 50, kActionsY, 290, 66, "Atras", botonContorno(), 28);
-  atras.face.onTouch([this](const rt::TouchEvent&) {
-    if (acciones_.atras) acciones_.atras();
+  Button back = drawButton(scene, group_, 50, kActionsY, 290, 66, "Atras", outlineButton(), 28);
+  back.face.onTouch([this](const rt::TouchEvent&) {
+    if (actions_.back) actions_.back();
     return true;
   });
-  Button guardar = dibujarBoton(scene, grupo_, 380, kActionsY, 290, 66, "Guardar", botonPrincipal(), 28);
-  guardar.face.onTouch([this](const rt::TouchEvent& e) {
+  Button save = drawButton(scene, group_, 380, kActionsY, 290, 66, "Guardar", primaryButton(), 28);
+  save.face.onTouch([this](const rt::TouchEvent& e) {
     if (!acceptTouch(ctx_.g, e)) return true;
-    if (!valor_) {
-      ctx_.notices.aviso(valorDesconocido());
+    if (!value_) {
+      ctx_.notices.aviso(unknownValue());
       return true;
     }
-    if (acciones_.guardar) acciones_.guardar(seleccionado_, *valor_);
+    if (actions_.save) actions_.save(selectedIndex_, *value_);
     return true;
   });
 
-  dibujarSeleccion();
+  drawSelection();
 }
 
-void ProfileEditor::cargarValor() {
-  const auto it = ctx_.g.perfil_temperatura.find(seleccionado_);
-  valor_.reset();
-  if (it != ctx_.g.perfil_temperatura.end()) valor_ = parseNumber(it->second);
+void ProfileEditor::loadValue() {
+  const auto it = ctx_.g.perfil_temperatura.find(selectedIndex_);
+  value_.reset();
+  if (it != ctx_.g.perfil_temperatura.end()) value_ = parseNumber(it->second);
 }
 
-bool ProfileEditor::alBoton(const rt::TouchEvent& e, const std::function<void()>& cambio) {
+bool ProfileEditor::onButton(const rt::TouchEvent& e, const std::function<void()>& onChange) {
   if (!acceptTouch(ctx_.g, e)) return true;
-  cambio();
-  dibujarFilas();
-  dibujarSeleccion();
+  onChange();
+  drawRowsFrom();
+  drawSelection();
   return true;
 }
 
 // The columns line up under the legend's words.
-void ProfileEditor::dibujarFilas() {
+void ProfileEditor::drawRowsFrom() {
   rt::Scene& scene = ctx_.rt.scene;
-  filas_.remove();
-  filas_ = scene.group(grupo_);
-  const Textos& t = textos(tipo_);
+  rowsGroup_.remove();
+  rowsGroup_ = scene.group(group_);
+  const ProfileTexts& t = profileTexts(profileKind_);
   rt::TextMetrics& m = scene.metrics();
-  const std::string legend = t.leyenda;
+  const std::string legend = t.legend;
   const float left = 360 - m.measure(rt::kSystemFont, kLegendSize, legend).width / 2;
   auto widthOf = [&](const std::string& s) { return m.measure(rt::kSystemFont, kLegendSize, s).width; };
-  const size_t valueAt = legend.find(t.valor);
+  const size_t valueAt = legend.find(t.valueWord);
   const size_t colourAt = legend.find("Color");
-  const float valueCx = left + widthOf(legend.substr(0, valueAt)) + widthOf(t.valor) / 2;
+  const float valueCx = left + widthOf(legend.substr(0, valueAt)) + widthOf(t.valueWord) / 2;
   const float colourCx = left + widthOf(legend.substr(0, colourAt)) + widthOf("Color") / 2;
 
   const float stripeX = left - 16, stripeW = colourCx + 70 + 16 - stripeX;
   const auto& names = ctx_.g.nombre_perfil_temperatura;
   for (int id = 0; id < 10; ++id) {
     const float y = kRowsY + float(id) * kRowStep;
-    if (id == seleccionado_)
-      scene.roundedRect(filas_, stripeX, y - 1, stripeW, kRowStep - 1, 8).fill(palette::kPrimarySoft);
+    if (id == selectedIndex_)
+      scene.roundedRect(rowsGroup_, stripeX, y - 1, stripeW, kRowStep - 1, 8).fill(palette::kPrimarySoft);
     else if (id % 2 == 1)
-      scene.rect(filas_, stripeX, y - 1, stripeW, kRowStep - 1).fill(rt::rgb(0xEEF2F8));
-    const rt::Color colour = id == seleccionado_ ? palette::kPrimaryDark : palette::kText;
+      scene.rect(rowsGroup_, stripeX, y - 1, stripeW, kRowStep - 1).fill(rt::rgb(0xEEF2F8));
+    const rt::Color colour = id == selectedIndex_ ? palette::kPrimaryDark : palette::kText;
     const std::string name = size_t(id) < names.size() ? names[size_t(id)] : std::to_string(id);
-    scene.text(filas_, rt::TextDesc{name, rt::kSystemFont, 22, left, y + 2, colour});
+    scene.text(rowsGroup_, rt::TextDesc{name, rt::kSystemFont, 22, left, y + 2, colour});
     const auto value = ctx_.g.perfil_temperatura.find(id);
     const std::string shown = value == ctx_.g.perfil_temperatura.end() ? "--" : value->second + " " + unidad_;
     // Clear of the colour on its right (and so of the name on its left), shrunk, then cut.
     const float room = 2 * (colourCx - 70 - valueCx) - 16;
-    textoCentradoAjustado(scene, filas_, rt::TextDesc{shown, rt::kSystemFont, 22, 0, y + 2, colour}, valueCx, room, 14);
-    scene.image(filas_, "images/fondorango" + std::to_string(id) + ".png", colourCx - 70, y, 140, 29);
+    centredFitText(scene, rowsGroup_, rt::TextDesc{shown, rt::kSystemFont, 22, 0, y + 2, colour}, valueCx, room, 14);
+    scene.image(rowsGroup_, "images/fondorango" + std::to_string(id) + ".png", colourCx - 70, y, 140, 29);
   }
 }
 
-void ProfileEditor::dibujarSeleccion() {
+void ProfileEditor::drawSelection() {
   rt::Scene& scene = ctx_.rt.scene;
-  seleccion_.remove();
-  seleccion_ = scene.group(grupo_);
+  selection_.remove();
+  selection_ = scene.group(group_);
   const auto& names = ctx_.g.nombre_perfil_temperatura;
   const std::string name =
-      size_t(seleccionado_) < names.size() ? names[size_t(seleccionado_)] : std::to_string(seleccionado_);
-  rt::Obj big = textoAjustado(scene, seleccion_,
-                              rt::TextDesc{name, rt::kAppFont, 56, 0, kSelectedY - 2, palette::kPrimaryDark}, 330, 30);
+      size_t(selectedIndex_) < names.size() ? names[size_t(selectedIndex_)] : std::to_string(selectedIndex_);
+  rt::Obj big = fitText(scene, selection_,
+                        rt::TextDesc{name, rt::kAppFont, 56, 0, kSelectedY - 2, palette::kPrimaryDark}, 330, 30);
   big.pos(275 - big.width() / 2, kSelectedY + 35 - big.height() / 2);
-  scene.image(seleccion_, "images/fondorango" + std::to_string(seleccionado_) + ".png", 480, kSelectedY, 100, 70);
-  rt::Obj value = scene.text(seleccion_, ajustado(scene.metrics(),
-                                                  rt::TextDesc{(valor_ ? numberText(*valor_) : "--") + unidad_,
-                                                               rt::kAppFont, 65, 0, kValueY, palette::kPrimary},
-                                                  kValueW, 30));
+  scene.image(selection_, "images/fondorango" + std::to_string(selectedIndex_) + ".png", 480, kSelectedY, 100, 70);
+  rt::Obj value = scene.text(selection_, fitDesc(scene.metrics(),
+                                                 rt::TextDesc{(value_ ? numberText(*value_) : "--") + unidad_,
+                                                              rt::kAppFont, 65, 0, kValueY, palette::kPrimary},
+                                                 kValueW, 30));
   value.pos(360 - value.width() / 2, kValueY + 38 - value.height() / 2);
 }
 

@@ -18,18 +18,18 @@ struct Context;
 
 class ProfileEditor {
  public:
-  struct Acciones {
-    std::function<void(int idperfil, double valor)> guardar;
-    std::function<void()> atras;
+  struct Actions {
+    std::function<void(int idperfil, double value)> save;
+    std::function<void()> back;
   };
   explicit ProfileEditor(Context& ctx);
 
   // Replaces an editor already open; profile 0 selected.
-  void abrir(rt::Obj parent, TipoPerfil tipo, const std::string& unidad, Acciones acciones);
-  void cerrar();
-  bool abierto() const { return bool(grupo_); }
-  int seleccionado() const { return seleccionado_; }
-  std::optional<double> valor() const { return valor_; }
+  void open(rt::Obj parent, ProfileKind profileKind, const std::string& unidad, Actions actions);
+  void close();
+  bool isOpen() const { return bool(group_); }
+  int selectedIndex() const { return selectedIndex_; }
+  std::optional<double> value() const { return value_; }
 
   static constexpr float kTitleY = 140, kLegendY = 184, kRowsY = 222, kRowStep = 32;
   static constexpr float kSelectionY = 578, kSelectedY = 618;
@@ -37,18 +37,18 @@ class ProfileEditor {
   static constexpr float kActionsY = 1012;
 
  private:
-  void dibujarFilas();
-  void dibujarSeleccion();
-  void cargarValor();
-  bool alBoton(const rt::TouchEvent& e, const std::function<void()>& cambio);
+  void drawRowsFrom();
+  void drawSelection();
+  void loadValue();
+  bool onButton(const rt::TouchEvent& e, const std::function<void()>& onChange);
 
   Context& ctx_;
-  TipoPerfil tipo_ = TipoPerfil::Termostato;
+  ProfileKind profileKind_ = ProfileKind::Thermostat;
   std::string unidad_;
-  Acciones acciones_;
-  int seleccionado_ = 0;
-  std::optional<double> valor_;  // absent while the stored value is unknown
-  rt::Obj grupo_, filas_, seleccion_;
+  Actions actions_;
+  int selectedIndex_ = 0;
+  std::optional<double> value_;  // absent while the stored value is unknown
+  rt::Obj group_, rowsGroup_, selection_;
 };
 
 }  // namespace zelvo

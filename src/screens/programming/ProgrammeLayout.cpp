@@ -5,24 +5,24 @@
 #include "core/Palette.h"
 #include "shell/Widgets.h"
 
-namespace zelvo::programa {
+namespace zelvo::programmeLayout {
 
-Etiqueta etiquetaBarra(float width) {
-  if (width > 75) return Etiqueta::Grande;
-  if (width > 57 && width < 75) return Etiqueta::Pequena;
-  return Etiqueta::Ninguna;
+LabelSize barLabel(float width) {
+  if (width > 75) return LabelSize::Large;
+  if (width > 57 && width < 75) return LabelSize::Small;
+  return LabelSize::None;
 }
 
-float tamanoEtiqueta(Etiqueta e) { return e == Etiqueta::Grande ? 24 : 18; }
+float labelTextSize(LabelSize e) { return e == LabelSize::Large ? 24 : 18; }
 
-float barraAlto(double value, double highest) {
+float barHeight(double value, double highest) {
   if (!(highest > 0)) return kBarHeightWithoutScale;
   return std::clamp(float(kBarMaxH * value / highest), 0.0f, kBarMaxH);
 }
 
-rt::Obj cabeceraEntreLineas(rt::Scene& scene, rt::Obj parent, const std::string& text, float y, float size) {
+rt::Obj headerBetweenRules(rt::Scene& scene, rt::Obj parent, const std::string& text, float y, float size) {
   rt::Obj t =
-      textoCentrado(scene, parent, rt::TextDesc{text, rt::kSystemBoldFont, size, 0, y, palette::kPrimaryDark}, 360);
+      centredText(scene, parent, rt::TextDesc{text, rt::kSystemBoldFont, size, 0, y, palette::kPrimaryDark}, 360);
   const float mid = y + t.height() / 2;
   const float left = t.x() - 14, right = t.x() + t.width() + 14;
   if (left > 40) scene.rect(parent, 40, mid, left - 40, 2).fill(palette::kLine);
@@ -30,4 +30,4 @@ rt::Obj cabeceraEntreLineas(rt::Scene& scene, rt::Obj parent, const std::string&
   return t;
 }
 
-}  // namespace zelvo::programa
+}  // namespace zelvo::programmeLayout

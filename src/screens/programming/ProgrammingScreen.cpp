@@ -19,7 +19,7 @@
 
 namespace zelvo {
 
-using namespace programa;
+using namespace programmeLayout;
 
 namespace {
 
@@ -27,16 +27,16 @@ constexpr int64_t kDataCheckMs = 200, kFirstDrawMs = 700, kRefreshMs = 4000;
 constexpr int64_t kFetchStartMs = 100, kFetchRetryMs = 3500, kAnswerCheckMs = 1000;
 constexpr int64_t kDayTapDelayMs = 200;
 
-constexpr const char* kDias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+constexpr const char* kDayNames[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
 
 constexpr float kTitleY = 30, kModeY = 84, kNoDataY = 130, kPromptY = 252;
 constexpr rt::Color kLabelInk = palette::kPrimaryDark;  // reads on every swatch
 
-std::string swatch(int perfil) { return "images/fondorango" + std::to_string(perfil) + ".png"; }
+std::string swatch(int profile) { return "images/fondorango" + std::to_string(profile) + ".png"; }
 
 }  // namespace
 
-ProgrammingScreen::ProgrammingScreen(Context& ctx) : ctx_(ctx), periodo_(ctx), perfil_(ctx) {}
+ProgrammingScreen::ProgrammingScreen(Context& ctx) : ctx_(ctx), periodEditor_(ctx), profileEditor_(ctx) {}
 
 void ProgrammingScreen::escenaprincipal() {
   borrarescenaprincipal();
@@ -47,135 +47,136 @@ void ProgrammingScreen::escenaprincipal() {
   if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && !t->programmeUnit.empty())
     unidad_ = std::string(t->programmeUnit);
 
-  grupo_ = scene.group(scene.root());
-  scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
+  group_ = scene.group(scene.root());
+  scene.image(group_, "images/color_fondo.png", 0, 0, 720, 1280);
   ctx_.bar.escenaprincipal();
   ndia_ = 1;
 
   if (d.idzelvo && d.zona) {
-    primerDibujo_ = ctx_.rt.timers.after(kFirstDrawMs, [this] { refrescar(); });
-    refresco_ = ctx_.rt.timers.every(kRefreshMs, [this] { refrescar(); });
-    comprobacion_ = ctx_.rt.timers.every(kDataCheckMs, [this] { comprobarDatos(); });
+    firstDraw_ = ctx_.rt.timers.after(kFirstDrawMs, [this] { refresh(); });
+    refreshTimer_ = ctx_.rt.timers.every(kRefreshMs, [this] { refresh(); });
+    checkTimer_ = ctx_.rt.timers.every(kDataCheckMs, [this] { checkData(); });
     return;
   }
-  scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
+  scene.image(group_, "images/color_fondo.png", 0, 0, 720, 1280);
   ctx_.notices.aviso(infoNotice("No hay Zelvo Asociado",
                                 {" No encontramos ningun dispositivo ", " Zelvo en esta vivienda", " ", " ", " "}));
   ctx_.bar.escenaprincipal();
 }
 
 void ProgrammingScreen::borrarescenaprincipal() {
-  comprobacion_.cancel();
-  primerDibujo_.cancel();
-  refresco_.cancel();
-  reintento_.cancel();
-  borrado_.cancel();
-  periodo_.cerrar();
-  perfil_.cerrar();
-  grupo_.remove();
+  checkTimer_.cancel();
+  firstDraw_.cancel();
+  refreshTimer_.cancel();
+  retry_.cancel();
+  clearTimer_.cancel();
+  periodEditor_.close();
+  profileEditor_.close();
+  group_.remove();
 }
 
-void ProgrammingScreen::reconstruir() {
+void ProgrammingScreen::rebuild() {
   borrarescenaprincipal();
   escenaprincipal();
 }
 
-bool ProgrammingScreen::programaFijo(const Datos& d) {
+bool ProgrammingScreen::fixedProgramme(const Datos& d) {
   const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo);
   return t && t->programmeMode;
 }
 
-bool ProgrammingScreen::datosListos() const {
+bool ProgrammingScreen::dataReady() const {
   const Datos& d = ctx_.datos;
   if (ctx_.g.ventana != ventana::zelvo || !d.user || !d.tempsel || !d.idzelvo) return false;
   // A type with a fixed programme mode (a blinds controller) carries neither value in
   // its status; its programme is the default one.
-  if (programaFijo(d)) return true;
+  if (fixedProgramme(d)) return true;
   return d.histe && d.calref;
 }
 
-void ProgrammingScreen::comprobarDatos() {
-  if (!datosListos()) return;
-  reintento_ = ctx_.rt.timers.after(kFetchStartMs, [this] {
-    buscarProgramacion();
-    reintento_ = ctx_.rt.timers.every(kFetchRetryMs, [this] { buscarProgramacion(); });
+void ProgrammingScreen::checkData() {
+  if (!dataReady()) return;
+  retry_ = ctx_.rt.timers.after(kFetchStartMs, [this] {
+    fetchProgramme();
+    retry_ = ctx_.rt.timers.every(kFetchRetryMs, [this] { fetchProgramme(); });
   });
-  comprobacion_.cancel();
-  dibujarTitulo();
+  checkTimer_.cancel();
+  drawTitle();
 }
 
-void ProgrammingScreen::buscarProgramacion() {
-  ctx_.programmes.obtener_programacion_y_rangos_temp(ndia_, [this] { reintento_.cancel(); });
+void ProgrammingScreen::fetchProgramme() {
+  ctx_.programmes.obtener_programacion_y_rangos_temp(ndia_, [this] { retry_.cancel(); });
 }
 
-void ProgrammingScreen::dibujarTitulo() {
+void ProgrammingScreen::drawTitle() {
   const Datos& d = ctx_.datos;
   rt::Scene& scene = ctx_.rt.scene;
-  titulo_.remove();
-  titulo_ = scene.group(grupo_);
-  rt::Obj title = textoAjustado(
-      scene, titulo_,
+  title_.remove();
+  title_ = scene.group(group_);
+  rt::Obj title = fitText(
+      scene, title_,
       rt::TextDesc{"Programacion de " + d.zona.value_or(""), rt::kAppFont, 40, 0, kTitleY, palette::kPrimaryDark}, 540,
       24);
   title.pos(360 - title.width() / 2, kTitleY);
-  if (!programaFijo(d))
-    textoCentrado(scene, titulo_,
-                  rt::TextDesc{std::string("Modo ") + (d.calref == "C" ? "Calefaccion" : "Refrigeracion"),
-                               rt::kSystemFont, 24, 0, kModeY, palette::kTextMuted},
-                  360);
+  if (!fixedProgramme(d))
+    centredText(scene, title_,
+                rt::TextDesc{std::string("Modo ") + (d.calref == "C" ? "Calefaccion" : "Refrigeracion"),
+                             rt::kSystemFont, 24, 0, kModeY, palette::kTextMuted},
+                360);
 }
 
-void ProgrammingScreen::refrescar() {
+void ProgrammingScreen::refresh() {
   if (ctx_.g.ventana != ventana::zelvo || estado_actual_ == "perfil") return;
   if (ctx_.datos.programacion_recibida_desde_db == 1) {
     presentar_graficas_7dias(0);
     return;
   }
   rt::Scene& scene = ctx_.rt.scene;
-  sinDatos_.remove();
-  sinDatos_ = textoCentrado(
-      scene, grupo_,
+  noData_.remove();
+  noData_ = centredText(
+      scene, group_,
       rt::TextDesc{"  Datos no encontrados....  ", rt::kSystemFont, 28, 0, kNoDataY, palette::kTextMuted}, 360);
 }
 
 void ProgrammingScreen::presentar_graficas_7dias(int) {
   if (estado_actual_ != "normal") return;
   rt::Scene& scene = ctx_.rt.scene;
-  sinDatos_.remove();
-  semana_.remove();
-  semana_ = scene.group(grupo_);
-  textoCentrado(scene, semana_,
-                rt::TextDesc{"Seleccione el dia a Modificar ", rt::kSystemBoldFont, 24, 0, kPromptY, palette::kText},
-                360);
-  for (int day = 1; day <= 7; ++day) dibujarFila(day);
+  noData_.remove();
+  week_.remove();
+  week_ = scene.group(group_);
+  centredText(scene, week_,
+              rt::TextDesc{"Seleccione el dia a Modificar ", rt::kSystemBoldFont, 24, 0, kPromptY, palette::kText},
+              360);
+  for (int day = 1; day <= 7; ++day) drawDeviceRow(day);
   // Each drawing shows what the previous fetch brought.
-  buscarProgramacion();
-  dibujarBarraAcciones();
+  fetchProgramme();
+  drawActionBar();
 }
 
-void ProgrammingScreen::dibujarFila(int day) {
+void ProgrammingScreen::drawDeviceRow(int day) {
   rt::Scene& scene = ctx_.rt.scene;
-  const float top = filaY(day);
-  const bool origen = duplicar_ && origen_ == day;
-  if (origen)
-    scene.roundedRect(semana_, 22, top - 38, 676, 38 + kRowScaleH + 4, 12)
+  const float top = dayRowY(day);
+  const bool fromDay = copying_ && copySource_ == day;
+  if (fromDay)
+    scene.roundedRect(week_, 22, top - 38, 676, 38 + kRowScaleH + 4, 12)
         .fill(palette::kPrimarySoft)
         .stroke(palette::kPrimary, 2);
-  scene.text(semana_, rt::TextDesc{kDias[day - 1], rt::kSystemBoldFont, 22, 34, top - 31,
-                                   origen ? palette::kPrimary : palette::kPrimaryDark});
-  if (origen)
-    textoDerecha(scene, semana_, rt::TextDesc{"Dia origen", rt::kSystemFont, 20, 0, top - 29, palette::kPrimary}, 686);
-  scene.image(semana_, "images/escalatemperatura_para_semana.png", kRowScaleX, top, kRowScaleW, kRowScaleH);
+  scene.text(week_, rt::TextDesc{kDayNames[day - 1], rt::kSystemBoldFont, 22, 34, top - 31,
+                                 fromDay ? palette::kPrimary : palette::kPrimaryDark});
+  if (fromDay)
+    rightAlignedText(scene, week_, rt::TextDesc{"Dia origen", rt::kSystemFont, 20, 0, top - 29, palette::kPrimary},
+                     686);
+  scene.image(week_, "images/escalatemperatura_para_semana.png", kRowScaleX, top, kRowScaleW, kRowScaleH);
 
   if (const Text& dia = ctx_.g.prog_dia[size_t(day - 1)]) {
-    for (const Tramo& r : tramosDelDia(*dia)) {
-      if (!r.perfil) continue;
-      const float x = tramoSemanaX(r.first), w = tramoSemanaAncho(r.first, r.last);
-      scene.image(semana_, swatch(*r.perfil), x, top, w, kRunH);
-      const auto value = ctx_.g.perfil_temperatura.find(*r.perfil);
-      if (!etiquetaSemana(w) || value == ctx_.g.perfil_temperatura.end()) continue;
+    for (const Segment& r : segmentsOfDay(*dia)) {
+      if (!r.profile) continue;
+      const float x = weekSpanX(r.first), w = weekSpanWidth(r.first, r.last);
+      scene.image(week_, swatch(*r.profile), x, top, w, kRunH);
+      const auto value = ctx_.g.perfil_temperatura.find(*r.profile);
+      if (!showsWeekLabel(w) || value == ctx_.g.perfil_temperatura.end()) continue;
       rt::Obj label =
-          scene.text(semana_, rt::TextDesc{value->second + unidad_, rt::kSystemBoldFont, 18, 0, 0, kLabelInk});
+          scene.text(week_, rt::TextDesc{value->second + unidad_, rt::kSystemBoldFont, 18, 0, 0, kLabelInk});
       // A label wider than its run would run into the next one.
       if (label.width() > w - 4) {
         label.remove();
@@ -184,83 +185,83 @@ void ProgrammingScreen::dibujarFila(int day) {
       label.pos(x + (w - label.width()) / 2, top + (kRunH - label.height()) / 2);
     }
   }
-  scene.rect(semana_, kRowScaleX, top - 34, kRowScaleW, 34 + kRowScaleH)
+  scene.rect(week_, kRowScaleX, top - 34, kRowScaleW, 34 + kRowScaleH)
       .noFill()
-      .onTouch([this, day](const rt::TouchEvent& e) { return toqueDia(day, e); });
+      .onTouch([this, day](const rt::TouchEvent& e) { return onDayTouched(day, e); });
 }
 
-bool ProgrammingScreen::toqueDia(int day, const rt::TouchEvent& e) {
+bool ProgrammingScreen::onDayTouched(int day, const rt::TouchEvent& e) {
   if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
-    if (!duplicar_) {
-      acciones_.remove();
-      semana_.remove();
-      refresco_.cancel();
+    if (!copying_) {
+      actions_.remove();
+      week_.remove();
+      refreshTimer_.cancel();
       graficadia(day);
-    } else if (!origen_) {
-      origen_ = day;
+    } else if (!copySource_) {
+      copySource_ = day;
       presentar_graficas_7dias(0);
     } else {
-      const int origen = *origen_;
-      ctx_.programmes.copiarprogramaciondias(origen, day);
-      reconstruir();
-      duplicar_ = false;
-      origen_.reset();
+      const int fromDay = *copySource_;
+      ctx_.programmes.copiarprogramaciondias(fromDay, day);
+      rebuild();
+      copying_ = false;
+      copySource_.reset();
       ctx_.notices.aviso(infoNotice("Datos Duplicados",
                                     {" Los datos de este dia ", " se han diplicado correctamente ", " ", " ", " "}));
     }
   }
   // The period editor's opener: the touch that has just opened the day view offers a new period.
-  if (estado_actual_ == "bloquedia") abrirEditorPeriodo(Periodo{});
+  if (estado_actual_ == "bloquedia") openPeriodEditor(Period{});
   return true;
 }
 
-void ProgrammingScreen::dibujarBarraAcciones() {
+void ProgrammingScreen::drawActionBar() {
   rt::Scene& scene = ctx_.rt.scene;
-  acciones_.remove();
-  acciones_ = scene.group(grupo_);
+  actions_.remove();
+  actions_ = scene.group(group_);
   const float y = kActionBarY;
-  scene.image(acciones_, "images/3botones.png", 30, y, 660, 58);
-  if (duplicar_) scene.roundedRect(acciones_, 252, y + 4, 216, 48, 12).fill(palette::kPrimarySoft);
+  scene.image(actions_, "images/3botones.png", 30, y, 660, 58);
+  if (copying_) scene.roundedRect(actions_, 252, y + 4, 216, 48, 12).fill(palette::kPrimarySoft);
   auto label = [&](const std::string& text, float cx, float ty, rt::Color colour) {
-    textoCentrado(scene, acciones_, rt::TextDesc{text, rt::kSystemBoldFont, 19, 0, ty, colour}, cx);
+    centredText(scene, actions_, rt::TextDesc{text, rt::kSystemBoldFont, 19, 0, ty, colour}, cx);
   };
-  const rt::Color dupColour = duplicar_ ? palette::kPrimary : kLabelInk;
+  const rt::Color dupColour = copying_ ? palette::kPrimary : kLabelInk;
   label("Borrar Prog.", 140, y + 5, kLabelInk);
   label("Completa", 140, y + 28, kLabelInk);
   label("Programacion", 360, y + 5, dupColour);
   label("Duplicar Dia", 360, y + 28, dupColour);
   label("Perfil Temp.", 580, y + 16, kLabelInk);
 
-  scene.rect(acciones_, 30, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
+  scene.rect(actions_, 30, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
     if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
-      confirmarBorrado();
+      confirmClear();
     }
     return true;
   });
-  scene.rect(acciones_, 250, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
+  scene.rect(actions_, 250, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
     if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
-      duplicar_ = true;
+      copying_ = true;
       ctx_.notices.aviso(
           infoNotice("Duplicar Programacion", {"Para duplicar la programacion ", "debe pulsar sobre el dia ",
                                                " origen y acontinuacion sobre ", " el dia destino.", " "}));
-      dibujarBarraAcciones();
+      drawActionBar();
     }
     return true;
   });
-  scene.rect(acciones_, 470, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent&) {
-    abrirEditorPerfil();
+  scene.rect(actions_, 470, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent&) {
+    openProfileEditor();
     return true;
   });
 }
 
-void ProgrammingScreen::confirmarBorrado() {
-  borrado_ = ctx_.notices.preguntar(
+void ProgrammingScreen::confirmClear() {
+  clearTimer_ = ctx_.notices.ask(
       questionNotice("Borrar Programacion",
                      {" ¿Quiere Borrar Todos  ", " los datos de la programacion ", " de esta zona? ", "", " "}),
       [this](const std::string& answer) {
         if (answer != "SI") return;
         ctx_.programmes.limpiarprogramacioncompleta();
-        reconstruir();
+        rebuild();
       },
       kAnswerCheckMs);
 }
@@ -268,40 +269,40 @@ void ProgrammingScreen::confirmarBorrado() {
 void ProgrammingScreen::graficadia(int d) {
   rt::Scene& scene = ctx_.rt.scene;
   dia_.remove();
-  dia_ = scene.group(grupo_);
+  dia_ = scene.group(group_);
   ndia_ = d;
   estado_actual_ = "bloquedia";
 
-  rt::Obj hint = textoAjustado(
+  rt::Obj hint = fitText(
       scene, dia_,
       rt::TextDesc{"Introduzca o Ajuste el Horario de Funcionamiento", rt::kSystemFont, 24, 0, 140, palette::kText},
       660);
   hint.pos(360 - hint.width() / 2, 140);
-  textoCentrado(scene, dia_, rt::TextDesc{kDias[d - 1], rt::kSystemBoldFont, 28, 0, 222, palette::kPrimaryDark}, 360);
+  centredText(scene, dia_, rt::TextDesc{kDayNames[d - 1], rt::kSystemBoldFont, 28, 0, 222, palette::kPrimaryDark}, 360);
   scene.image(dia_, "images/escalatemperatura.png", kScaleX, kScaleY, kScaleW, kScaleH);
 
   const Text& dia = ctx_.g.prog_dia[size_t(d - 1)];
   if (!dia) return;
-  const auto valueOf = [this](int perfil) -> std::optional<double> {
-    const auto it = ctx_.g.perfil_temperatura.find(perfil);
+  const auto valueOf = [this](int profile) -> std::optional<double> {
+    const auto it = ctx_.g.perfil_temperatura.find(profile);
     if (it == ctx_.g.perfil_temperatura.end()) return std::nullopt;
     return parseNumber(it->second);
   };
-  const std::vector<Tramo> runs = tramosDelDia(*dia);
+  const std::vector<Segment> runs = segmentsOfDay(*dia);
   double highest = 0;
-  for (const Tramo& r : runs)
-    if (r.perfil) highest = std::max(highest, valueOf(*r.perfil).value_or(0));
+  for (const Segment& r : runs)
+    if (r.profile) highest = std::max(highest, valueOf(*r.profile).value_or(0));
 
-  for (const Tramo& r : runs) {
-    if (!r.perfil) continue;
-    const float x = barraX(r.first), w = barraAncho(r.first, r.last);
-    const float h = std::max(barraAlto(valueOf(*r.perfil).value_or(0), highest), kBarMinDrawnH);
-    scene.image(dia_, swatch(*r.perfil), x, kBaseY - h, w, h);
-    const Etiqueta kind = etiquetaBarra(w);
-    const auto text = ctx_.g.perfil_temperatura.find(*r.perfil);
-    if (kind != Etiqueta::Ninguna && text != ctx_.g.perfil_temperatura.end()) {
+  for (const Segment& r : runs) {
+    if (!r.profile) continue;
+    const float x = barX(r.first), w = barWidth(r.first, r.last);
+    const float h = std::max(barHeight(valueOf(*r.profile).value_or(0), highest), kBarMinDrawnH);
+    scene.image(dia_, swatch(*r.profile), x, kBaseY - h, w, h);
+    const LabelSize kind = barLabel(w);
+    const auto text = ctx_.g.perfil_temperatura.find(*r.profile);
+    if (kind != LabelSize::None && text != ctx_.g.perfil_temperatura.end()) {
       rt::Obj label = scene.text(
-          dia_, rt::TextDesc{text->second + unidad_, rt::kSystemBoldFont, tamanoEtiqueta(kind), 0, 0, kLabelInk});
+          dia_, rt::TextDesc{text->second + unidad_, rt::kSystemBoldFont, labelTextSize(kind), 0, 0, kLabelInk});
       if (label.width() > w - 4) {
         label.remove();
       } else {
@@ -311,46 +312,46 @@ void ProgrammingScreen::graficadia(int d) {
       }
     }
     // The whole column answers, so a low bar is as easy to touch as a tall one.
-    const Periodo periodo = periodoDeTramo(r.first, r.last, *r.perfil);
-    scene.rect(dia_, x, kScaleY, w, kBaseY - kScaleY).noFill().onTouch([this, periodo](const rt::TouchEvent&) {
-      if (estado_actual_ == "bloquedia") abrirEditorPeriodo(periodo);
+    const Period period = periodOfSegment(r.first, r.last, *r.profile);
+    scene.rect(dia_, x, kScaleY, w, kBaseY - kScaleY).noFill().onTouch([this, period](const rt::TouchEvent&) {
+      if (estado_actual_ == "bloquedia") openPeriodEditor(period);
       return true;
     });
   }
 }
 
-void ProgrammingScreen::abrirEditorPeriodo(const Periodo& periodo) {
-  periodo_.abrir(grupo_, periodo, unidad_,
-                 PeriodEditor::Acciones{
-                     .confirmar =
-                         [this](const Periodo& p) {
-                           ctx_.programmes.enviar_datos_programacion15_server(p.horaInicio, p.horaFin, p.minInicio,
-                                                                              p.minFin, p.perfil, ndia_.value_or(1));
-                           reconstruir();
-                         },
-                     .atras =
-                         [this] {
-                           estado_actual_ = "normal";
-                           reconstruir();
-                         },
-                 });
+void ProgrammingScreen::openPeriodEditor(const Period& period) {
+  periodEditor_.open(group_, period, unidad_,
+                     PeriodEditor::Actions{
+                         .confirm =
+                             [this](const Period& p) {
+                               ctx_.programmes.enviar_datos_programacion15_server(
+                                   p.startHour, p.endHour, p.startMinute, p.endMinute, p.profile, ndia_.value_or(1));
+                               rebuild();
+                             },
+                         .back =
+                             [this] {
+                               estado_actual_ = "normal";
+                               rebuild();
+                             },
+                     });
 }
 
-void ProgrammingScreen::abrirEditorPerfil() {
+void ProgrammingScreen::openProfileEditor() {
   estado_actual_ = "perfil";
-  acciones_.remove();
-  semana_.remove();
-  const TipoPerfil tipo = tipoPerfil(ctx_.rt.prefs.get("app", "ult_ventana"), ctx_.datos.tipo_de_dispostivo);
-  perfil_.abrir(grupo_, tipo, unidad_,
-                ProfileEditor::Acciones{
-                    .guardar =
-                        [this](int id, double valor) {
-                          estado_actual_ = "normal";
-                          ctx_.programmes.cambiar_perfil_temperatura_programacion15(id, valor);
-                          reconstruir();
-                        },
-                    .atras = [this] { reconstruir(); },
-                });
+  actions_.remove();
+  week_.remove();
+  const ProfileKind profileKind = profileKindOf(ctx_.rt.prefs.get("app", "ult_ventana"), ctx_.datos.tipo_de_dispostivo);
+  profileEditor_.open(group_, profileKind, unidad_,
+                      ProfileEditor::Actions{
+                          .save =
+                              [this](int id, double value) {
+                                estado_actual_ = "normal";
+                                ctx_.programmes.cambiar_perfil_temperatura_programacion15(id, value);
+                                rebuild();
+                              },
+                          .back = [this] { rebuild(); },
+                      });
 }
 
 }  // namespace zelvo

@@ -27,49 +27,49 @@ class ProgrammingScreen : public Screen {
   void escenaprincipal() override;
   void borrarescenaprincipal() override;
   // Draws the week and the action bar; only in state "normal" (0 is the only argument).
-  void presentar_graficas_7dias(int todos);
+  void presentar_graficas_7dias(int all);
   // Draws the day view of day `d` (1-7).
   void graficadia(int d);
 
   // "normal", "bloquedia" or "perfil".
-  const std::string& estadoActual() const { return estado_actual_; }
+  const std::string& currentState() const { return estado_actual_; }
   std::optional<int> ndia() const { return ndia_; }
-  bool duplicando() const { return duplicar_; }
-  std::optional<int> origenDuplicado() const { return origen_; }
+  bool copying() const { return copying_; }
+  std::optional<int> copySource() const { return copySource_; }
 
  private:
-  void reconstruir();
-  void comprobarDatos();
-  void refrescar();
-  void buscarProgramacion();
-  void dibujarTitulo();
-  void dibujarBarraAcciones();
-  void dibujarFila(int day);
-  bool toqueDia(int day, const rt::TouchEvent& e);
-  void abrirEditorPeriodo(const Periodo& periodo);
-  void abrirEditorPerfil();
-  void confirmarBorrado();
-  bool datosListos() const;
+  void rebuild();
+  void checkData();
+  void refresh();
+  void fetchProgramme();
+  void drawTitle();
+  void drawActionBar();
+  void drawDeviceRow(int day);
+  bool onDayTouched(int day, const rt::TouchEvent& e);
+  void openPeriodEditor(const Period& period);
+  void openProfileEditor();
+  void confirmClear();
+  bool dataReady() const;
   // Whether the selected type has a fixed programme mode rather than its `calref`.
-  static bool programaFijo(const Datos& d);
+  static bool fixedProgramme(const Datos& d);
 
   Context& ctx_;
   std::string estado_actual_ = "normal";
   std::string unidad_ = "º";
   std::optional<int> ndia_;
   // Survive rebuilds and leaving the screen.
-  bool duplicar_ = false;
-  std::optional<int> origen_;
+  bool copying_ = false;
+  std::optional<int> copySource_;
 
-  rt::Obj grupo_, titulo_, semana_, acciones_, dia_, sinDatos_;
-  PeriodEditor periodo_;
-  ProfileEditor perfil_;
+  rt::Obj group_, title_, week_, actions_, dia_, noData_;
+  PeriodEditor periodEditor_;
+  ProfileEditor profileEditor_;
 
-  rt::Timer comprobacion_;  // data check, 200 ms
-  rt::Timer primerDibujo_;  // one-shot 700 ms
-  rt::Timer refresco_;      // week refresh, 4000 ms
-  rt::Timer reintento_;     // fetch start (100 ms) then retry (3500 ms), one handle
-  rt::Timer borrado_;       // clear confirmation, 1000 ms
+  rt::Timer checkTimer_;    // data check, 200 ms
+  rt::Timer firstDraw_;     // one-shot 700 ms
+  rt::Timer refreshTimer_;  // week refresh, 4000 ms
+  rt::Timer retry_;         // fetch start (100 ms) then retry (3500 ms), one handle
+  rt::Timer clearTimer_;    // clear confirmation, 1000 ms
 };
 
 }  // namespace zelvo

@@ -25,14 +25,14 @@ struct ConfigOutcome;
 
 class LinkDeviceScreen : public Screen {
  public:
-  static constexpr int64_t kRedesRequestMs = 3500;
-  static constexpr int64_t kRedesCheckMs = 4500;
-  static constexpr int64_t kAnimacionMs = 1000;
+  static constexpr int64_t kNetworksRequestMs = 3500;
+  static constexpr int64_t kNetworksCheckMs = 4500;
+  static constexpr int64_t kAnimationMs = 1000;
   static constexpr int kChecks = 6;
 
   explicit LinkDeviceScreen(Context& ctx);
   // Module load: a Wi-Fi scan on phones with a Wi-Fi manager.
-  void cargarModulo() override;
+  void loadModule() override;
   void escenaprincipal() override;
   void borrarescenaprincipal() override;
 
@@ -44,57 +44,57 @@ class LinkDeviceScreen : public Screen {
   void introduccion_datos();
   bool enviodatoswifi(const rt::TouchEvent& e);
 
-  int buscandoRedes() const { return buscando_redes_; }
-  bool listaMostrada() const { return lista_mostrada_ != 0; }
+  int searchingNetworks() const { return buscando_redes_; }
+  bool listShown() const { return listShown_ != 0; }
 
  private:
-  void dibujarBloque(float y, const std::string& heading, const std::array<std::string, 2>& desc,
-                     const std::vector<std::string>& small, const std::string& picture,
-                     bool (LinkDeviceScreen::*handler)(const rt::TouchEvent&));
-  void pasoPlataforma();
-  void mostrarLineas(rt::Obj group, const std::vector<std::string>& lines, float top);
-  void botonAtras();
-  void volverAlInicio();
-  void cancelarTimers();
-  void comprobarRedes();
-  void mostrarLista();
-  void elegirRed(const std::string& name);
-  void mover_linea();
-  void rendirse();
-  rt::Obj boton(rt::Obj parent, float x, float y, const std::string& label);
-  bool enviarIp(const rt::TouchEvent& e);
+  void drawBlock(float y, const std::string& heading, const std::array<std::string, 2>& desc,
+                 const std::vector<std::string>& small, const std::string& picture,
+                 bool (LinkDeviceScreen::*handler)(const rt::TouchEvent&));
+  void platformStep();
+  void showLines(rt::Obj group, const std::vector<std::string>& lines, float top);
+  void goBack();
+  void backToStart();
+  void cancelTimers();
+  void checkNetworks();
+  void showList();
+  void chooseNetwork(const std::string& name);
+  void moveLine();
+  void giveUp();
+  rt::Obj button(rt::Obj parent, float x, float y, const std::string& label);
+  bool sendIp(const rt::TouchEvent& e);
   void iniciarzelvoipwifi();
-  void alConfigurar(const ConfigOutcome& out);
+  void onConfigured(const ConfigOutcome& out);
   // Stores the linked account as a home; a failure is logged (the link goes on).
-  void guardarVivienda(const std::string& user, const std::string& password, const std::string& actual,
-                       const std::string& nombre);
-  std::function<void()> alRegistrar();
-  void mostrarLineaEstado(const std::string& text);
-  void quitarCampos();
-  bool construida() const;
+  void saveHome(const std::string& user, const std::string& password, const std::string& currentNetwork,
+                const std::string& homeName);
+  std::function<void()> afterRegistering();
+  void showStatusLine(const std::string& text);
+  void removeFields();
+  bool isBuilt() const;
 
   Context& ctx_;
-  int lista_mostrada_ = 0;
+  int listShown_ = 0;
   int buscando_redes_ = 0;
   int cargando_redes_ = 0;
   std::string ssid_select_;
 
-  rt::Obj grupo_;  // background and title: the screen's root group
-  rt::Obj subtitulo_;
-  rt::Obj bloques_;        // the three choices
-  rt::Obj conexion_;       // first connection: back button and instructions
-  rt::Obj instrucciones_;  // inside conexion_
-  rt::Obj animacion_;
-  rt::Obj lista_;  // the network list and its heading
-  rt::Obj formulario_;
-  rt::Obj esperando_;    // "Esperando Datos...."
-  rt::Obj direccion_;    // the address-linking group
-  rt::Obj estado_;       // status group, made afresh for each send by address
-  rt::Obj lineaEstado_;  // "Datos Recibidos:..."
+  rt::Obj group_;  // background and title: the screen's root group
+  rt::Obj subtitle_;
+  rt::Obj blocks_;           // the three choices
+  rt::Obj firstConnection_;  // first connection: back button and instructions
+  rt::Obj instructions_;     // inside firstConnection_
+  rt::Obj animation_;
+  rt::Obj list_;  // the network list and its heading
+  rt::Obj form_;
+  rt::Obj waitingText_;   // "Esperando Datos...."
+  rt::Obj addressGroup_;  // the address-linking group
+  rt::Obj statusGroup_;   // status group, made afresh for each send by address
+  rt::Obj statusLine_;    // "Datos Recibidos:..."
 
-  std::array<rt::TextField, 4> campoIp_;
-  rt::TextField campoPass_;
-  rt::TextField campoZona_;
+  std::array<rt::TextField, 4> ipFields_;
+  rt::TextField wifiPasswordField_;
+  rt::TextField zoneField_;
 
   rt::Timer esperando_recibir_redes_wifi_;
   rt::Timer esperando_mostrar_redes_wifis_;

@@ -6,19 +6,19 @@
 
 #include "core/Notices.h"
 
-namespace zelvo::enlace {
+namespace zelvo::linking {
 
 // The instructions for joining "ZELVO" by hand (phones without a Wi-Fi manager).
-inline const std::array<std::string, 3> kInstrucciones = {
+inline const std::array<std::string, 3> kInstructions = {
     "Para Iniciar y enlazar el dispositivo por primera vez,  ",
     " debemos conectar a la red wifi ZELVO y posteriormente ",
     " introducir los datos de la red wifi de casa. ",
 };
-inline const std::array<std::string, 2> kWifiApagada = {
+inline const std::array<std::string, 2> kWifiOff = {
     " Por favor active la Red Wifi en su telefono ,  ",
     " antes de intentar activar el dispositivo  ",
 };
-inline const std::array<std::string, 2> kSinConexion = {
+inline const std::array<std::string, 2> kNoConnection = {
     " No es posible la conexion con el Dispositivo",
     " o no hay redes Wifi disponibles",
 };
@@ -26,15 +26,15 @@ inline const std::array<std::string, 2> kSinConexion = {
 // The longest home-network password and name the device takes, in bytes.
 inline constexpr size_t kMaxPasswordBytes = 25;
 inline constexpr size_t kMaxSsidBytes = 25;
-inline constexpr size_t kMaxZonaBytes = 12;
+inline constexpr size_t kMaxZoneBytes = 12;
 
-NoticeDesc datosIncompletos();
-NoticeDesc contrasenaLarga();
-NoticeDesc redLarga();
-NoticeDesc ipNoValida();
-NoticeDesc datosNoRecibidos();
-NoticeDesc enlacePrimerUso();
-NoticeDesc enlaceNuevo();
-NoticeDesc dispositivoRegistrado();
+NoticeDesc dataIncomplete();
+NoticeDesc passwordTooLong();
+NoticeDesc networkTooLong();
+NoticeDesc invalidIp();
+NoticeDesc dataNotReceived();
+NoticeDesc firstUseLink();
+NoticeDesc newLink();
+NoticeDesc deviceRegistered();
 
-}  // namespace zelvo::enlace
+}  // namespace zelvo::linking

@@ -19,7 +19,7 @@ NoticeDesc finNotice() {
 
 CalibrationSequence::CalibrationSequence(Context& ctx) : ctx_(ctx) {}
 
-std::vector<CalibrationStepDesc> CalibrationSequence::persiana() {
+std::vector<CalibrationStepDesc> CalibrationSequence::blinds() {
   return {
       {"cini", okNotice("Calibracion de Persiana", {"La persiana emperazá a subir ... ", "",
                                                     " Cuando la persiana esta arriba, ", " pulse OK ", " "})},
@@ -51,7 +51,7 @@ void CalibrationSequence::start(std::vector<CalibrationStepDesc> steps) {
 void CalibrationSequence::stop() {
   check_.cancel();
   // A question of a sequence that no longer runs would answer nobody.
-  if (serial_ && ctx_.notices.mostrado() == serial_) ctx_.notices.quitar();
+  if (serial_ && ctx_.notices.shownSerial() == serial_) ctx_.notices.dismiss();
   serial_ = 0;
   answered_ = false;
 }
@@ -64,9 +64,9 @@ void CalibrationSequence::show(const NoticeDesc& notice) {
 void CalibrationSequence::tick() {
   Notices& notices = ctx_.notices;
   if (serial_ && !answered_) {
-    if (std::optional<std::string> answer = notices.tomarRespuesta(serial_)) {
+    if (std::optional<std::string> answer = notices.takeAnswer(serial_)) {
       answered_ = *answer == "SI";
-    } else if (notices.mostrado() != serial_ && notices.mostrado() == 0) {
+    } else if (notices.shownSerial() != serial_ && notices.shownSerial() == 0) {
       show(steps_[next_ - 1].notice);
     }
   }

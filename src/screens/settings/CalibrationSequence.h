@@ -36,7 +36,7 @@ class CalibrationSequence {
   static constexpr int64_t kCheckMs = 750, kGapMs = 500;
 
   // The blinds controller's four steps: "cini", "cbaj", "csub", "cfin".
-  static std::vector<CalibrationStepDesc> persiana();
+  static std::vector<CalibrationStepDesc> blinds();
   // The meter's two: the zero-consumption question, then "c0".
   static std::vector<CalibrationStepDesc> medidor();
 

@@ -10,27 +10,27 @@
 namespace zelvo::ajustes {
 
 // The four zones of a stepper, left to right.
-enum class Step { menosmin, menos, mas, masmin };
+enum class Step { fineDown, down, up, fineUp };
 
 // The stepped values: `histe`, `tempmin`, `diferencial`, and the meter's monthly
 // target `tempsel` in kW.
 using Stepped = SteppedSetting;
 
-double paso(Stepped field, double value, Step step);
+double stepValue(Stepped field, double value, Step step);
 
 // The value as the block shows it ("0.3º", "19.95º", "300"); "" for a missing one.
 // The meter's "KW" is drawn beside it.
-std::string valorMostrado(Stepped field, std::optional<double> value);
+std::string displayedValue(Stepped field, std::optional<double> value);
 
 // The two arrows of a selector.
-enum class Arrow { menos, mas };
+enum class Arrow { down, up };
 
 // The chosen values: display colours 1 to 4 (1 to 10) and the theme (1 to 4).
 using Chosen = ChosenSetting;
 
-double elegir(Chosen field, double value, Arrow arrow);
+double stepChoice(Chosen field, double value, Arrow arrow);
 
 // "images/color<n>.png" or "images/tema<n>.png"; "" when the value has no swatch.
-std::string muestra(Chosen field, std::optional<double> value);
+std::string choiceText(Chosen field, std::optional<double> value);
 
 }  // namespace zelvo::ajustes

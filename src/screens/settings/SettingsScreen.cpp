@@ -35,10 +35,10 @@ constexpr int64_t kButtonDelayMs = 100, kNotificationDelayMs = 150;
 constexpr float kTitleY = 100, kTabsX = 30, kTabsY = 180, kTabsW = 660, kTabsH = 58, kTabW = 220;
 // "Enviar" ends on 1160, the bar's highest top.
 constexpr float kValueMargin = 8;  // between a stepper's value and its buttons
-constexpr float kEnviarX = 475, kEnviarY = 1101, kEnviarW = 215, kEnviarH = 59;
+constexpr float kSendX = 475, kSendY = 1101, kSendW = 215, kSendH = 59;
 // Blocks: cards 660 wide from the first top, one under the other.
 constexpr float kFirstBlock = 262, kGap = 12, kCardX = 30, kCardW = 660, kInnerX = 60;
-constexpr float kStepperH = 165, kSelectorH = 150, kSwitchH = 130, kCalorFrioH = 150, kActivationH = 230;
+constexpr float kStepperH = 165, kSelectorH = 150, kSwitchH = 130, kHeatCoolH = 150, kActivationH = 230;
 constexpr float kSwitchW = 121, kSwitchH_ = 65, kSwitchX = kCardX + kCardW - 30 - kSwitchW;
 
 constexpr const char* kOn = "images/boton_deslizante_izquierda_azul.png";
@@ -54,70 +54,70 @@ rt::TextDesc descLine(const std::string& text, float y) {
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(Context& ctx) : ctx_(ctx), calibracion_(ctx) {}
+SettingsScreen::SettingsScreen(Context& ctx) : ctx_(ctx), calibrationSequence_(ctx) {}
 
 void SettingsScreen::escenaprincipal() {
   // Built anew: nothing of an earlier build stays.
   borrarescenaprincipal();
   Datos& d = ctx_.datos;
   ctx_.nav.setCurrent(ventana::ajustes);
-  selectSettingsTab(d, ajustes::pestanaMostrada(d.tipo_ajuste, d.tipo_de_dispostivo));
+  selectSettingsTab(d, ajustes::shownTab(d.tipo_ajuste, d.tipo_de_dispostivo));
 
   rt::Scene& scene = ctx_.rt.scene;
-  grupo_ = scene.group(scene.root());
-  scene.image(grupo_, "images/color_fondo.png", 0, 0, 720, 1280);
-  if (d.idzelvo) dibujarEnviar();
+  group_ = scene.group(scene.root());
+  scene.image(group_, "images/color_fondo.png", 0, 0, 720, 1280);
+  if (d.idzelvo) drawSend();
   if (d.zona)
-    textoCentrado(scene, grupo_,
-                  rt::TextDesc{recortar(scene.metrics(), rt::kAppFont, 40, "Ajustes de " + *d.zona, 560), rt::kAppFont,
-                               40, 0, kTitleY, palette::kPrimaryDark},
-                  360);
+    centredText(scene, group_,
+                rt::TextDesc{cutToFit(scene.metrics(), rt::kAppFont, 40, "Ajustes de " + *d.zona, 560), rt::kAppFont,
+                             40, 0, kTitleY, palette::kPrimaryDark},
+                360);
   ctx_.bar.escenaprincipal();
   ctx_.store.SQLtoVariables();
-  dibujarPestanas();
-  comprobacion_ = ctx_.rt.timers.every(kBlockCheckMs, [this] { comprobarBloques(); });
+  drawTabs();
+  checkTimer_ = ctx_.rt.timers.every(kBlockCheckMs, [this] { checkBlocks(); });
 }
 
 void SettingsScreen::borrarescenaprincipal() {
-  comprobacion_.cancel();
-  calibracion_.stop();
-  nombre_.remove();
-  bloques_.remove();
-  grupo_.remove();
+  checkTimer_.cancel();
+  calibrationSequence_.stop();
+  nameField_.remove();
+  blocks_.remove();
+  group_.remove();
 }
 
-void SettingsScreen::dibujarEnviar() {
+void SettingsScreen::drawSend() {
   rt::Scene& scene = ctx_.rt.scene;
-  rt::Obj boton = scene.image(grupo_, "images/boton_vacio.png", kEnviarX, kEnviarY, kEnviarW, kEnviarH);
-  rt::Obj label = scene.text(grupo_, rt::TextDesc{"Enviar", rt::kAppFont, 30, 0, 0, palette::kOnPrimary});
+  rt::Obj button = scene.image(group_, "images/boton_vacio.png", kSendX, kSendY, kSendW, kSendH);
+  rt::Obj label = scene.text(group_, rt::TextDesc{"Enviar", rt::kAppFont, 30, 0, 0, palette::kOnPrimary});
   // The artwork's face is its top 54 points.
-  label.pos(kEnviarX + (kEnviarW - label.width()) / 2, kEnviarY + (54 - label.height()) / 2);
+  label.pos(kSendX + (kSendW - label.width()) / 2, kSendY + (54 - label.height()) / 2);
   if (const DeviceType* t = deviceTypeOf(ctx_.datos.tipo_de_dispostivo); t && t->consumptionTarget) {
-    boton.onTouch([this](const rt::TouchEvent& e) { return ctx_.consumption.envio_consumo_mensual(e); });
+    button.onTouch([this](const rt::TouchEvent& e) { return ctx_.consumption.envio_consumo_mensual(e); });
   } else {
-    boton.onTouch([this](const rt::TouchEvent& e) {
+    button.onTouch([this](const rt::TouchEvent& e) {
       if (acceptTouch(ctx_.g, e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
       return true;
     });
   }
 }
 
-void SettingsScreen::dibujarPestanas() {
+void SettingsScreen::drawTabs() {
   rt::Scene& scene = ctx_.rt.scene;
-  const auto tabs = ajustes::pestanas(ctx_.datos.tipo_de_dispostivo);
-  scene.image(grupo_, "images/3botones.png", kTabsX, kTabsY, kTabsW, kTabsH);
+  const auto tabs = ajustes::tabsFor(ctx_.datos.tipo_de_dispostivo);
+  scene.image(group_, "images/3botones.png", kTabsX, kTabsY, kTabsW, kTabsH);
   for (size_t i = 0; i < tabs.size(); ++i) {
     const float x = kTabsX + float(i) * kTabW;
     const bool selected = ctx_.datos.tipo_ajuste == tabs[i].value;
     if (selected)
-      scene.roundedRect(grupo_, x + 7, kTabsY + 6, kTabW - 14, kTabsH - 15, 17).fill(palette::kPrimary).alpha(0.22f);
-    rt::Obj label = textoCentrado(scene, grupo_,
-                                  rt::TextDesc{tabs[i].label, selected ? rt::kSystemBoldFont : rt::kSystemFont, 27, 0,
-                                               0, selected ? palette::kPrimary : palette::kPrimaryDark},
-                                  x + kTabW / 2);
+      scene.roundedRect(group_, x + 7, kTabsY + 6, kTabW - 14, kTabsH - 15, 17).fill(palette::kPrimary).alpha(0.22f);
+    rt::Obj label = centredText(scene, group_,
+                                rt::TextDesc{tabs[i].label, selected ? rt::kSystemBoldFont : rt::kSystemFont, 27, 0, 0,
+                                             selected ? palette::kPrimary : palette::kPrimaryDark},
+                                x + kTabW / 2);
     label.pos(label.x(), kTabsY + (kTabsH - 4 - label.height()) / 2);
     // The whole third takes the touch, the text included.
-    scene.rect(grupo_, x, kTabsY, kTabW, kTabsH)
+    scene.rect(group_, x, kTabsY, kTabW, kTabsH)
         .noFill()
         .onTouch([this, value = std::string(tabs[i].value)](const rt::TouchEvent& e) {
           if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
@@ -129,32 +129,32 @@ void SettingsScreen::dibujarPestanas() {
   }
 }
 
-bool SettingsScreen::valoresListos() const {
+bool SettingsScreen::valuesReady() const {
   const Datos& d = ctx_.datos;
   if (ctx_.g.ventana != ventana::ajustes || !d.user || !d.tempsel) return false;
   const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo);
   return !(t && t->thermostatSettings) || (d.histe && d.diferencial);
 }
 
-void SettingsScreen::comprobarBloques() {
-  if (!valoresListos()) return;
-  comprobacion_.cancel();
-  dibujarBloques();
+void SettingsScreen::checkBlocks() {
+  if (!valuesReady()) return;
+  checkTimer_.cancel();
+  drawBlocks();
 }
 
-void SettingsScreen::dibujarBloques() {
+void SettingsScreen::drawBlocks() {
   const Datos& d = ctx_.datos;
-  bloques_.remove();
-  bloques_ = ctx_.rt.scene.group(grupo_);
+  blocks_.remove();
+  blocks_ = ctx_.rt.scene.group(group_);
   const std::string& tab = d.tipo_ajuste;
-  const DeviceType* tipo = deviceTypeOf(d.tipo_de_dispostivo);
-  const bool termostato = tipo && tipo->thermostatSettings;
+  const DeviceType* typeRow = deviceTypeOf(d.tipo_de_dispostivo);
+  const bool thermostat = typeRow && typeRow->thermostatSettings;
   float y = kFirstBlock;
   if (tab == "temperatura") {
     y = stepper(Stepped::histe, " Histeresis: ", y);
     y = stepper(Stepped::tempmin, " Temperatura Minima Antihielo: ", y);
     y = stepper(Stepped::diferencial, " Diferencial de Temperatura:  ", y);
-    calorFrio(y);
+    drawHeatCool(y);
   } else if (tab == "grafico") {
     y = selector(Chosen::color1, "Seleccion Color 1", {"Color del texto  ", "principal que se ", "mostrara en Zelvo"},
                  y);
@@ -162,83 +162,81 @@ void SettingsScreen::dibujarBloques() {
     y = selector(Chosen::color3, "Seleccion Color 3", {"Color de los", "Bloques que se ", "mostrara en Zelvo"}, y);
     y = selector(Chosen::color4, "Seleccion Color 4", {"Color de las lineas", "que se mostrara ", "en Zelvo"}, y);
     selector(Chosen::fondo, "Seleccionar Tema", {"Tema que se ", "mostrara en la", "pantalla del Zelvo"}, y);
-  } else if (tab == "otros" && termostato) {
-    y = interruptor(SwitchSetting::atenuar,
-                    " Modo Noche:  ", {"Evitamos que encienda la pantalla ", "mediante cambios de luz o avisos"}, y,
-                    kButtonDelayMs, &SettingsScreen::enviarAtenuacion);
-    y = interruptor(SwitchSetting::botonbloqueo, "  Bloqueo Botones  ",
-                    {"Bloqueamos los Botones de Zelvo ", "evitamos uso no permitido"}, y, kButtonDelayMs,
-                    &SettingsScreen::enviarBloqueo);
-    y = interruptor(SwitchSetting::activar_notificacion, "  Notificaciones  ",
-                    {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
-                    &SettingsScreen::cambiarNotificaciones);
-    activacion(y);
+  } else if (tab == "otros" && thermostat) {
+    y = drawSwitch(SwitchSetting::atenuar,
+                   " Modo Noche:  ", {"Evitamos que encienda la pantalla ", "mediante cambios de luz o avisos"}, y,
+                   kButtonDelayMs, &SettingsScreen::sendDimming);
+    y = drawSwitch(SwitchSetting::botonbloqueo, "  Bloqueo Botones  ",
+                   {"Bloqueamos los Botones de Zelvo ", "evitamos uso no permitido"}, y, kButtonDelayMs,
+                   &SettingsScreen::sendKeyLock);
+    y = drawSwitch(SwitchSetting::activar_notificacion, "  Notificaciones  ",
+                   {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
+                   &SettingsScreen::toggleNotifications);
+    drawActivation(y);
   } else if (tab == "persiana") {
-    interruptor(SwitchSetting::activar_notificacion, "  Notificaciones  ",
-                {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
-                &SettingsScreen::cambiarNotificaciones);
+    drawSwitch(SwitchSetting::activar_notificacion, "  Notificaciones  ",
+               {"Activamos Notificaciones ", "de encendido/apagado"}, y, kNotificationDelayMs,
+               &SettingsScreen::toggleNotifications);
   } else if (tab == "medidor") {
     stepper(Stepped::consumo, " Consumo Mensual Objetivo: ", y);
   } else if (tab == "calibrar") {
-    const CalibrationKind calibration = tipo ? tipo->calibration : CalibrationKind::None;
-    if (calibration == CalibrationKind::Blinds) calibracion_.start(CalibrationSequence::persiana());
-    if (calibration == CalibrationKind::Meter) calibracion_.start(CalibrationSequence::medidor());
+    const CalibrationKind calibration = typeRow ? typeRow->calibration : CalibrationKind::None;
+    if (calibration == CalibrationKind::Blinds) calibrationSequence_.start(CalibrationSequence::blinds());
+    if (calibration == CalibrationKind::Meter) calibrationSequence_.start(CalibrationSequence::medidor());
   }
 }
 
-float SettingsScreen::tarjeta(float top, float h) {
-  ctx_.rt.scene.roundedRect(bloques_, kCardX, top, kCardW, h, 24)
-      .fill(palette::kPanel)
-      .stroke(palette::kPanelBorder, 2);
+float SettingsScreen::drawCard(float top, float h) {
+  ctx_.rt.scene.roundedRect(blocks_, kCardX, top, kCardW, h, 24).fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
   return top + h + kGap;
 }
 
 float SettingsScreen::stepper(Stepped field, const std::string& title, float top) {
   rt::Scene& scene = ctx_.rt.scene;
-  const float next = tarjeta(top, kStepperH);
-  tituloEntreLineas(scene, bloques_, rt::TextDesc{title, rt::kSystemBoldFont, 26, 0, top + 16, palette::kPrimaryDark},
+  const float next = drawCard(top, kStepperH);
+  titleBetweenRules(scene, blocks_, rt::TextDesc{title, rt::kSystemBoldFont, 26, 0, top + 16, palette::kPrimaryDark},
                     360, kInnerX, kCardX + kCardW - 30, palette::kLine);
   const float imageY = top + 60, imageW = 200, imageH = 90;
   const float leftX = kCardX + 14, rightX = kCardX + kCardW - 14 - imageW;
-  scene.image(bloques_, "images/botones--.png", leftX, imageY, imageW, imageH);
-  scene.image(bloques_, "images/botones++.png", rightX, imageY, imageW, imageH);
+  scene.image(blocks_, "images/botones--.png", leftX, imageY, imageW, imageH);
+  scene.image(blocks_, "images/botones++.png", rightX, imageY, imageW, imageH);
 
   const bool consumo = field == Stepped::consumo;
   const float valueY = top + 70;
   // The value and its unit fit between the two pairs of buttons: shrunk, then cut.
   const float room = rightX - (leftX + imageW) - 2 * kValueMargin;
-  auto valor = std::make_shared<rt::Obj>();
+  auto value = std::make_shared<rt::Obj>();
   rt::Obj unidad;
-  if (consumo) unidad = scene.text(bloques_, rt::TextDesc{"KW", rt::kAppFont, 30, 0, valueY + 30, palette::kTextMuted});
-  auto mostrar = [this, field, valor, unidad, valueY, room]() mutable {
+  if (consumo) unidad = scene.text(blocks_, rt::TextDesc{"KW", rt::kAppFont, 30, 0, valueY + 30, palette::kTextMuted});
+  auto showChoice = [this, field, value, unidad, valueY, room]() mutable {
     rt::Scene& scene = ctx_.rt.scene;
     const float unitW = unidad ? unidad.width() + 8 : 0;
-    valor->remove();
-    *valor = scene.text(bloques_, ajustado(scene.metrics(),
-                                           rt::TextDesc{ajustes::valorMostrado(field, steppedValue(ctx_.datos, field)),
-                                                        rt::kAppFont, 60, 0, valueY, palette::kPrimary},
-                                           room - unitW, 24));
-    const float left = 360 - (valor->width() + unitW) / 2;
-    valor->pos(left, valor->y());
-    unidad.pos(left + valor->width() + 8, unidad.y());
+    value->remove();
+    *value = scene.text(blocks_, fitDesc(scene.metrics(),
+                                         rt::TextDesc{ajustes::displayedValue(field, steppedValue(ctx_.datos, field)),
+                                                      rt::kAppFont, 60, 0, valueY, palette::kPrimary},
+                                         room - unitW, 24));
+    const float left = 360 - (value->width() + unitW) / 2;
+    value->pos(left, value->y());
+    unidad.pos(left + value->width() + 8, unidad.y());
   };
-  mostrar();
+  showChoice();
 
   // Left to right: "menosmin", "menos" over the left pair; "mas", "masmin" over the right.
   struct Zone {
     float x, w;
     Step step;
   };
-  const Zone zones[] = {{leftX, 90, Step::menosmin},
-                        {leftX + 90, imageW - 90, Step::menos},
-                        {rightX, 110, Step::mas},
-                        {rightX + 110, imageW - 110, Step::masmin}};
+  const Zone zones[] = {{leftX, 90, Step::fineDown},
+                        {leftX + 90, imageW - 90, Step::down},
+                        {rightX, 110, Step::up},
+                        {rightX + 110, imageW - 110, Step::fineUp}};
   for (const Zone& z : zones) {
-    rt::Obj zone = scene.rect(bloques_, z.x, imageY, z.w, imageH);
-    zone.noFill().onTouch([this, field, step = z.step, zone, mostrar](const rt::TouchEvent& e) mutable {
-      if (!dentro(zone, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-      setSteppedValue(ctx_.datos, field, ajustes::paso(field, steppedValue(ctx_.datos, field).value_or(0), step));
-      mostrar();
+    rt::Obj zone = scene.rect(blocks_, z.x, imageY, z.w, imageH);
+    zone.noFill().onTouch([this, field, step = z.step, zone, showChoice](const rt::TouchEvent& e) mutable {
+      if (!touchInside(zone, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+      setSteppedValue(ctx_.datos, field, ajustes::stepValue(field, steppedValue(ctx_.datos, field).value_or(0), step));
+      showChoice();
       return true;
     });
   }
@@ -248,51 +246,50 @@ float SettingsScreen::stepper(Stepped field, const std::string& title, float top
 float SettingsScreen::selector(Chosen field, const std::string& title, const std::array<std::string, 3>& lines,
                                float top) {
   rt::Scene& scene = ctx_.rt.scene;
-  const float next = tarjeta(top, kSelectorH);
-  scene.text(bloques_, blockTitle(title, top + 16));
-  for (size_t i = 0; i < lines.size(); ++i) scene.text(bloques_, descLine(lines[i], top + 54 + float(i) * 26));
+  const float next = drawCard(top, kSelectorH);
+  scene.text(blocks_, blockTitle(title, top + 16));
+  for (size_t i = 0; i < lines.size(); ++i) scene.text(blocks_, descLine(lines[i], top + 54 + float(i) * 26));
 
-  const bool tema = field == Chosen::fondo;
+  const bool isTheme = field == Chosen::fondo;
   const float arrowY = top + (kSelectorH - 70) / 2, centre = 520;
-  const float swatchW = tema ? 140 : 100, swatchH = tema ? 91 : 70;
+  const float swatchW = isTheme ? 140 : 100, swatchH = isTheme ? 91 : 70;
   const float swatchY = top + (kSelectorH - swatchH) / 2;
   // A value without a swatch (missing, out of range) shows none.
-  rt::Obj swatch = scene.image(bloques_, "", centre - swatchW / 2, swatchY, swatchW, swatchH);
-  auto mostrar = [this, field, swatch]() mutable {
-    const std::string file = ajustes::muestra(field, parseNumber(chosenValue(ctx_.datos, field)));
+  rt::Obj swatch = scene.image(blocks_, "", centre - swatchW / 2, swatchY, swatchW, swatchH);
+  auto showChoice = [this, field, swatch]() mutable {
+    const std::string file = ajustes::choiceText(field, parseNumber(chosenValue(ctx_.datos, field)));
     swatch.image(file).visible(!file.empty());
   };
-  mostrar();
-  const float gapX = tema ? 8 : 14;
-  for (auto [file, arrow, x] : {std::tuple{"images/boton_atras.png", Arrow::menos, centre - swatchW / 2 - gapX - 70},
-                                std::tuple{"images/boton_delante.png", Arrow::mas, centre + swatchW / 2 + gapX}}) {
-    rt::Obj img = scene.image(bloques_, file, x, arrowY, 70, 70);
+  showChoice();
+  const float gapX = isTheme ? 8 : 14;
+  for (auto [file, arrow, x] : {std::tuple{"images/boton_atras.png", Arrow::down, centre - swatchW / 2 - gapX - 70},
+                                std::tuple{"images/boton_delante.png", Arrow::up, centre + swatchW / 2 + gapX}}) {
+    rt::Obj img = scene.image(blocks_, file, x, arrowY, 70, 70);
     // clang 14 cannot capture a structured binding: copied.
-    img.onTouch([this, field, arrow = arrow, img, mostrar](const rt::TouchEvent& e) mutable {
-      if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+    img.onTouch([this, field, arrow = arrow, img, showChoice](const rt::TouchEvent& e) mutable {
+      if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
       setChosenValue(ctx_.datos, field,
-                     ajustes::elegir(field, parseNumber(chosenValue(ctx_.datos, field)).value_or(0), arrow));
-      mostrar();
+                     ajustes::stepChoice(field, parseNumber(chosenValue(ctx_.datos, field)).value_or(0), arrow));
+      showChoice();
       return true;
     });
   }
   return next;
 }
 
-float SettingsScreen::interruptor(SwitchSetting field, const std::string& title,
-                                  const std::array<std::string, 2>& lines, float top, int64_t delayMs,
-                                  void (SettingsScreen::*action)()) {
+float SettingsScreen::drawSwitch(SwitchSetting field, const std::string& title, const std::array<std::string, 2>& lines,
+                                 float top, int64_t delayMs, void (SettingsScreen::*action)()) {
   rt::Scene& scene = ctx_.rt.scene;
-  const float next = tarjeta(top, kSwitchH);
-  scene.text(bloques_, blockTitle(title, top + 18));
-  scene.text(bloques_, descLine(lines[0], top + 58));
-  scene.text(bloques_, descLine(lines[1], top + 84));
+  const float next = drawCard(top, kSwitchH);
+  scene.text(blocks_, blockTitle(title, top + 18));
+  scene.text(blocks_, descLine(lines[0], top + 58));
+  scene.text(blocks_, descLine(lines[1], top + 84));
   const Text& value = switchValue(ctx_.datos, field);
   if (value != "SI" && value != "NO") return next;
-  rt::Obj img = scene.image(bloques_, value == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW,
-                            kSwitchH_);
+  rt::Obj img =
+      scene.image(blocks_, value == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW, kSwitchH_);
   img.onTouch([this, field, img, delayMs, action](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, delayMs)) return true;
+    if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, delayMs)) return true;
     flipSwitch(ctx_.datos, field);
     img.image(switchValue(ctx_.datos, field) == "SI" ? kOn : kOff);
     (this->*action)();
@@ -301,72 +298,72 @@ float SettingsScreen::interruptor(SwitchSetting field, const std::string& title,
   return next;
 }
 
-void SettingsScreen::enviarAtenuacion() { ctx_.commands.enviarmodoatenuacion(); }
+void SettingsScreen::sendDimming() { ctx_.commands.enviarmodoatenuacion(); }
 
-void SettingsScreen::enviarBloqueo() { ctx_.commands.enviarmodobloqueo(); }
+void SettingsScreen::sendKeyLock() { ctx_.commands.enviarmodobloqueo(); }
 
-void SettingsScreen::cambiarNotificaciones() {
+void SettingsScreen::toggleNotifications() {
   const Datos& d = ctx_.datos;
   storeNotifications(ctx_.datos, ctx_.rt.prefs);
   // Every device of the home, of every type, not only the type polled last.
-  ctx_.pushTopics.aplicar();
+  ctx_.pushTopics.apply();
   ctx_.log.info_con(std::string("Notificaciones ") + (d.activar_notificacion == "SI" ? "activadas" : "desactivadas"),
                     3);
 }
 
-float SettingsScreen::calorFrio(float top) {
+float SettingsScreen::drawHeatCool(float top) {
   rt::Scene& scene = ctx_.rt.scene;
   Datos& d = ctx_.datos;
-  const float next = tarjeta(top, kCalorFrioH);
-  tituloEntreLineas(
-      scene, bloques_,
+  const float next = drawCard(top, kHeatCoolH);
+  titleBetweenRules(
+      scene, blocks_,
       rt::TextDesc{" Modo Calefaccion / Refrigeracion  ", rt::kSystemBoldFont, 26, 0, top + 16, palette::kPrimaryDark},
       360, kInnerX, kCardX + kCardW - 30, palette::kLine);
   const float switchX = 360 - kSwitchW / 2, switchY = top + 66;
-  rt::Obj izquierda = scene.group(bloques_), derecha = scene.group(bloques_);
+  rt::Obj leftHalf = scene.group(blocks_), rightHalf = scene.group(blocks_);
   {
     rt::TextDesc t{" Modo ", rt::kSystemFont, 24, 0, switchY, palette::kTextMuted};
-    textoDerecha(scene, izquierda, t, switchX - 18);
+    rightAlignedText(scene, leftHalf, t, switchX - 18);
     t.text = " Calefaccion ";
     t.y = switchY + 30;
     t.color = palette::kRising;
     t.font = rt::kSystemBoldFont;
-    textoDerecha(scene, izquierda, t, switchX - 18);
+    rightAlignedText(scene, leftHalf, t, switchX - 18);
     rt::TextDesc r{" Modo ", rt::kSystemFont, 24, switchX + kSwitchW + 18, switchY, palette::kTextMuted};
-    scene.text(derecha, r);
+    scene.text(rightHalf, r);
     r.text = " Refrigeracion ";
     r.y = switchY + 30;
     r.color = palette::kFalling;
     r.font = rt::kSystemBoldFont;
-    scene.text(derecha, r);
+    scene.text(rightHalf, r);
   }
   if (d.calref != "C" && d.calref != "R") return next;
-  rt::Obj img = scene.image(bloques_, kOn, switchX, switchY, kSwitchW, kSwitchH_);
-  auto mostrar = [this, img, izquierda, derecha]() mutable {
-    const bool calor = ctx_.datos.calref == "C";
-    img.image(calor ? kOn : kRight);
-    izquierda.alpha(calor ? 1 : 0.35f);
-    derecha.alpha(calor ? 0.35f : 1);
+  rt::Obj img = scene.image(blocks_, kOn, switchX, switchY, kSwitchW, kSwitchH_);
+  auto showChoice = [this, img, leftHalf, rightHalf]() mutable {
+    const bool isHeat = ctx_.datos.calref == "C";
+    img.image(isHeat ? kOn : kRight);
+    leftHalf.alpha(isHeat ? 1 : 0.35f);
+    rightHalf.alpha(isHeat ? 0.35f : 1);
   };
-  mostrar();
-  img.onTouch([this, img, mostrar](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+  showChoice();
+  img.onTouch([this, img, showChoice](const rt::TouchEvent& e) mutable {
+    if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
     flipHeatCool(ctx_.datos);
-    mostrar();
+    showChoice();
     ctx_.commands.enviamosdatoshistemqtt();
     return true;
   });
   return next;
 }
 
-float SettingsScreen::activacion(float top) {
+float SettingsScreen::drawActivation(float top) {
   rt::Scene& scene = ctx_.rt.scene;
-  const float next = tarjeta(top, kActivationH);
-  scene.text(bloques_, blockTitle(" Activacion Nuevos Dispositivos:  ", top + 18));
-  scene.text(bloques_, descLine("Iniciamos la activacion automatica ", top + 58));
-  scene.text(bloques_, descLine("de nuevos dispositivos. ", top + 84));
+  const float next = drawCard(top, kActivationH);
+  scene.text(blocks_, blockTitle(" Activacion Nuevos Dispositivos:  ", top + 18));
+  scene.text(blocks_, descLine("Iniciamos la activacion automatica ", top + 58));
+  scene.text(blocks_, descLine("de nuevos dispositivos. ", top + 84));
   const float rowY = top + 136;
-  scene.text(bloques_, rt::TextDesc{"Nombre: ", rt::kAppFont, 28, kInnerX, rowY + 6, palette::kText});
+  scene.text(blocks_, rt::TextDesc{"Nombre: ", rt::kAppFont, 28, kInnerX, rowY + 6, palette::kText});
   rt::FieldDesc f;
   f.x = kInnerX + 124;
   f.y = rowY;
@@ -374,13 +371,13 @@ float SettingsScreen::activacion(float top) {
   f.h = 45;
   f.font = rt::kAppFont;
   f.fontSize = 29;
-  nombre_ = ctx_.rt.fields.create(f);
+  nameField_ = ctx_.rt.fields.create(f);
 
   resetActivation(ctx_.datos);
-  rt::Obj img = scene.image(bloques_, kOff, kSwitchX, rowY - 10, kSwitchW, kSwitchH_);
+  rt::Obj img = scene.image(blocks_, kOff, kSwitchX, rowY - 10, kSwitchW, kSwitchH_);
   img.onTouch([this, img](const rt::TouchEvent& e) mutable {
-    if (!dentro(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-    const std::string name = nombre_.text();
+    if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+    const std::string name = nameField_.text();
     if (!name.empty() && startActivation(ctx_.datos)) {
       img.image(kOn);
       ctx_.rt.fields.dismissKeyboard();

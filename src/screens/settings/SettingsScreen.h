@@ -29,37 +29,37 @@ class SettingsScreen : public Screen {
   void borrarescenaprincipal() override;
 
   // The block check has succeeded and the tab's blocks are drawn.
-  bool bloquesDibujados() const { return bool(bloques_); }
-  const CalibrationSequence& calibracion() const { return calibracion_; }
+  bool blocksDrawn() const { return bool(blocks_); }
+  const CalibrationSequence& calibrationSequence() const { return calibrationSequence_; }
 
   static constexpr int64_t kBlockCheckMs = 300;
 
  private:
-  void dibujarEnviar();
-  void dibujarPestanas();
-  void comprobarBloques();
-  bool valoresListos() const;
-  void dibujarBloques();
+  void drawSend();
+  void drawTabs();
+  void checkBlocks();
+  bool valuesReady() const;
+  void drawBlocks();
 
   // Each draws one block from `top` and returns where the next one may start.
-  float tarjeta(float top, float h);
+  float drawCard(float top, float h);
   float stepper(ajustes::Stepped field, const std::string& title, float top);
   float selector(ajustes::Chosen field, const std::string& title, const std::array<std::string, 3>& lines, float top);
-  float interruptor(SwitchSetting field, const std::string& title, const std::array<std::string, 2>& lines, float top,
-                    int64_t delayMs, void (SettingsScreen::*action)());
-  float calorFrio(float top);
-  float activacion(float top);
+  float drawSwitch(SwitchSetting field, const std::string& title, const std::array<std::string, 2>& lines, float top,
+                   int64_t delayMs, void (SettingsScreen::*action)());
+  float drawHeatCool(float top);
+  float drawActivation(float top);
 
-  void cambiarNotificaciones();
-  void enviarAtenuacion();
-  void enviarBloqueo();
+  void toggleNotifications();
+  void sendDimming();
+  void sendKeyLock();
 
   Context& ctx_;
-  rt::Obj grupo_;
-  rt::Obj bloques_;  // inside grupo_; absent until the block check succeeds
-  rt::Timer comprobacion_;
-  CalibrationSequence calibracion_;
-  rt::TextField nombre_;  // the activation block's name
+  rt::Obj group_;
+  rt::Obj blocks_;  // inside group_; absent until the block check succeeds
+  rt::Timer checkTimer_;
+  CalibrationSequence calibrationSequence_;
+  rt::TextField nameField_;  // the activation block's name
 };
 
 }  // namespace zelvo

@@ -2,16 +2,16 @@
 
 namespace zelvo::ajustes {
 
-std::span<const Tab> pestanas(const Text& tipo) {
-  const DeviceType* t = deviceTypeOf(tipo);
+std::span<const Tab> tabsFor(const Text& typeCode) {
+  const DeviceType* t = deviceTypeOf(typeCode);
   return t ? t->settingsTabs : std::span<const Tab>{};
 }
 
-std::string pestanaMostrada(const std::string& tipoAjuste, const Text& tipo) {
-  const std::span<const Tab> tabs = pestanas(tipo);
-  if (tabs.empty()) return tipoAjuste;
+std::string shownTab(const std::string& settingKind, const Text& typeCode) {
+  const std::span<const Tab> tabs = tabsFor(typeCode);
+  if (tabs.empty()) return settingKind;
   for (const Tab& t : tabs)
-    if (tipoAjuste == t.value) return tipoAjuste;
+    if (settingKind == t.value) return settingKind;
   return tabs.front().value;
 }
 

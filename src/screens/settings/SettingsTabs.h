@@ -12,10 +12,10 @@ namespace zelvo::ajustes {
 using Tab = SettingsTab;
 
 // The tabs of a device type; none for a code that is no type.
-std::span<const Tab> pestanas(const Text& tipo);
+std::span<const Tab> tabsFor(const Text& typeCode);
 
-// The tab to show: `tipoAjuste` when it is one of the type's tabs, else the
+// The tab to show: `settingKind` when it is one of the type's tabs, else the
 // type's first tab ("" for a type without tabs).
-std::string pestanaMostrada(const std::string& tipoAjuste, const Text& tipo);
+std::string shownTab(const std::string& settingKind, const Text& typeCode);
 
 }  // namespace zelvo::ajustes

@@ -11,31 +11,31 @@
 namespace zelvo::fcalendario {
 
 // The years the picker can show: four digits, so a picked day is always eight.
-inline constexpr int kPrimerAno = 1, kUltimoAno = 9999;
+inline constexpr int kFirstYear = 1, kLastYear = 9999;
 
-int determinaSiEsBisiesto(int anoOffset);  // 1 leap year, else 0
-std::array<int, 12> vectorDeDiasQueTieneUnMes(int anoOffset);
+int determinaSiEsBisiesto(int yearOffset);  // 1 leap year, else 0
+std::array<int, 12> vectorDeDiasQueTieneUnMes(int yearOffset);
 
-struct ComienzoMes {
-  int diaSemana;  // weekday of the 1st
-  int dias;       // length of the month
+struct MonthStart {
+  int firstWeekday;  // weekday of the 1st
+  int dias;          // length of the month
 };
-ComienzoMes diaComienzoDelMes(int mes, int anoOffset);
+MonthStart diaComienzoDelMes(int mes, int yearOffset);
 
 std::string nombreMes(int mes);  // "Enero" … "Diciembre"; "" outside 1 to 12
 
-struct Hoy {
+struct Today {
   int dia, mes, ano;  // ano: the whole year
   std::string texto;  // "%y%m%d", six characters
 };
-Hoy fechaActual(const rt::LocalTime& now);
+Today fechaActual(const rt::LocalTime& now);
 
 // True when the first date is the same as or earlier than the second.
-bool comparacionDosFechas(int dia1, int mes1, int ano1, int dia2, int mes2, int ano2);
+bool comparacionDosFechas(int dia1, int month1, int year1, int dia2, int month2, int year2);
 
 // Days from 1 January 1970 to the given date (proleptic Gregorian), and back;
 // through <chrono>.
-long diasDesdeEpoca(int ano, int mes, int dia);
-void fechaDeDias(long dias, int& ano, int& mes, int& dia);
+long daysFromEpoch(int ano, int mes, int dia);
+void dateFromDays(long dias, int& ano, int& mes, int& dia);
 
 }  // namespace zelvo::fcalendario

@@ -8,33 +8,33 @@
 
 namespace zelvo {
 
-struct RangoFechas {
+struct DateRange {
   std::string inicio, fin;
 };
 
 // Now less `dias` calendar days at the same clock time, to now: "%Y%m%d%H%M"
 // followed by "00" for one day (fourteen digits), alone (twelve) for more.
-RangoFechas rangoRapido(const rt::LocalTime& now, int dias);
+DateRange quickRange(const rt::LocalTime& now, int dias);
 
 // `now` less `dias` calendar days, same clock time; month and year carried over.
-rt::LocalTime diasAntes(const rt::LocalTime& now, int dias);
+rt::LocalTime daysBefore(const rt::LocalTime& now, int dias);
 
 // "%Y%m%d" of a date: eight digits.
-std::string ochoDigitos(int ano, int mes, int dia);
+std::string eightDigits(int ano, int mes, int dia);
 
 // A date text as first shown: year "/" month "/" day, without leading zeros.
-std::string textoFechaInicial(const rt::LocalTime& now);
+std::string initialDateText(const rt::LocalTime& now);
 
 // A custom range's end of the wire: the picked eight digits, or today's while the
 // date text still shows its first value, followed by "000000".
-std::string selloDia(const std::string& fechaTexto, bool inicial, const rt::LocalTime& now);
+std::string dayStamp(const std::string& dateText, bool isStart, const rt::LocalTime& now);
 
 // Time on and off as whole percentages of their sum, each rounded half up; both 0
 // when the two fields are not numbers or add up to nothing.
-struct Reparto {
-  int encendido = 0, apagado = 0;
-  bool sinDatos = true;
+struct OnOffSplit {
+  int onPercent = 0, offPercent = 0;
+  bool noData = true;
 };
-Reparto repartoEncendido(const std::string& segundosOn, const std::string& segundosOff);
+OnOffSplit onOffSplit(const std::string& onSeconds, const std::string& offSeconds);
 
 }  // namespace zelvo

@@ -54,20 +54,20 @@ constexpr float kSideRoom = 2 * (kLeftColumn - 70 - 10), kMiddleRoom = 200;
 constexpr float kBarX = 60, kBarY = 392, kBarH = 90;
 constexpr float kSentence1Y = 488, kSentence2Y = 520;
 
-rt::Obj regla(rt::Scene& scene, rt::Obj parent, float y) {
+rt::Obj drawRule(rt::Scene& scene, rt::Obj parent, float y) {
   return scene.rect(parent, 30, y, 660, 2).fill(palette::kLine);
 }
 
 // A heading framed by a line above and below it; returns the lower line's y.
-float encabezado(rt::Scene& scene, rt::Obj parent, const std::string& text, float top) {
-  regla(scene, parent, top);
-  textoCentrado(scene, parent, rt::TextDesc{text, rt::kSystemBoldFont, 26, 0, top + 4, palette::kPrimaryDark}, 360);
-  regla(scene, parent, top + 38);
+float drawHeading(rt::Scene& scene, rt::Obj parent, const std::string& text, float top) {
+  drawRule(scene, parent, top);
+  centredText(scene, parent, rt::TextDesc{text, rt::kSystemBoldFont, 26, 0, top + 4, palette::kPrimaryDark}, 360);
+  drawRule(scene, parent, top + 38);
   return top + 38;
 }
 
 // An image button with a centred white label; the image takes the touches.
-rt::Obj botonImagen(rt::Scene& scene, rt::Obj parent, float x, float y, const std::string& label) {
+rt::Obj imageButton(rt::Scene& scene, rt::Obj parent, float x, float y, const std::string& label) {
   rt::Obj face = scene.image(parent, "images/boton_vacio.png", x, y, kDateButtonW, kDateButtonH);
   rt::Obj t = scene.text(parent, rt::TextDesc{label, rt::kSystemBoldFont, 25, 0, 0, palette::kOnPrimary});
   t.pos(x + (kDateButtonW - t.width()) / 2, y + (kDateButtonH - t.height()) / 2);
@@ -93,78 +93,79 @@ void StatisticsScreen::escenaprincipal() {
   ctx_.nav.setCurrent(ventana::estadisticas);
   rt::Scene& scene = ctx_.rt.scene;
   borrarescenaprincipal();
-  grupo_ = scene.group(scene.root());
-  fondoConTitulo(scene, grupo_, ctx_.datos.zona ? "Estadisticas de " + *ctx_.datos.zona : std::string("Estadisticas"));
-  const rt::LocalTime hoy = ctx_.rt.wall.now();
-  fechainiciotexto_ = fechafintexto_ = textoFechaInicial(hoy);
-  inicioInicial_ = finInicial_ = true;
+  group_ = scene.group(scene.root());
+  backgroundWithTitle(scene, group_,
+                      ctx_.datos.zona ? "Estadisticas de " + *ctx_.datos.zona : std::string("Estadisticas"));
+  const rt::LocalTime today = ctx_.rt.wall.now();
+  fechainiciotexto_ = fechafintexto_ = initialDateText(today);
+  startIsInitial_ = endIsInitial_ = true;
   fechaactiva_.clear();
-  dibujarSeleccion();
+  drawSelection();
   ctx_.bar.escenaprincipal();
 }
 
 void StatisticsScreen::borrarescenaprincipal() {
-  ++solicitud_;
-  calendario_.quitar();
-  grupo_.remove();
-  estadoGrafica_.clear();
+  ++requestSerial_;
+  calendario_.dismiss();
+  group_.remove();
+  graphState_.clear();
 }
 
-void StatisticsScreen::dibujarSeleccion() {
+void StatisticsScreen::drawSelection() {
   rt::Scene& scene = ctx_.rt.scene;
-  seleccion_ = scene.group(grupo_);
-  encabezado(scene, seleccion_, " Seleccion de Fechas", 186);
-  textoCentrado(scene, seleccion_,
-                rt::TextDesc{" Seleccion Rapida de un rango determinado", rt::kSystemFont, 24, 0, 252, palette::kText},
-                360);
-  scene.image(seleccion_, "images/botones_inferiores.png", 5, kStripY, 710, kStripH);
+  selection_ = scene.group(group_);
+  drawHeading(scene, selection_, " Seleccion de Fechas", 186);
+  centredText(scene, selection_,
+              rt::TextDesc{" Seleccion Rapida de un rango determinado", rt::kSystemFont, 24, 0, 252, palette::kText},
+              360);
+  scene.image(selection_, "images/botones_inferiores.png", 5, kStripY, 710, kStripH);
   for (const QuickRange& q : kQuickRanges) {
-    rt::Obj t = scene.text(seleccion_, rt::TextDesc{q.label, rt::kAppFont, 23, 0, 0, palette::kPrimaryDark});
+    rt::Obj t = scene.text(selection_, rt::TextDesc{q.label, rt::kAppFont, 23, 0, 0, palette::kPrimaryDark});
     t.pos((q.left + q.right - t.width()) / 2, kStripY + (kStripH - t.height()) / 2);
     const int days = q.days;
-    scene.rect(seleccion_, q.left, kStripY - 8, q.right - q.left, kStripH + 16)
+    scene.rect(selection_, q.left, kStripY - 8, q.right - q.left, kStripH + 16)
         .fill(rt::Color{0, 0, 0, 0})
         .onTouch([this, days](const rt::TouchEvent& e) {
-          rangoRapido(days, e);
+          quickRange(days, e);
           return true;
         });
   }
-  textoCentrado(scene, seleccion_,
-                rt::TextDesc{" Seleccion de un rango determinado", rt::kSystemFont, 24, 0, 384, palette::kText}, 360);
-  botonImagen(scene, seleccion_, kStartColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Inicio")
+  centredText(scene, selection_,
+              rt::TextDesc{" Seleccion de un rango determinado", rt::kSystemFont, 24, 0, 384, palette::kText}, 360);
+  imageButton(scene, selection_, kStartColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Inicio")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (acceptTouch(ctx_.g, e)) abrirCalendario("fechainicio");
+        if (acceptTouch(ctx_.g, e)) openCalendar("fechainicio");
         return true;
       });
-  botonImagen(scene, seleccion_, kEndColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Fin ")
+  imageButton(scene, selection_, kEndColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Fin ")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (acceptTouch(ctx_.g, e)) abrirCalendario("fechafin");
+        if (acceptTouch(ctx_.g, e)) openCalendar("fechafin");
         return true;
       });
   const rt::TextDesc date{"", rt::kSystemBoldFont, 28, 0, kDateTextY, palette::kText};
-  textoInicio_ =
-      textoCentrado(scene, seleccion_,
-                    {.text = fechainiciotexto_, .font = date.font, .size = date.size, .y = date.y, .color = date.color},
-                    kStartColumn);
-  textoFin_ = textoCentrado(
-      scene, seleccion_,
+  startText_ =
+      centredText(scene, selection_,
+                  {.text = fechainiciotexto_, .font = date.font, .size = date.size, .y = date.y, .color = date.color},
+                  kStartColumn);
+  endText_ = centredText(
+      scene, selection_,
       {.text = fechafintexto_, .font = date.font, .size = date.size, .y = date.y, .color = date.color}, kEndColumn);
-  regla(scene, seleccion_, 552);
-  botonImagen(scene, seleccion_, 360 - kDateButtonW / 2, kSendY, "Enviar").onTouch([this](const rt::TouchEvent& e) {
-    enviar(e);
+  drawRule(scene, selection_, 552);
+  imageButton(scene, selection_, 360 - kDateButtonW / 2, kSendY, "Enviar").onTouch([this](const rt::TouchEvent& e) {
+    submit(e);
     return true;
   });
 }
 
-void StatisticsScreen::rangoRapido(int dias, const rt::TouchEvent& e) {
+void StatisticsScreen::quickRange(int dias, const rt::TouchEvent& e) {
   if (!acceptTouch(ctx_.g, e)) return;
-  const RangoFechas r = zelvo::rangoRapido(ctx_.rt.wall.now(), dias);
-  pedir(r.inicio, r.fin);
+  const DateRange r = zelvo::quickRange(ctx_.rt.wall.now(), dias);
+  requestRange(r.inicio, r.fin);
 }
 
-void StatisticsScreen::abrirCalendario(const std::string& activa) {
-  fechaactiva_ = activa;
-  rt::Obj menu = calendario_.nuevo(grupo_, ctx_.rt.wall.now(), [this](const std::string& d) { diaElegido(d); });
+void StatisticsScreen::openCalendar(const std::string& activeDate) {
+  fechaactiva_ = activeDate;
+  rt::Obj menu = calendario_.buildIn(group_, ctx_.rt.wall.now(), [this](const std::string& d) { onDayChosen(d); });
   menu.pos(kPickerX, kPickerY);
   calendario_.activaBotones();
   calendario_.actualizaCabecera();
@@ -172,59 +173,59 @@ void StatisticsScreen::abrirCalendario(const std::string& activa) {
   calendario_.creaDiasDelMes();
 }
 
-void StatisticsScreen::diaElegido(const std::string& ochoDigitos) {
+void StatisticsScreen::onDayChosen(const std::string& eightDigits) {
   rt::Obj* texto = nullptr;
   if (fechaactiva_ == "fechainicio") {
-    fechainiciotexto_ = ochoDigitos;
-    inicioInicial_ = false;
-    texto = &textoInicio_;
+    fechainiciotexto_ = eightDigits;
+    startIsInitial_ = false;
+    texto = &startText_;
   } else if (fechaactiva_ == "fechafin") {
-    fechafintexto_ = ochoDigitos;
-    finInicial_ = false;
-    texto = &textoFin_;
+    fechafintexto_ = eightDigits;
+    endIsInitial_ = false;
+    texto = &endText_;
   } else {
     return;
   }
-  const float column = texto == &textoInicio_ ? kStartColumn : kEndColumn;
-  texto->text(ochoDigitos);
+  const float column = texto == &startText_ ? kStartColumn : kEndColumn;
+  texto->text(eightDigits);
   texto->pos(column - texto->width() / 2, kDateTextY);
   cerrar_calendario();
 }
 
-void StatisticsScreen::cerrar_calendario() { calendario_.quitar(); }
+void StatisticsScreen::cerrar_calendario() { calendario_.dismiss(); }
 
-void StatisticsScreen::enviar(const rt::TouchEvent& e) {
+void StatisticsScreen::submit(const rt::TouchEvent& e) {
   if (!acceptTouch(ctx_.g, e)) return;
   cerrar_calendario();
-  const rt::LocalTime hoy = ctx_.rt.wall.now();
-  pedir(selloDia(fechainiciotexto_, inicioInicial_, hoy), selloDia(fechafintexto_, finInicial_, hoy));
+  const rt::LocalTime today = ctx_.rt.wall.now();
+  requestRange(dayStamp(fechainiciotexto_, startIsInitial_, today), dayStamp(fechafintexto_, endIsInitial_, today));
 }
 
-void StatisticsScreen::pedir(const std::string& inicio, const std::string& fin) {
-  const std::string tipo = ctx_.datos.tipo_de_dispostivo.value_or("");
-  const uint64_t solicitud = ++solicitud_;
+void StatisticsScreen::requestRange(const std::string& inicio, const std::string& fin) {
+  const std::string typeCode = ctx_.datos.tipo_de_dispostivo.value_or("");
+  const uint64_t requestSerial = ++requestSerial_;
   const bool sent =
-      ctx_.statistics.consultar(tipo, inicio, fin, [this, solicitud, tipo, inicio, fin](const auto& fields) {
-        if (solicitud == solicitud_) alRecibir(tipo, inicio, fin, fields);
+      ctx_.statistics.fetch(typeCode, inicio, fin, [this, requestSerial, typeCode, inicio, fin](const auto& fields) {
+        if (requestSerial == requestSerial_) onStatistics(typeCode, inicio, fin, fields);
       });
   cerrar_calendario();
-  seleccion_.remove();
+  selection_.remove();
   if (sent) {
-    esperando_ = textoCentrado(
-        ctx_.rt.scene, grupo_,
-        rt::TextDesc{"Obteniendo estadisticas...", rt::kSystemFont, 26, 0, 300, palette::kTextMuted}, 360);
+    waitingText_ =
+        centredText(ctx_.rt.scene, group_,
+                    rt::TextDesc{"Obteniendo estadisticas...", rt::kSystemFont, 26, 0, 300, palette::kTextMuted}, 360);
   }
 }
 
-void StatisticsScreen::alRecibir(const std::string& tipo, const std::string& inicio, const std::string& fin,
-                                 const std::optional<StatisticsFields>& fields) {
-  esperando_.remove();
+void StatisticsScreen::onStatistics(const std::string& typeCode, const std::string& inicio, const std::string& fin,
+                                    const std::optional<StatisticsFields>& fields) {
+  waitingText_.remove();
   if (!fields) {
     ctx_.notices.aviso(infoNotice("Sin Estadisticas", {" No hemos podido obtener ", " las estadisticas ",
                                                        " de este dispositivo. ", " Intentelo de nuevo ", ""}));
     return;
   }
-  const DeviceType* t = deviceTypeOf(tipo);
+  const DeviceType* t = deviceTypeOf(typeCode);
   const StatisticsSummary summary = t ? t->statisticsSummary : StatisticsSummary::Consumption;
   if (summary == StatisticsSummary::Temperature) {
     grafica_tempmaxmin(*fields);
@@ -233,42 +234,42 @@ void StatisticsScreen::alRecibir(const std::string& tipo, const std::string& ini
   } else {
     grafica_consu(*fields);
   }
-  abrirGrafica(tipo, inicio, fin);
+  openGraph(typeCode, inicio, fin);
 }
 
-void StatisticsScreen::subtitulo(const std::string& text) {
-  subtitulo_.remove();
-  subtitulo_ = textoCentrado(ctx_.rt.scene, grupo_,
-                             rt::TextDesc{text, rt::kSystemFont, 21, 0, kSubtitleY, palette::kTextMuted}, 360);
+void StatisticsScreen::setSubtitle(const std::string& text) {
+  subtitle_.remove();
+  subtitle_ = centredText(ctx_.rt.scene, group_,
+                          rt::TextDesc{text, rt::kSystemFont, 21, 0, kSubtitleY, palette::kTextMuted}, 360);
 }
 
 void StatisticsScreen::grafica_tempmaxmin(const StatisticsFields& f) {
-  resumen({" Temperatura", "Temp. Maxima", "Temp. Minima", "Temp. Media", "º", 58, 50, 224, 346}, f);
-  reparto(f);
+  drawSummary({" Temperatura", "Temp. Maxima", "Temp. Minima", "Temp. Media", "º", 58, 50, 224, 346}, f);
+  drawOnOffSplit(f);
 }
 
 void StatisticsScreen::grafica_persi_recorrido(const StatisticsFields& f) {
-  resumen({" Apertura", "Aper. Maxima", "Aper. Minima", "Aper. Media", "%", 52, 44, 212, 310}, f);
+  drawSummary({" Apertura", "Aper. Maxima", "Aper. Minima", "Aper. Media", "%", 52, 44, 212, 310}, f);
 }
 
 void StatisticsScreen::grafica_consu(const StatisticsFields& f) {
-  resumen({" Consumo", "Consumo Maximo", "Consumo Minima", "Consumo. Media", "W", 52, 44, 212, 310}, f);
+  drawSummary({" Consumo", "Consumo Maximo", "Consumo Minima", "Consumo. Media", "W", 52, 44, 212, 310}, f);
 }
 
-void StatisticsScreen::resumen(const SummaryDesc& desc, const StatisticsFields& f) {
-  if (!grupo_) return;
+void StatisticsScreen::drawSummary(const SummaryDesc& desc, const StatisticsFields& f) {
+  if (!group_) return;
   rt::Scene& scene = ctx_.rt.scene;
-  subtitulo(f[11]);
-  resumen_.remove();
-  resumen_ = scene.group(grupo_);
-  encabezado(scene, resumen_, desc.heading, kBlockTop);
+  setSubtitle(f[11]);
+  summary_.remove();
+  summary_ = scene.group(group_);
+  drawHeading(scene, summary_, desc.heading, kBlockTop);
   const float top = desc.labelsTop;
   const float labelSize = 22, noteSize = 17;
   // Values sit close under their notes: the digits carry no descenders.
   const float valueTop = top + (desc.valueSize > 55 ? 44 : 38);
   // Maximum on the left by the rising picture, minimum on the right by the falling one.
-  scene.image(resumen_, "images/tendencia_subir.png", 26, top + 6, 44, 44);
-  scene.image(resumen_, "images/tendencia_bajar.png", 650, top + 6, 44, 44);
+  scene.image(summary_, "images/tendencia_subir.png", 26, top + 6, 44, 44);
+  scene.image(summary_, "images/tendencia_bajar.png", 650, top + 6, 44, 44);
   struct Column {
     float cx;
     const char* label;
@@ -283,80 +284,79 @@ void StatisticsScreen::resumen(const SummaryDesc& desc, const StatisticsFields& 
   for (const Column& c : columns) {
     // A side column's label and note stay clear of its picture, the middle one of both sides.
     const float room = c.cx == 360 ? kMiddleRoom : kSideRoom;
-    textoCentradoAjustado(
-        scene, resumen_, rt::TextDesc{c.label, rt::kSystemBoldFont, labelSize, 0, top, palette::kText}, c.cx, room, 14);
+    centredFitText(scene, summary_, rt::TextDesc{c.label, rt::kSystemBoldFont, labelSize, 0, top, palette::kText}, c.cx,
+                   room, 14);
     if (c.note) {
-      textoCentradoAjustado(scene, resumen_,
-                            rt::TextDesc{*c.note, rt::kSystemFont, noteSize, 0, top + 25, palette::kTextMuted}, c.cx,
-                            room, 12);
+      centredFitText(scene, summary_,
+                     rt::TextDesc{*c.note, rt::kSystemFont, noteSize, 0, top + 25, palette::kTextMuted}, c.cx, room,
+                     12);
     }
     rt::TextDesc v{*c.value + desc.unit, rt::kAppFont, c.size, 0, valueTop + (desc.valueSize - c.size) / 2, c.color};
-    v.size = tamanoQueCabe(scene.metrics(), v.font.c_str(), v.size, 24, v.text, 200);
-    textoCentrado(scene, resumen_, v, c.cx);
+    v.size = sizeThatFits(scene.metrics(), v.font.c_str(), v.size, 24, v.text, 200);
+    centredText(scene, summary_, v, c.cx);
   }
-  regla(scene, resumen_, desc.lowerRule);
+  drawRule(scene, summary_, desc.lowerRule);
 }
 
-void StatisticsScreen::reparto(const StatisticsFields& f) {
+void StatisticsScreen::drawOnOffSplit(const StatisticsFields& f) {
   rt::Scene& scene = ctx_.rt.scene;
-  encabezado(scene, resumen_, " Encendido", 346);  // framed like the block above
-  const Reparto r = repartoEncendido(f[9], f[10]);
+  drawHeading(scene, summary_, " Encendido", 346);  // framed like the block above
+  const OnOffSplit r = onOffSplit(f[9], f[10]);
   // The empty bar keeps its outline, so "no time recorded" still reads as a bar.
-  scene.rect(resumen_, kBarX, kBarY, 600, kBarH).noFill().stroke(palette::kLine, 2);
+  scene.rect(summary_, kBarX, kBarY, 600, kBarH).noFill().stroke(palette::kLine, 2);
   const rt::Color blue = palette::kPrimary;
-  const float onW = float(r.encendido) * 6, offW = float(r.apagado) * 6;
-  if (onW > 0) scene.rect(resumen_, kBarX, kBarY, onW, kBarH).fill(blue).alpha(0.25f);
-  if (offW > 0) scene.rect(resumen_, kBarX + onW, kBarY, offW, kBarH).fill(blue).alpha(0.11f);
-  auto etiqueta = [&](float left, float width, int percent, const char* word) {
+  const float onW = float(r.onPercent) * 6, offW = float(r.offPercent) * 6;
+  if (onW > 0) scene.rect(summary_, kBarX, kBarY, onW, kBarH).fill(blue).alpha(0.25f);
+  if (offW > 0) scene.rect(summary_, kBarX + onW, kBarY, offW, kBarH).fill(blue).alpha(0.11f);
+  auto drawLabel = [&](float left, float width, int percent, const char* word) {
     const float cx = left + width / 2;
-    textoCentrado(scene, resumen_,
-                  rt::TextDesc{std::to_string(percent) + "%", rt::kAppFont, 40, 0, kBarY + 8, palette::kPrimaryDark},
-                  cx);
-    textoCentrado(scene, resumen_, rt::TextDesc{word, rt::kSystemFont, 19, 0, kBarY + 58, palette::kPrimaryDark}, cx);
+    centredText(scene, summary_,
+                rt::TextDesc{std::to_string(percent) + "%", rt::kAppFont, 40, 0, kBarY + 8, palette::kPrimaryDark}, cx);
+    centredText(scene, summary_, rt::TextDesc{word, rt::kSystemFont, 19, 0, kBarY + 58, palette::kPrimaryDark}, cx);
   };
-  if (r.encendido > 15) etiqueta(kBarX, onW, r.encendido, " Encendido");
-  if (r.apagado > 15) etiqueta(kBarX + onW, offW, r.apagado, " Apagado");
-  const std::string on = std::to_string(r.encendido), off = std::to_string(r.apagado);
+  if (r.onPercent > 15) drawLabel(kBarX, onW, r.onPercent, " Encendido");
+  if (r.offPercent > 15) drawLabel(kBarX + onW, offW, r.offPercent, " Apagado");
+  const std::string on = std::to_string(r.onPercent), off = std::to_string(r.offPercent);
   for (const auto& [text, y] :
        {std::pair{" Se ha encendido " + f[5] + " veces durante " + f[7] + " un " + on + "%", kSentence1Y},
         std::pair{" Se ha apagado " + f[6] + " veces durante " + f[8] + " un " + off + "%", kSentence2Y}}) {
-    rt::Obj t = textoAjustado(scene, resumen_, rt::TextDesc{text, rt::kSystemFont, 23, 0, y, palette::kText}, 680);
+    rt::Obj t = fitText(scene, summary_, rt::TextDesc{text, rt::kSystemFont, 23, 0, y, palette::kText}, 680);
     t.pos(360 - t.width() / 2, y);
   }
 }
 
-void StatisticsScreen::abrirGrafica(const std::string& tipo, const std::string& inicio, const std::string& fin) {
-  grafica_.remove();
-  estadoGrafica_.clear();
-  const std::optional<GraphPlacement> p = graphPlacement(tipo, ctx_.rt.device);
+void StatisticsScreen::openGraph(const std::string& typeCode, const std::string& inicio, const std::string& fin) {
+  graphGroup_.remove();
+  graphState_.clear();
+  const std::optional<GraphPlacement> p = graphPlacement(typeCode, ctx_.rt.device);
   if (!p) {
     ctx_.log.info_con(" Sin grafica en esta orientacion", 3);
     return;
   }
-  const Request page = ctx_.statistics.grafica(tipo, inicio, fin, p->ancho, p->alto);
+  const Request page = ctx_.statistics.graphRequest(typeCode, inicio, fin, p->pageWidth, p->pageHeight);
   ctx_.log.info_con(page.loggable(), 4);
-  const uint64_t solicitud = solicitud_;
-  grafica_ = ctx_.rt.scene.group(grupo_);
-  estadoGrafica_ = "cargando";
-  ctx_.rt.web.open(grafica_, rt::WebViewDesc{.x = p->x,
-                                             .y = p->y,
-                                             .w = p->w,
-                                             .h = p->h,
-                                             .url = page.url(),
-                                             .onEvent = [this, solicitud](const rt::WebEvent& e) {
-                                               alEventoGrafica(solicitud, e);
-                                             }});
+  const uint64_t requestSerial = requestSerial_;
+  graphGroup_ = ctx_.rt.scene.group(group_);
+  graphState_ = "cargando";
+  ctx_.rt.web.open(graphGroup_, rt::WebViewDesc{.x = p->x,
+                                                .y = p->y,
+                                                .w = p->w,
+                                                .h = p->h,
+                                                .url = page.url(),
+                                                .onEvent = [this, requestSerial](const rt::WebEvent& e) {
+                                                  onGraphEvent(requestSerial, e);
+                                                }});
 }
 
-void StatisticsScreen::alEventoGrafica(uint64_t solicitud, const rt::WebEvent& e) {
-  if (solicitud != solicitud_) return;
+void StatisticsScreen::onGraphEvent(uint64_t requestSerial, const rt::WebEvent& e) {
+  if (requestSerial != requestSerial_) return;
   if (e.type == "error") {
-    estadoGrafica_ = "error";
+    graphState_ = "error";
     ctx_.log.info_con(" Grafica: error " + std::to_string(e.errorCode) + " " + e.message, 3);
     ctx_.rt.alerts.show("Error!", e.message, "OK");
     return;
   }
-  if (e.type == "loaded") estadoGrafica_ = "cargada";
+  if (e.type == "loaded") graphState_ = "cargada";
   ctx_.log.info_con(" Grafica: " + e.type, 4);
 }
 

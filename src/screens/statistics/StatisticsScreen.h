@@ -10,7 +10,7 @@
 #include "core/Screen.h"
 #include "runtime/Scene.h"
 #include "runtime/WebViews.h"
-#include "screens/statistics/Calendario.h"
+#include "screens/statistics/Calendar.h"
 #include "service/StatisticsReply.h"
 
 namespace zelvo {
@@ -31,35 +31,35 @@ class StatisticsScreen : public Screen {
   void cerrar_calendario();
 
   // For tests and scripts: "" no graph asked, "cargando", "cargada" or "error".
-  const std::string& estadoGrafica() const { return estadoGrafica_; }
+  const std::string& graphState() const { return graphState_; }
   const std::string& fechaactiva() const { return fechaactiva_; }
-  const Calendario& calendario() const { return calendario_; }
+  const Calendar& calendario() const { return calendario_; }
 
  private:
   struct SummaryDesc;
-  void dibujarSeleccion();
-  void rangoRapido(int dias, const rt::TouchEvent& e);
-  void abrirCalendario(const std::string& activa);
-  void diaElegido(const std::string& ochoDigitos);
-  void enviar(const rt::TouchEvent& e);
-  void pedir(const std::string& inicio, const std::string& fin);
-  void alRecibir(const std::string& tipo, const std::string& inicio, const std::string& fin,
-                 const std::optional<StatisticsFields>& fields);
-  void subtitulo(const std::string& text);
-  void resumen(const SummaryDesc& desc, const StatisticsFields& f);
-  void reparto(const StatisticsFields& f);
-  void abrirGrafica(const std::string& tipo, const std::string& inicio, const std::string& fin);
-  void alEventoGrafica(uint64_t solicitud, const rt::WebEvent& e);
+  void drawSelection();
+  void quickRange(int dias, const rt::TouchEvent& e);
+  void openCalendar(const std::string& activeDate);
+  void onDayChosen(const std::string& eightDigits);
+  void submit(const rt::TouchEvent& e);
+  void requestRange(const std::string& inicio, const std::string& fin);
+  void onStatistics(const std::string& typeCode, const std::string& inicio, const std::string& fin,
+                    const std::optional<StatisticsFields>& fields);
+  void setSubtitle(const std::string& text);
+  void drawSummary(const SummaryDesc& desc, const StatisticsFields& f);
+  void drawOnOffSplit(const StatisticsFields& f);
+  void openGraph(const std::string& typeCode, const std::string& inicio, const std::string& fin);
+  void onGraphEvent(uint64_t requestSerial, const rt::WebEvent& e);
 
   Context& ctx_;
-  rt::Obj grupo_, seleccion_, subtitulo_, resumen_, grafica_, esperando_;
-  rt::Obj textoInicio_, textoFin_;
+  rt::Obj group_, selection_, subtitle_, summary_, graphGroup_, waitingText_;
+  rt::Obj startText_, endText_;
   std::string fechainiciotexto_, fechafintexto_;
-  bool inicioInicial_ = true, finInicial_ = true;
+  bool startIsInitial_ = true, endIsInitial_ = true;
   std::string fechaactiva_;
-  Calendario calendario_;
-  uint64_t solicitud_ = 0;  // moves on at every build and tear-down
-  std::string estadoGrafica_;
+  Calendar calendario_;
+  uint64_t requestSerial_ = 0;  // moves on at every build and tear-down
+  std::string graphState_;
 };
 
 }  // namespace zelvo

@@ -13,15 +13,15 @@ namespace {
 struct BlindsTest : DeviceScreenTest {
   explicit BlindsTest(const rt::TestRuntimeOptions& o = {}) : DeviceScreenTest(o) {}
 
-  Corto persiana(const std::string& opening, const std::string& target, const std::string& modo = "MANUAL") {
-    Corto r;
-    r.valor = opening;
-    r.objetivo = target;
+  ShortRow blindsRow(const std::string& opening, const std::string& target, const std::string& modo = "MANUAL") {
+    ShortRow r;
+    r.valueText = opening;
+    r.targetText = target;
     r.modo = modo;
     return r;
   }
   // Taps band `i` (0 top: +10, +25, -25, -10) of the step bar.
-  void paso(int i) {
+  void tapStep(int i) {
     for (const auto& c : t.trt.scene->drawList())
       if (c.kind == rt::DrawKind::Image && c.image == "images/botones_persi.png") {
         t.tap(c.x + c.w / 2, c.y + c.h / 8 + float(i) * c.h / 4);
@@ -39,21 +39,21 @@ TEST_F(BlindsTest, SlatsFollowTheOpening) {
   } cases[] = {{"0", 10}, {"44", 6}, {"45", 5}, {"100", 0}, {"73.4", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opening);
-    persis({persiana(c.opening, "50")});
-    abrirPersiana();
-    EXPECT_EQ(imagenes("images/ventana.png"), 1u);
-    EXPECT_EQ(imagenes("images/balda.png"), c.slats);
-    persianas().borrarescenaprincipal();
+    blindsReplyWith({blindsRow(c.opening, "50")});
+    openBlinds();
+    EXPECT_EQ(imageCount("images/ventana.png"), 1u);
+    EXPECT_EQ(imageCount("images/balda.png"), c.slats);
+    blindsScreen().borrarescenaprincipal();
   }
 }
 
 TEST_F(BlindsTest, ShowsItsElements) {
-  persis({persiana("44.6", "60.7")});
-  abrirPersiana();
+  blindsReplyWith({blindsRow("44.6", "60.7")});
+  openBlinds();
   for (const char* text : {"Cocina", "Manual", "Automatico", "SemiAuto", "Apert. Actual", "Apert. Objetivo", "45%",
                            "60%", "Sistema Conectado a Internet ", " Ult. Act.: 09:58:00"})
-    EXPECT_TRUE(muestra(text)) << text;
-  EXPECT_EQ(imagenes("images/botones_persi.png"), 1u);
+    EXPECT_TRUE(shows(text)) << text;
+  EXPECT_EQ(imageCount("images/botones_persi.png"), 1u);
   EXPECT_EQ(d().idzelvo, "P1");
 }
 
@@ -66,27 +66,27 @@ TEST_F(BlindsTest, StepsStayWithinNoughtToAHundred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " band " + std::to_string(c.band));
     t.http().clearRequests();
-    persis({persiana("40", c.target)});
-    abrirPersiana();
-    paso(c.band);
+    blindsReplyWith({blindsRow("40", c.target)});
+    openBlinds();
+    tapStep(c.band);
     t.advance(1100);
-    const auto sent = registrosEnviados();
+    const auto sent = sentRecords();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), c.sent);
-    persianas().borrarescenaprincipal();
+    blindsScreen().borrarescenaprincipal();
   }
 }
 
 TEST_F(BlindsTest, ATargetGoesOnlyToTheControllerWhoseValueWasChanged) {
-  Corto salon = persiana("40", "40");
-  salon.zona = "Salon";
-  Corto cocina = persiana("70", "70");
-  cocina.id = "P2";
-  persis({salon, cocina});
-  abrirPersiana();
+  ShortRow livingRoom = blindsRow("40", "40");
+  livingRoom.zona = "Salon";
+  ShortRow kitchen = blindsRow("70", "70");
+  kitchen.id = "P2";
+  blindsReplyWith({livingRoom, kitchen});
+  openBlinds();
   t.http().clearRequests();
-  paso(0);  // +10
-  auto row = textos("Cocina");
+  tapStep(0);  // +10
+  auto row = textsEqual("Cocina");
   ASSERT_FALSE(row.empty());
   t.tap(row.back().x + 5, row.back().y + 5);
   EXPECT_EQ(d().idzelvo, "P1");
@@ -96,115 +96,115 @@ TEST_F(BlindsTest, ATargetGoesOnlyToTheControllerWhoseValueWasChanged) {
 }
 
 TEST_F(BlindsTest, PendingTargetOfNoughtCountsAsNone) {
-  persis({persiana("25", "25")});
-  abrirPersiana();
-  paso(2);  // -25: 0 pending
+  blindsReplyWith({blindsRow("25", "25")});
+  openBlinds();
+  tapStep(2);  // -25: 0 pending
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 0);
-  EXPECT_TRUE(muestra("0%"));
-  EXPECT_EQ(dibujoDe("0%")->fill, palette::kPending);
-  paso(1);  // +25 from the reported 25, not from 0
+  EXPECT_TRUE(shows("0%"));
+  EXPECT_EQ(drawCommandOf("0%")->fill, palette::kPending);
+  tapStep(1);  // +25 from the reported 25, not from 0
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 50);
   t.advance(1100);
-  EXPECT_EQ(registrosEnviados().back(), ",SI,50");
+  EXPECT_EQ(sentRecords().back(), ",SI,50");
 }
 
 TEST_F(BlindsTest, AutomaticModeAsksBeforeAStepAndSemiAutoIgnoresThem) {
-  persis({persiana("40", "40", "ZELVO")});
-  abrirPersiana();
-  paso(0);
-  EXPECT_TRUE(muestra("Cambiar de Modo"));
-  ASSERT_TRUE(responder("SI"));
+  blindsReplyWith({blindsRow("40", "40", "ZELVO")});
+  openBlinds();
+  tapStep(0);
+  EXPECT_TRUE(shows("Cambiar de Modo"));
+  ASSERT_TRUE(answerNotice("SI"));
   t.advance(1000);
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 50);
-  persianas().borrarescenaprincipal();
+  blindsScreen().borrarescenaprincipal();
 
   t.http().clearRequests();
-  persis({persiana("40", "40", "SEMI")});
-  abrirPersiana();
-  paso(0);
+  blindsReplyWith({blindsRow("40", "40", "SEMI")});
+  openBlinds();
+  tapStep(0);
   t.advance(1100);
-  EXPECT_FALSE(muestra("Cambiar de Modo"));
+  EXPECT_FALSE(shows("Cambiar de Modo"));
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 0);
-  EXPECT_TRUE(registrosEnviados().empty()) << "same name as before: no wake-up either";
+  EXPECT_TRUE(sentRecords().empty()) << "same name as before: no wake-up either";
 }
 
 TEST_F(BlindsTest, ModesSendAtOnceAndSemiAutoOnlyShows) {
-  persis({persiana("40", "60", "SEMI")});
-  abrirPersiana();
+  blindsReplyWith({blindsRow("40", "60", "SEMI")});
+  openBlinds();
   t.http().clearRequests();
-  ASSERT_TRUE(tocar("SemiAuto"));
-  EXPECT_TRUE(registrosEnviados().empty());
+  ASSERT_TRUE(touchText("SemiAuto"));
+  EXPECT_TRUE(sentRecords().empty());
   EXPECT_FALSE(dev().pintar_modo_timer.active());
   t.advance(150);
-  ASSERT_TRUE(tocar("Manual"));
-  EXPECT_EQ(registrosEnviados(), (std::vector<std::string>{",SI,40"})) << "the opening's whole part";
+  ASSERT_TRUE(touchText("Manual"));
+  EXPECT_EQ(sentRecords(), (std::vector<std::string>{",SI,40"})) << "the opening's whole part";
   EXPECT_TRUE(dev().pintar_modo_timer.active());
   t.advance(150);
-  ASSERT_TRUE(tocar("Automatico"));
-  EXPECT_EQ(registrosEnviados().back(), ",NO,");
+  ASSERT_TRUE(touchText("Automatico"));
+  EXPECT_EQ(sentRecords().back(), ",NO,");
   EXPECT_EQ(d().nuevo_modo, "ZELVO");
 }
 
 TEST_F(BlindsTest, ListSelectsAndAsksBorrarDispositivo) {
-  Corto b = persiana("80", "100", "ZELVO");
+  ShortRow b = blindsRow("80", "100", "ZELVO");
   b.id = "P2";
   b.zona = "Terraza";
-  persis({persiana("40", "40"), b});
-  abrirPersiana();
-  EXPECT_EQ(imagenes("images/titulo_central_zonas_persi.png"), 1u);
-  EXPECT_TRUE(muestra("80%") && muestra("100%"));
-  auto row = textos("Terraza");
+  blindsReplyWith({blindsRow("40", "40"), b});
+  openBlinds();
+  EXPECT_EQ(imageCount("images/titulo_central_zonas_persi.png"), 1u);
+  EXPECT_TRUE(shows("80%") && shows("100%"));
+  auto row = textsEqual("Terraza");
   ASSERT_EQ(row.size(), 1u);
   const float y = row[0].y + row[0].h / 2;
   t.press(200, y);
   EXPECT_EQ(d().idzelvo, "P2");
   EXPECT_EQ(d().temperatura, "80");
   EXPECT_FALSE(d().nuevo_modo) << "the next reply sets it";
-  EXPECT_EQ(imagenes("images/balda.png"), 2u) << "the slats of the selected controller at once";
+  EXPECT_EQ(imageCount("images/balda.png"), 2u) << "the slats of the selected controller at once";
   t.release(200, y);
 
   t.advance(200);
   t.swipe(500, y, 300, y);
-  ASSERT_TRUE(tocar("Eliminar"));
-  EXPECT_TRUE(muestra("Borrar Dispositivo"));
-  EXPECT_TRUE(muestra(" ¿Quiere Borrar Terraza"));
-  ASSERT_TRUE(responder("SI"));
+  ASSERT_TRUE(touchText("Eliminar"));
+  EXPECT_TRUE(shows("Borrar Dispositivo"));
+  EXPECT_TRUE(shows(" ¿Quiere Borrar Terraza"));
+  ASSERT_TRUE(answerNotice("SI"));
   t.advance(1000);
-  ASSERT_EQ(enviadas("borrar_zelvo_de_db.php"), 1u);
+  ASSERT_EQ(sentCount("borrar_zelvo_de_db.php"), 1u);
   EXPECT_NE(t.requests("borrar_zelvo_de_db.php")[0].find("idzelvo=P2"), std::string::npos);
 }
 
 TEST_F(BlindsTest, KeepsAskingWithoutATickLimit) {
   t.http().fail(kBlindsStatus);  // each poll ends, so each tick may ask again
-  persianas().escenaprincipal();
-  EXPECT_TRUE(muestra("  Cargando Vivienda....  ana"));
+  blindsScreen().escenaprincipal();
+  EXPECT_TRUE(shows("  Cargando Vivienda....  ana"));
   t.advance(10000);
-  EXPECT_GT(enviadas(kBlindsStatus), 40u);
+  EXPECT_GT(sentCount(kBlindsStatus), 40u);
   EXPECT_TRUE(dev().primera_vez_reloj_repeticion.active());
-  EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
+  EXPECT_FALSE(shows("No hay Dispos. Asociados"));
 }
 
 TEST_F(BlindsTest, NoControllerInTheAccountShowsTheProblemLine) {
   t.http().reply(kBlindsStatus, "&");
-  persianas().escenaprincipal();
+  blindsScreen().escenaprincipal();
   t.advance(1000);
-  EXPECT_TRUE(muestra("No hay Zelvo Asociado"));
+  EXPECT_TRUE(shows("No hay Zelvo Asociado"));
   EXPECT_TRUE(t.hasDrawnText("Usuario o Contraseña Erroneos ")) << "the loading line, under the question";
-  EXPECT_FALSE(muestra("  Cargando Vivienda....  ana"));
-  EXPECT_FALSE(dev().linea_carga_timer.active()) << "nothing left to watch";
+  EXPECT_FALSE(shows("  Cargando Vivienda....  ana"));
+  EXPECT_FALSE(dev().loadingLineTimer.active()) << "nothing left to watch";
 }
 
 TEST_F(BlindsTest, NoControllerYetWhileADeviceIsBeingRegisteredIsWaitedFor) {
   t.http().reply(kBlindsStatus, "&");
-  t.app->registration->registrar({"ana", "pw", "PS9", "Terraza"}, [] {});
-  persianas().escenaprincipal();
+  t.app->registration->registerDevice({"ana", "pw", "PS9", "Terraza"}, [] {});
+  blindsScreen().escenaprincipal();
   t.advance(6500 * 3);
-  EXPECT_FALSE(muestra("No hay Zelvo Asociado"));
-  EXPECT_TRUE(muestra("Esperando a que el nuevo dispositivo se conecte..."));
+  EXPECT_FALSE(shows("No hay Zelvo Asociado"));
+  EXPECT_TRUE(shows("Esperando a que el nuevo dispositivo se conecte..."));
   EXPECT_TRUE(dev().reloj_repeticion.active()) << "polling goes on";
-  const size_t polls = enviadas(kBlindsStatus);
+  const size_t polls = sentCount(kBlindsStatus);
   t.advance(6500);
-  EXPECT_EQ(enviadas(kBlindsStatus), polls + 1);
+  EXPECT_EQ(sentCount(kBlindsStatus), polls + 1);
 }
 
 struct BlindsLandscapeTest : BlindsTest {
@@ -217,9 +217,9 @@ struct BlindsLandscapeTest : BlindsTest {
 };
 
 TEST_F(BlindsLandscapeTest, PollsInAnyOrientation) {
-  persis({persiana("45", "45")});
-  abrirPersiana();
-  EXPECT_EQ(imagenes("images/balda.png"), 5u);
+  blindsReplyWith({blindsRow("45", "45")});
+  openBlinds();
+  EXPECT_EQ(imageCount("images/balda.png"), 5u);
   EXPECT_TRUE(dev().reloj_repeticion.active());
 }
 

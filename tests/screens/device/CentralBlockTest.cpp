@@ -37,25 +37,25 @@ void open(DeviceScreenTest& s, const Case& c) {
     d().pass = "pw";
     s.t.datos().tipos_de_dispositivo_diferente = 3;  // the position circles show
     if (c.kind == Kind::Thermostat) {
-      std::vector<Termostato> records;
+      std::vector<ThermostatRow> records;
       for (int i = 0; i < c.devices; ++i)
-        records.push_back(Termostato{.id = "T" + std::to_string(i), .zona = "Zona " + std::to_string(i)});
-      s.termostatos(records);
-      s.abrirTermostato();
+        records.push_back(ThermostatRow{.id = "T" + std::to_string(i), .zona = "Zona " + std::to_string(i)});
+      s.thermostatsReplyWith(records);
+      s.openThermostat();
     } else {
-      std::vector<Corto> records;
+      std::vector<ShortRow> records;
       for (int i = 0; i < c.devices; ++i)
-        records.push_back(Corto{.id = "D" + std::to_string(i),
-                                .zona = "Zona " + std::to_string(i),
-                                .valor = "40",
-                                .objetivo = "300",
-                                .tipo = c.kind == Kind::Blinds ? "PERSI" : "CONSU"});
+        records.push_back(ShortRow{.id = "D" + std::to_string(i),
+                                   .zona = "Zona " + std::to_string(i),
+                                   .valueText = "40",
+                                   .targetText = "300",
+                                   .typeCode = c.kind == Kind::Blinds ? "PERSI" : "CONSU"});
       if (c.kind == Kind::Blinds) {
-        s.persis(records);
-        s.abrirPersiana();
+        s.blindsReplyWith(records);
+        s.openBlinds();
       } else {
-        s.medidores(records);
-        s.abrirMedidor();
+        s.meters(records);
+        s.openMeter();
       }
     }
   }
@@ -66,7 +66,7 @@ TEST(CentralBlock, TheBlockFollowsAlturaCentroWhileTheNameStaysClearOfTheTopButt
     SCOPED_TRACE(std::to_string(int(c.kind)) + " with " + std::to_string(c.devices));
     OneScreen s;
     open(s, c);
-    auto name = s.dibujoDe("Zona 0");
+    auto name = s.drawCommandOf("Zona 0");
     ASSERT_TRUE(name) << s.t.allText();
     EXPECT_FLOAT_EQ(name->y, c.blockTop - 120);
     // Under the circles (19 to 43) and between the help and statistics buttons (x 70 to 650, down to 80).
@@ -85,12 +85,12 @@ TEST(CentralBlock, TheBlockFollowsAlturaCentroWhileTheNameStaysClearOfTheTopButt
 TEST_F(DeviceScreenTest, ALongNameStaysBetweenTheTopButtonsWhenTheBlockIsHigh) {
   d().user = "ana";
   d().pass = "pw";
-  std::vector<Termostato> records;
+  std::vector<ThermostatRow> records;
   for (int i = 0; i < 6; ++i)
     records.push_back(
-        Termostato{.id = "T" + std::to_string(i), .zona = "Dormitorio principal de invitados " + std::to_string(i)});
-  termostatos(records);
-  abrirTermostato();
+        ThermostatRow{.id = "T" + std::to_string(i), .zona = "Dormitorio principal de invitados " + std::to_string(i)});
+  thermostatsReplyWith(records);
+  openThermostat();
   std::optional<VisibleText> name;
   for (auto& v : t.texts())
     if (v.text.rfind("Dormitorio principal", 0) == 0 && v.y < 200) name = v;

@@ -31,14 +31,14 @@ TEST(DeviceFormatTest, ConnectedUntilTheLocalMinutePassesTheLimit) {
     bool connected;
   } cases[] = {{202612231000, true}, {202612231001, true}, {202612230959, false},
                {202701010000, true}, {0, false},           {std::nullopt, false}};
-  for (const Case& c : cases) EXPECT_EQ(conectado(now, c.limit), c.connected) << c.limit.value_or(-1);
+  for (const Case& c : cases) EXPECT_EQ(isConnected(now, c.limit), c.connected) << c.limit.value_or(-1);
 }
 
 TEST(DeviceFormatTest, LastUpdateIsTheDateFromItsNinthCharacter) {
-  EXPECT_EQ(horaUltimaActualizacion("20261223 09:58:00"), " 09:58:00");
-  EXPECT_EQ(horaUltimaActualizacion("202612231005"), "1005");
-  EXPECT_EQ(horaUltimaActualizacion("20261223"), "");
-  EXPECT_EQ(horaUltimaActualizacion(""), "");
+  EXPECT_EQ(lastUpdateTime("20261223 09:58:00"), " 09:58:00");
+  EXPECT_EQ(lastUpdateTime("202612231005"), "1005");
+  EXPECT_EQ(lastUpdateTime("20261223"), "");
+  EXPECT_EQ(lastUpdateTime(""), "");
 }
 
 TEST(DeviceFormatTest, SlatsByOpening) {
@@ -59,12 +59,12 @@ TEST(DeviceFormatTest, SlatsByOpening) {
                {-1e300, 10},
                {1e300, 0},
                {std::nan(""), 10}};
-  for (const Case& c : cases) EXPECT_EQ(laminas(c.opening), c.slats) << c.opening;
+  for (const Case& c : cases) EXPECT_EQ(slatCount(c.opening), c.slats) << c.opening;
 }
 
 TEST(DeviceFormatTest, MonthlyBarOfExtremeValuesStaysInItsBox) {
   for (auto [used, target] : {std::pair{1e300, 1e-300}, std::pair{-1e300, 1e-300}, std::pair{1e308, 1.0}}) {
-    const MeterBar b = barraMensual(used, target, 660);
+    const MeterBar b = monthlyBar(used, target, 660);
     EXPECT_GE(b.usedWidth, 0) << used << " of " << target;
     EXPECT_LE(b.usedWidth + b.remainingWidth, 660.001f) << used << " of " << target;
   }
@@ -79,7 +79,7 @@ TEST(DeviceFormatTest, StepsRoundAndStayInRange) {
                {21.4, 0.1, 2, 1, 50, 21.5}, {21, -0.5, 2, 1, 50, 20.5}, {95, 10, 0, 0, 100, 100},
                {10, -25, 0, 0, 100, 0},     {40.4, 10, 0, 0, 100, 50}};
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(aplicarPaso(c.base, c.step, c.decimals, c.lo, c.hi), c.want) << c.base << " + " << c.step;
+    EXPECT_DOUBLE_EQ(applyStep(c.base, c.step, c.decimals, c.lo, c.hi), c.want) << c.base << " + " << c.step;
 }
 
 TEST(DeviceFormatTest, MonthlyBarParts) {
@@ -94,8 +94,8 @@ TEST(DeviceFormatTest, MonthlyBarParts) {
                {87, 300, 29, 71, true, true, 191.4f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.used);
-    const MeterBar b = barraMensual(c.used, c.target);
-    EXPECT_FALSE(b.sinObjetivo);
+    const MeterBar b = monthlyBar(c.used, c.target);
+    EXPECT_FALSE(b.noTarget);
     EXPECT_EQ(b.usedPct, c.usedPct);
     EXPECT_EQ(b.remainingPct, c.remainingPct);
     EXPECT_EQ(b.showUsed, c.showUsed);
@@ -107,8 +107,8 @@ TEST(DeviceFormatTest, MonthlyBarParts) {
 
 TEST(DeviceFormatTest, MonthlyBarWithoutATarget) {
   for (double target : {0.0, -5.0}) {
-    const MeterBar b = barraMensual(120, target);
-    EXPECT_TRUE(b.sinObjetivo);
+    const MeterBar b = monthlyBar(120, target);
+    EXPECT_TRUE(b.noTarget);
     EXPECT_FALSE(b.showUsed || b.showRemaining);
     EXPECT_FLOAT_EQ(b.usedWidth, 0);
     EXPECT_FLOAT_EQ(b.remainingWidth, 660);
@@ -130,7 +130,7 @@ TEST(DeviceFormatTest, MonthForecastAtThePaceSoFar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.now.year) + "-" + std::to_string(c.now.month) + "-" + std::to_string(c.now.day));
-    EXPECT_NEAR(previsionMensual(c.used, c.now), c.forecast, 1e-9);
+    EXPECT_NEAR(monthlyForecast(c.used, c.now), c.forecast, 1e-9);
   }
 }
 
@@ -139,16 +139,16 @@ TEST(DeviceFormatTest, InstantaneousToTenths) {
     double v;
     const char* text;
   } cases[] = {{1234.56, "1234.6"}, {0, "0"}, {12.04, "12"}, {12.05, "12.1"}, {999.96, "1000"}, {3.5, "3.5"}};
-  for (const Case& c : cases) EXPECT_EQ(consumoInstantaneo(c.v), c.text) << c.v;
+  for (const Case& c : cases) EXPECT_EQ(instantText(c.v), c.text) << c.v;
 }
 
 TEST(DeviceFormatTest, LoadingLineByFalloUser) {
   using Lines = std::array<std::string, 2>;
-  EXPECT_EQ(lineaCarga(0, false, "ana"), (Lines{"  Cargando Vivienda....  ana", ""}));
-  EXPECT_EQ(lineaCarga(1, false, "ana"), (Lines{"Problema Cargando datos ....", "Usuario o Contraseña Erroneos "}));
-  EXPECT_EQ(lineaCarga(2, false, "ana"), (Lines{"Problema Cargando datos ....", "No hay datos Registrados"}));
-  EXPECT_EQ(lineaCarga(0, true, "ana"), (Lines{"Problema Cargando datos ....", "No hay datos Registrados"}));
-  EXPECT_EQ(lineaCarga(1, true, "ana")[1], "Usuario o Contraseña Erroneos ");
+  EXPECT_EQ(loadingLine(0, false, "ana"), (Lines{"  Cargando Vivienda....  ana", ""}));
+  EXPECT_EQ(loadingLine(1, false, "ana"), (Lines{"Problema Cargando datos ....", "Usuario o Contraseña Erroneos "}));
+  EXPECT_EQ(loadingLine(2, false, "ana"), (Lines{"Problema Cargando datos ....", "No hay datos Registrados"}));
+  EXPECT_EQ(loadingLine(0, true, "ana"), (Lines{"Problema Cargando datos ....", "No hay datos Registrados"}));
+  EXPECT_EQ(loadingLine(1, true, "ana")[1], "Usuario o Contraseña Erroneos ");
 }
 
 }  // namespace

@@ -2,30 +2,32 @@
 
 namespace zelvo::test {
 
-std::vector<std::string> Termostato::fields() const {
-  return {id,    zona,    temperatura, tempsel, encendido, presencia, tendencia, fecha, modo,  fechaUlt, consumo, tipo,
-          histe, tempmin, diferencial, atenuar, c1,        c2,        c3,        c4,    fondo, calref,   bloqueo};
+std::vector<std::string> ThermostatRow::fields() const {
+  return {id,   zona,         temperatura, tempsel,  encendido, presencia, tendencia,   fecha,
+          modo, lastDataDate, consumo,     typeCode, histe,     tempmin,   diferencial, atenuar,
+          c1,   c2,           c3,          c4,       fondo,     calref,    keyLock};
 }
 
-std::vector<std::string> Corto::fields() const {
-  return {id, zona, valor, objetivo, encendido, presencia, tendencia, fecha, modo, fechaUlt, consumo, tipo};
+std::vector<std::string> ShortRow::fields() const {
+  return {id,        zona,  valueText, targetText,   encendido, presencia,
+          tendencia, fecha, modo,      lastDataDate, consumo,   typeCode};
 }
 
-std::string campos(const std::vector<std::string>& fields) {
+std::string joinFields(const std::vector<std::string>& fields) {
   std::string s;
   for (const auto& f : fields) s += f + ",";
   return s;
 }
 
-std::string respuestaTermostatos(const std::vector<Termostato>& records) {
+std::string thermostatsReply(const std::vector<ThermostatRow>& records) {
   std::string s = "#";
-  for (const auto& r : records) s += campos(r.fields());
+  for (const auto& r : records) s += joinFields(r.fields());
   return s + "X";
 }
 
-std::string respuestaCortos(const std::vector<Corto>& records) {
+std::string shortRowsReply(const std::vector<ShortRow>& records) {
   std::string s;
-  for (const auto& r : records) s += campos(r.fields());
+  for (const auto& r : records) s += joinFields(r.fields());
   return s;
 }
 
@@ -37,30 +39,30 @@ DeviceScreenTest::DeviceScreenTest(const rt::TestRuntimeOptions& options) : t(op
   d().pass = "secreta";
 }
 
-void DeviceScreenTest::termostatos(const std::vector<Termostato>& records) {
-  t.http().reply(kThermostatStatus, respuestaTermostatos(records));
+void DeviceScreenTest::thermostatsReplyWith(const std::vector<ThermostatRow>& records) {
+  t.http().reply(kThermostatStatus, thermostatsReply(records));
 }
 
-void DeviceScreenTest::persis(const std::vector<Corto>& records) {
-  t.http().reply(kBlindsStatus, respuestaCortos(records));
+void DeviceScreenTest::blindsReplyWith(const std::vector<ShortRow>& records) {
+  t.http().reply(kBlindsStatus, shortRowsReply(records));
 }
 
-void DeviceScreenTest::medidores(const std::vector<Corto>& records) {
-  t.http().reply(kMeterStatus, respuestaCortos(records));
+void DeviceScreenTest::meters(const std::vector<ShortRow>& records) {
+  t.http().reply(kMeterStatus, shortRowsReply(records));
 }
 
 // The first tick asks, its reply lands, the next tick draws.
-void DeviceScreenTest::abrirTermostato() {
-  termostato().escenaprincipal();
+void DeviceScreenTest::openThermostat() {
+  thermostatScreen().escenaprincipal();
   t.advance(600);
 }
 
-void DeviceScreenTest::abrirPersiana() {
-  persianas().escenaprincipal();
+void DeviceScreenTest::openBlinds() {
+  blindsScreen().escenaprincipal();
   t.advance(450);
 }
 
-void DeviceScreenTest::abrirMedidor() {
+void DeviceScreenTest::openMeter() {
   medidor().escenaprincipal();
   t.advance(450);
 }
@@ -78,7 +80,7 @@ static std::string percentDecode(const std::string& s) {
   return out;
 }
 
-std::vector<std::string> DeviceScreenTest::registrosEnviados() {
+std::vector<std::string> DeviceScreenTest::sentRecords() {
   std::vector<std::string> out;
   for (const auto& url : t.requests(kPublish)) {
     const size_t at = url.find("&men=");
@@ -89,28 +91,28 @@ std::vector<std::string> DeviceScreenTest::registrosEnviados() {
   return out;
 }
 
-std::vector<VisibleText> DeviceScreenTest::textos(const std::string& text) const {
+std::vector<VisibleText> DeviceScreenTest::textsEqual(const std::string& text) const {
   std::vector<VisibleText> out;
   for (const auto& v : t.texts())
     if (v.text == text) out.push_back(v);
   return out;
 }
 
-std::optional<rt::DrawCommand> DeviceScreenTest::dibujoDe(const std::string& text) const {
+std::optional<rt::DrawCommand> DeviceScreenTest::drawCommandOf(const std::string& text) const {
   for (const auto& c : t.trt.scene->drawList())
     if (c.kind == rt::DrawKind::Text && c.text == text) return c;
   return std::nullopt;
 }
 
-size_t DeviceScreenTest::imagenes(const std::string& file) const {
+size_t DeviceScreenTest::imageCount(const std::string& file) const {
   size_t n = 0;
   for (const auto& c : t.trt.scene->drawList())
     if (c.kind == rt::DrawKind::Image && c.image == file) ++n;
   return n;
 }
 
-bool DeviceScreenTest::tocar(const std::string& text) {
-  const auto found = textos(text);
+bool DeviceScreenTest::touchText(const std::string& text) {
+  const auto found = textsEqual(text);
   if (found.empty()) return false;
   t.tap(found.front().x + found.front().w / 2, found.front().y + found.front().h / 2);
   return true;

@@ -18,29 +18,29 @@
 namespace zelvo::test {
 
 // A thermostat status record (23 fields); each member is one field as sent.
-struct Termostato {
+struct ThermostatRow {
   std::string id = "T1", zona = "Salon", temperatura = "21.5", tempsel = "22", encendido = "1", presencia = "1",
-              tendencia = "S", fecha = "20261223 09:58:00", modo = "MANUAL", fechaUlt = "202612231005", consumo = "850",
-              tipo = "ZELVO";
+              tendencia = "S", fecha = "20261223 09:58:00", modo = "MANUAL", lastDataDate = "202612231005",
+              consumo = "850", typeCode = "ZELVO";
   std::string histe = "0.5", tempmin = "7", diferencial = "1", atenuar = "NO", c1 = "1", c2 = "2", c3 = "3", c4 = "4",
-              fondo = "2", calref = "C", bloqueo = "NO";
+              fondo = "2", calref = "C", keyLock = "NO";
   std::vector<std::string> fields() const;
 };
 
 // A blinds controller or meter status record (12 fields).
-struct Corto {
-  std::string id = "P1", zona = "Cocina", valor = "40", objetivo = "40", encendido = "0", presencia = "0",
-              tendencia = "B", fecha = "20261223 09:58:00", modo = "MANUAL", fechaUlt = "202612231005", consumo = "",
-              tipo = "PERSI";
+struct ShortRow {
+  std::string id = "P1", zona = "Cocina", valueText = "40", targetText = "40", encendido = "0", presencia = "0",
+              tendencia = "B", fecha = "20261223 09:58:00", modo = "MANUAL", lastDataDate = "202612231005",
+              consumo = "", typeCode = "PERSI";
   std::vector<std::string> fields() const;
 };
 
 // Every field followed by ",".
-std::string campos(const std::vector<std::string>& fields);
+std::string joinFields(const std::vector<std::string>& fields);
 // The thermostat reply: "#", the records, one closing character.
-std::string respuestaTermostatos(const std::vector<Termostato>& records);
+std::string thermostatsReply(const std::vector<ThermostatRow>& records);
 // The blinds and meter reply: the records from the first character.
-std::string respuestaCortos(const std::vector<Corto>& records);
+std::string shortRowsReply(const std::vector<ShortRow>& records);
 
 inline constexpr const char* kThermostatStatus = "datos_to_app_zelvohiste.php";
 inline constexpr const char* kBlindsStatus = "datos_to_app_persi.php";
@@ -53,35 +53,35 @@ struct DeviceScreenTest : ::testing::Test {
   Datos& d() { return t.datos(); }
   Globals& g() { return t.g(); }
   DeviceScreenState& dev() { return *t.app->device; }
-  ThermostatScreen& termostato() { return *t.app->funcionesprin; }
-  BlindsScreen& persianas() { return *t.app->funcionespersi; }
+  ThermostatScreen& thermostatScreen() { return *t.app->funcionesprin; }
+  BlindsScreen& blindsScreen() { return *t.app->funcionespersi; }
   MeterScreen& medidor() { return *t.app->funcionesmedidor; }
 
   // Status replies from now on (the newest rule wins).
-  void termostatos(const std::vector<Termostato>& records);
-  void persis(const std::vector<Corto>& records);
-  void medidores(const std::vector<Corto>& records);
+  void thermostatsReplyWith(const std::vector<ThermostatRow>& records);
+  void blindsReplyWith(const std::vector<ShortRow>& records);
+  void meters(const std::vector<ShortRow>& records);
 
   // Builds a screen and runs until its first data is drawn.
-  void abrirTermostato();
-  void abrirPersiana();
-  void abrirMedidor();
+  void openThermostat();
+  void openBlinds();
+  void openMeter();
 
   // The publish-state records sent (the "men" value, decoded), in order.
-  std::vector<std::string> registrosEnviados();
+  std::vector<std::string> sentRecords();
   // Requests sent whose address contains `pattern`.
-  size_t enviadas(const std::string& pattern) { return t.requests(pattern).size(); }
+  size_t sentCount(const std::string& pattern) { return t.requests(pattern).size(); }
   // The visible texts that equal `text` exactly.
-  std::vector<VisibleText> textos(const std::string& text) const;
-  bool muestra(const std::string& text) const { return !textos(text).empty(); }
+  std::vector<VisibleText> textsEqual(const std::string& text) const;
+  bool shows(const std::string& text) const { return !textsEqual(text).empty(); }
   // The draw command of the first visible text equal to `text`.
-  std::optional<rt::DrawCommand> dibujoDe(const std::string& text) const;
+  std::optional<rt::DrawCommand> drawCommandOf(const std::string& text) const;
   // Images drawn from `file`.
-  size_t imagenes(const std::string& file) const;
+  size_t imageCount(const std::string& file) const;
   // Taps the centre of the visible text equal to `text`; false when none shows.
-  bool tocar(const std::string& text);
+  bool touchText(const std::string& text);
   // Answers the yes/no notice on screen.
-  bool responder(const std::string& answer) { return tocar(" " + answer); }
+  bool answerNotice(const std::string& answer) { return touchText(" " + answer); }
 
   TestApp t;
 };

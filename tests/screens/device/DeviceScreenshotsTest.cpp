@@ -48,15 +48,15 @@ struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
     }
   }
 
-  static Termostato salon() {
-    Termostato r;
+  static ThermostatRow livingRoom() {
+    ThermostatRow r;
     r.zona = "Salón";
     r.temperatura = "21.5";
     r.tempsel = "22";
     return r;
   }
-  static Termostato dormitorio() {
-    Termostato r;
+  static ThermostatRow bedroom() {
+    ThermostatRow r;
     r.id = "T2";
     r.zona = "Dormitorio";
     r.temperatura = "19.2";
@@ -70,37 +70,37 @@ struct DeviceScreenshotsTest : SdlBackend, DeviceScreenTest {
 
 TEST_F(DeviceScreenshotsTest, Thermostat) {
   d().pos_ventana = 1;
-  termostatos({salon(), dormitorio()});
-  abrirTermostato();
+  thermostatsReplyWith({livingRoom(), bedroom()});
+  openThermostat();
   shoot("termostato", true);
   // A question over it: its "SI" and "NO" buttons, and the mode pills beneath.
   t.app->notices->aviso(questionNotice("Borrar Zelvo", {" ¿Quiere Borrar Salón", " de tu lista ?", "", "", ""}));
   t.advance(100);
   shoot("termostato-pregunta", true, true);
-  t.app->notices->quitar();
+  t.app->notices->dismiss();
   t.advance(100);
 
-  ASSERT_TRUE(tocar("+0.5"));
+  ASSERT_TRUE(touchText("+0.5"));
   t.advance(1300);
   shoot("termostato-pendiente");
   t.advance(6500 * 3);
-  ASSERT_TRUE(muestra("Sin respuesta del dispositivo"));
+  ASSERT_TRUE(shows("Sin respuesta del dispositivo"));
   shoot("termostato-sin-respuesta");
 
-  termostatos({salon()});
+  thermostatsReplyWith({livingRoom()});
   t.advance(6500 * 2);
   shoot("termostato-uno");
 }
 
 TEST_F(DeviceScreenshotsTest, ThermostatLoadingAndRowOpen) {
   d().pos_ventana = 1;
-  termostato().escenaprincipal();
+  thermostatScreen().escenaprincipal();
   t.advance(100);
   shoot("termostato-cargando");
 
-  termostatos({salon(), dormitorio()});
+  thermostatsReplyWith({livingRoom(), bedroom()});
   t.advance(600);
-  auto row = textos("Dormitorio");
+  auto row = textsEqual("Dormitorio");
   ASSERT_FALSE(row.empty());
   t.swipe(500, row.back().y + 10, 300, row.back().y + 10);
   t.advance(200);
@@ -109,49 +109,49 @@ TEST_F(DeviceScreenshotsTest, ThermostatLoadingAndRowOpen) {
 
 TEST_F(DeviceScreenshotsTest, Blinds) {
   d().pos_ventana = 2;
-  Corto a;
+  ShortRow a;
   a.zona = "Salón";
-  a.valor = "45";
-  a.objetivo = "45";
-  Corto b;
+  a.valueText = "45";
+  a.targetText = "45";
+  ShortRow b;
   b.id = "P2";
   b.zona = "Dormitorio";
-  b.valor = "80";
-  b.objetivo = "100";
+  b.valueText = "80";
+  b.targetText = "100";
   b.modo = "ZELVO";
-  persis({a, b});
-  abrirPersiana();
+  blindsReplyWith({a, b});
+  openBlinds();
   shoot("persiana", true, true);
 
   // A step the controller never reports: its line after three steady polls.
   for (const auto& c : t.trt.scene->drawList())
     if (c.kind == rt::DrawKind::Image && c.image == "images/botones_persi.png") t.tap(c.x + 50, c.y + 20);
   t.advance(6500 * 3);
-  ASSERT_TRUE(muestra("Sin respuesta del dispositivo"));
+  ASSERT_TRUE(shows("Sin respuesta del dispositivo"));
   shoot("persiana-sin-respuesta");
 }
 
 TEST_F(DeviceScreenshotsTest, Meter) {
   d().pos_ventana = 3;
-  Corto m;
+  ShortRow m;
   m.id = "M1";
   m.zona = "Casa";
-  m.valor = "812.44";
-  m.objetivo = "300";
-  m.tipo = "CONSU";
+  m.valueText = "812.44";
+  m.targetText = "300";
+  m.typeCode = "CONSU";
   t.http().reply("calcular_consumo.php", "#150");
-  medidores({m});
-  abrirMedidor();
+  meters({m});
+  openMeter();
   t.advance(6500);
   shoot("medidor", true, true);
 
-  Corto n = m;
+  ShortRow n = m;
   n.id = "M2";
   n.zona = "Taller";
-  n.valor = "40";
-  n.objetivo = "200";
+  n.valueText = "40";
+  n.targetText = "200";
   t.http().reply("calcular_consumo.php/?idzelvo=M2", "#62.4");
-  medidores({m, n});
+  meters({m, n});
   // The table shows at the second tick; its rows' months at the third.
   t.advance(6500 * 3);
   shoot("medidor-tabla");
@@ -161,48 +161,48 @@ TEST_F(DeviceScreenshotsTest, ManyDevicesLiftTheCentralBlock) {
   // The block at its highest (166): the name under the position dots, between the top buttons.
   d().user = "ana";
   d().pass = "pw";
-  std::vector<Termostato> ts;
+  std::vector<ThermostatRow> ts;
   for (int i = 0; i < 5; ++i) {
-    Termostato r = salon();
+    ThermostatRow r = livingRoom();
     r.id = "T" + std::to_string(i);
     r.zona = i == 0 ? "Dormitorio de invitados grande" : "Zona " + std::to_string(i);
     ts.push_back(r);
   }
-  termostatos(ts);
-  abrirTermostato();
+  thermostatsReplyWith(ts);
+  openThermostat();
   shoot("termostato-5");
   t.app->funcionesbotonesinferiores->limpiarprevia();
-  std::vector<Corto> ps;
+  std::vector<ShortRow> ps;
   for (int i = 0; i < 4; ++i)
-    ps.push_back(Corto{.id = "P" + std::to_string(i), .zona = "Ventana " + std::to_string(i)});
-  persis(ps);
+    ps.push_back(ShortRow{.id = "P" + std::to_string(i), .zona = "Ventana " + std::to_string(i)});
+  blindsReplyWith(ps);
   d().pos_ventana = 2;
-  abrirPersiana();
+  openBlinds();
   shoot("persiana-4");
   t.app->funcionesbotonesinferiores->limpiarprevia();
-  std::vector<Corto> ms;
+  std::vector<ShortRow> ms;
   for (int i = 0; i < 3; ++i)
-    ms.push_back(Corto{.id = "M" + std::to_string(i),
-                       .zona = "Medidor " + std::to_string(i),
-                       .valor = "812",
-                       .objetivo = "300",
-                       .tipo = "CONSU"});
+    ms.push_back(ShortRow{.id = "M" + std::to_string(i),
+                          .zona = "Medidor " + std::to_string(i),
+                          .valueText = "812",
+                          .targetText = "300",
+                          .typeCode = "CONSU"});
   t.http().reply("calcular_consumo.php", "#150");
-  medidores(ms);
+  meters(ms);
   d().pos_ventana = 3;
-  abrirMedidor();
+  openMeter();
   t.advance(6500 * 3);
   shoot("medidor-3");
 }
 
 TEST_F(DeviceScreenshotsTest, BlindsAt44AndANoticeMatchTheirGoldens) {
   d().pos_ventana = 2;
-  Corto a;
+  ShortRow a;
   a.zona = "Salón";
-  a.valor = "44";
-  a.objetivo = "44";
-  persis({a});
-  abrirPersiana();
+  a.valueText = "44";
+  a.targetText = "44";
+  blindsReplyWith({a});
+  openBlinds();
   shoot("persiana-44", true);
 
   t.app->notices->aviso(infoNotice("Datos Enviados", {"Los datos se han enviado ", " completamente", "", "", " "}));

@@ -21,13 +21,13 @@ struct LateRepliesTest : DeviceScreenTest {
 };
 
 TEST_F(LateRepliesTest, AStatusFailureAfterLeavingRaisesNoNotice) {
-  termostatos({Termostato{}});
-  abrirTermostato();
+  thermostatsReplyWith({ThermostatRow{}});
+  openThermostat();
   t.advance(6500 - 100 - t.trt.clock.now() % 6500);
   t.http().on(kThermostatStatus, rt::ScriptedHttp::Reply{.transportError = true, .delayMs = 800});
-  const size_t asked = enviadas(kThermostatStatus);
+  const size_t asked = sentCount(kThermostatStatus);
   t.advance(200);  // the steady tick asks
-  ASSERT_EQ(enviadas(kThermostatStatus), asked + 1);
+  ASSERT_EQ(sentCount(kThermostatStatus), asked + 1);
   leaveForTheHomes();
   t.advance(1000);
   EXPECT_FALSE(t.hasText("Sin Conexion a Internet"));
@@ -37,8 +37,8 @@ TEST_F(LateRepliesTest, AStatusFailureAfterLeavingRaisesNoNotice) {
 TEST_F(LateRepliesTest, AMessageThatLandsAfterLeavingIsNeitherShownNorReportedShown) {
   t.http().on(kPendingMessage, rt::ScriptedHttp::Reply{.body = "#m,Revision,¿Quiere una revision?,7", .delayMs = 800});
   t.http().reply(kMessageShown, "#");
-  termostatos({Termostato{}});
-  abrirTermostato();
+  thermostatsReplyWith({ThermostatRow{}});
+  openThermostat();
   ASSERT_EQ(t.requests(kPendingMessage).size(), 1u);
   leaveForTheHomes();
   t.advance(1000);

@@ -12,22 +12,22 @@ namespace {
 constexpr const char* kMonth = "calcular_consumo.php";
 
 struct MeterTest : DeviceScreenTest {
-  static Corto meter(const std::string& instant = "1234.56", const std::string& target = "300") {
-    Corto r;
+  static ShortRow meter(const std::string& instant = "1234.56", const std::string& target = "300") {
+    ShortRow r;
     r.id = "M1";
     r.zona = "Casa";
-    r.valor = instant;
-    r.objetivo = target;
-    r.tipo = "CONSU";
+    r.valueText = instant;
+    r.targetText = target;
+    r.typeCode = "CONSU";
     return r;
   }
-  bool textoQueEmpieza(const std::string& lead) const {
+  bool showsTextStarting(const std::string& lead) const {
     for (const auto& v : t.texts())
       if (v.text.rfind(lead, 0) == 0) return true;
     return false;
   }
   // The width of the bar part drawn in `color` at the bar's height.
-  float parte(rt::Color color) {
+  float barPartWidth(rt::Color color) {
     float w = 0;
     for (const auto& c : t.trt.scene->drawList())
       if ((c.kind == rt::DrawKind::RoundedRect || c.kind == rt::DrawKind::Rect) && c.fill == color && c.h == 80 &&
@@ -55,25 +55,25 @@ TEST_F(MeterTest, MonthlyBarAgainstATargetOfThreeHundred) {
     SCOPED_TRACE(c.used);
     d().consumo_acumulado = 0;
     t.http().reply(kMonth, std::string("#") + c.used);
-    medidores({meter()});
-    abrirMedidor();
+    meters({meter()});
+    openMeter();
     t.advance(6500);
     EXPECT_DOUBLE_EQ(d().consumo_acumulado, std::stod(c.used));
-    EXPECT_TRUE(muestra(std::string("Consumo: ") + c.used + "W/h"));
-    EXPECT_TRUE(muestra("300W/h")) << "the target, the empty consumo field, the unit";
+    EXPECT_TRUE(shows(std::string("Consumo: ") + c.used + "W/h"));
+    EXPECT_TRUE(shows("300W/h")) << "the target, the empty consumo field, the unit";
     if (*c.shownUsed)
-      EXPECT_TRUE(muestra(c.shownUsed) && muestra(" Cons.. Actual"));
+      EXPECT_TRUE(shows(c.shownUsed) && shows(" Cons.. Actual"));
     else
-      EXPECT_FALSE(muestra(" Cons.. Actual"));
+      EXPECT_FALSE(shows(" Cons.. Actual"));
     if (*c.shownRemaining) {
-      EXPECT_TRUE(muestra(c.shownRemaining) && muestra(" Cons. Restante"));
+      EXPECT_TRUE(shows(c.shownRemaining) && shows(" Cons. Restante"));
     } else {
-      EXPECT_FALSE(muestra(" Cons. Restante"));
+      EXPECT_FALSE(shows(" Cons. Restante"));
     }
     if (*c.hidden) {
-      EXPECT_FALSE(muestra(c.hidden));
+      EXPECT_FALSE(shows(c.hidden));
     }
-    EXPECT_NEAR(parte(rt::rgb(0x2F6FDE)), c.usedWidth, 1.0f);
+    EXPECT_NEAR(barPartWidth(rt::rgb(0x2F6FDE)), c.usedWidth, 1.0f);
     medidor().borrarescenaprincipal();
   }
 }
@@ -92,11 +92,11 @@ TEST_F(MeterTest, TheMonthsForecastMarksTheBarAndTurnsOrangePastTheTarget) {
     SCOPED_TRACE(c.used);
     d().consumo_acumulado = 0;
     t.http().reply(kMonth, std::string("#") + c.used);
-    medidores({meter()});
-    abrirMedidor();
-    EXPECT_FALSE(textoQueEmpieza("Prevision: ")) << "nothing to foretell before the month arrives";
+    meters({meter()});
+    openMeter();
+    EXPECT_FALSE(showsTextStarting("Prevision: ")) << "nothing to foretell before the month arrives";
     t.advance(6500);
-    auto line = dibujoDe(c.line);
+    auto line = drawCommandOf(c.line);
     ASSERT_TRUE(line) << t.allText();
     EXPECT_EQ(line->fill, c.color) << "a text is drawn in its fill";
     std::optional<rt::DrawCommand> mark;
@@ -111,16 +111,16 @@ TEST_F(MeterTest, TheMonthsForecastMarksTheBarAndTurnsOrangePastTheTarget) {
 
 TEST_F(MeterTest, ATargetOfNoughtShowsAnEmptyBar) {
   t.http().reply(kMonth, "#120");
-  medidores({meter("50", "0")});
-  abrirMedidor();
+  meters({meter("50", "0")});
+  openMeter();
   t.advance(6500);
-  EXPECT_TRUE(muestra("Sin objetivo"));
+  EXPECT_TRUE(shows("Sin objetivo"));
   for (const auto& v : t.texts()) {
     EXPECT_EQ(v.text.find("inf"), std::string::npos) << v.text;
     EXPECT_EQ(v.text.find("nan"), std::string::npos) << v.text;
     EXPECT_EQ(v.text.find('%'), std::string::npos) << v.text;
   }
-  EXPECT_FLOAT_EQ(parte(rt::rgb(0x2F6FDE)), 0);
+  EXPECT_FLOAT_EQ(barPartWidth(rt::rgb(0x2F6FDE)), 0);
 }
 
 TEST_F(MeterTest, InstantaneousConsumptionInShrinkingDigits) {
@@ -130,62 +130,62 @@ TEST_F(MeterTest, InstantaneousConsumptionInShrinkingDigits) {
   } cases[] = {{"1234.56", "1234.6"}, {"0", "0"}, {"12.04", "12"}, {"-3", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reported);
-    medidores({meter(c.reported)});
-    abrirMedidor();
+    meters({meter(c.reported)});
+    openMeter();
     if (c.shown) {
-      EXPECT_TRUE(muestra("Consumo instantaneo"));
-      auto digits = dibujoDe(c.shown);
+      EXPECT_TRUE(shows("Consumo instantaneo"));
+      auto digits = drawCommandOf(c.shown);
       ASSERT_TRUE(digits);
       EXPECT_LE(digits->w, 510);
       EXPECT_LE(digits->fontSize, 320);
       EXPECT_EQ(int(320 - digits->fontSize) % 4, 0) << "shrinks in steps of 4";
     } else {
-      EXPECT_FALSE(muestra("Consumo instantaneo"));
+      EXPECT_FALSE(shows("Consumo instantaneo"));
     }
     medidor().borrarescenaprincipal();
   }
-  medidores({meter("7")});
-  abrirMedidor();
-  EXPECT_FLOAT_EQ(dibujoDe("7")->fontSize, 320) << "a short value keeps the largest size";
+  meters({meter("7")});
+  openMeter();
+  EXPECT_FLOAT_EQ(drawCommandOf("7")->fontSize, 320) << "a short value keeps the largest size";
 }
 
 TEST_F(MeterTest, ShowsNameConnectionAndAsksTheMonthOnceFetched) {
   t.http().reply(kMonth, "#150");
-  medidores({meter()});
-  abrirMedidor();
-  EXPECT_TRUE(muestra("Casa"));
-  EXPECT_TRUE(muestra("Medidor de Corriente Conectado a Internet "));
-  EXPECT_TRUE(muestra(" Consumo Mensual"));
-  EXPECT_TRUE(muestra("Consumo Acumulado") && muestra("Consumo Objetivo "));
+  meters({meter()});
+  openMeter();
+  EXPECT_TRUE(shows("Casa"));
+  EXPECT_TRUE(shows("Medidor de Corriente Conectado a Internet "));
+  EXPECT_TRUE(shows(" Consumo Mensual"));
+  EXPECT_TRUE(shows("Consumo Acumulado") && shows("Consumo Objetivo "));
   const auto asked = t.requests(kMonth).size();
   EXPECT_GE(asked, 1u);
   t.advance(6500 * 3);
   EXPECT_EQ(t.requests(kMonth).size(), asked) << "a stored month is not asked again";
-  EXPECT_FALSE(muestra(" Zona           Cons Instant   Cons Acumu   Cons Obj")) << "one meter: no table";
+  EXPECT_FALSE(shows(" Zona           Cons Instant   Cons Acumu   Cons Obj")) << "one meter: no table";
 }
 
 struct MeterTableTest : MeterTest {
   MeterTableTest() {
-    Corto b = meter("88.2", "500");
+    ShortRow b = meter("88.2", "500");
     b.id = "M2";
     b.zona = "Taller";
     b.modo = "ZELVO";
     // Each row's month by its id; the selected meter's query looks the same.
     t.http().reply("calcular_consumo.php/?idzelvo=M1", "#150");
     t.http().reply("calcular_consumo.php/?idzelvo=M2", "#42.6");
-    medidores({meter(), b});
-    abrirMedidor();
+    meters({meter(), b});
+    openMeter();
   }
 };
 
 TEST_F(MeterTableTest, RowsWithTheirMonthAskedForUntilStored) {
-  EXPECT_TRUE(muestra(" Zona           Cons Instant   Cons Acumu   Cons Obj"));
-  EXPECT_TRUE(muestra("1234.56 Kwh") && muestra("300 Kw"));
-  EXPECT_TRUE(muestra("88.2 Kwh") && muestra("500 Kw"));
+  EXPECT_TRUE(shows(" Zona           Cons Instant   Cons Acumu   Cons Obj"));
+  EXPECT_TRUE(shows("1234.56 Kwh") && shows("300 Kw"));
+  EXPECT_TRUE(shows("88.2 Kwh") && shows("500 Kw"));
   t.advance(6500);
   EXPECT_DOUBLE_EQ(d().consumo_acumulado_zona.at(1), 42.6);
-  EXPECT_TRUE(muestra("43 Kw")) << "rounded half up";
-  EXPECT_TRUE(muestra("150 Kw"));
+  EXPECT_TRUE(shows("43 Kw")) << "rounded half up";
+  EXPECT_TRUE(shows("150 Kw"));
   const size_t asked = t.requests("calcular_consumo.php/?idzelvo=M2").size();
   t.advance(6500 * 4);
   EXPECT_EQ(t.requests("calcular_consumo.php/?idzelvo=M2").size(), asked) << "a stored row value is never asked again";
@@ -195,11 +195,11 @@ TEST_F(MeterTest, AMonthServiceThatHangsHoldsOneQueryOfEachKindOpen) {
   // Every redraw asks until the month is stored: while the first queries hang,
   // the selected meter's and each row's, none is sent again.
   t.http().hang(kMonth);
-  Corto b = meter("88.2", "500");
+  ShortRow b = meter("88.2", "500");
   b.id = "M2";
   b.zona = "Taller";
-  medidores({meter(), b});
-  abrirMedidor();
+  meters({meter(), b});
+  openMeter();
   t.advance(6500);
   const size_t asked = t.requests(kMonth).size();
   EXPECT_EQ(asked, 3u) << "the selected meter, and each of the two rows";
@@ -209,15 +209,15 @@ TEST_F(MeterTest, AMonthServiceThatHangsHoldsOneQueryOfEachKindOpen) {
 
 TEST_F(MeterTableTest, RowTouchSelectsTheMeterAndAsksItsMonthAgain) {
   t.advance(6500);
-  auto row = textos("Taller");
+  auto row = textsEqual("Taller");
   ASSERT_EQ(row.size(), 1u);
   t.press(200, row[0].y + row[0].h / 2);
   EXPECT_EQ(d().idzelvo, "M2");
   EXPECT_DOUBLE_EQ(d().consumo_acumulado, 0);
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 500);
   EXPECT_EQ(d().nuevo_modo, "ZELVO");
-  EXPECT_TRUE(muestra("Consumo: 0W/h")) << "shown at once, until the next tick asks";
-  EXPECT_TRUE(muestra("100%"));
+  EXPECT_TRUE(shows("Consumo: 0W/h")) << "shown at once, until the next tick asks";
+  EXPECT_TRUE(shows("100%"));
   t.release(200, row[0].y + row[0].h / 2);
   t.advance(6500 * 2);
   EXPECT_DOUBLE_EQ(d().consumo_acumulado, 42.6);
@@ -231,14 +231,14 @@ TEST_F(MeterTableTest, TheMonthOfAPreviousHomeIsNotShown) {
   // Another home becomes current elsewhere; its month queries go unanswered here.
   d().user = "bea";
   t.http().hang(kMonth);
-  abrirMedidor();
+  openMeter();
   EXPECT_DOUBLE_EQ(d().consumo_acumulado, 0);
   EXPECT_TRUE(d().consumo_acumulado_zona.empty());
   t.advance(6500);
-  EXPECT_TRUE(muestra("Taller")) << "the new home's table";
-  EXPECT_TRUE(muestra("Consumo: 0W/h"));
-  EXPECT_FALSE(muestra("43 Kw"));
-  EXPECT_FALSE(muestra("150 Kw"));
+  EXPECT_TRUE(shows("Taller")) << "the new home's table";
+  EXPECT_TRUE(shows("Consumo: 0W/h"));
+  EXPECT_FALSE(shows("43 Kw"));
+  EXPECT_FALSE(shows("150 Kw"));
   EXPECT_NE(t.requests(kMonth).back().find("user=bea"), std::string::npos);
 }
 
@@ -254,8 +254,8 @@ TEST_F(MeterTest, KeepsAskingWithoutATickLimit) {
   t.http().fail(kMeterStatus);  // each poll ends, so each tick may ask again
   medidor().escenaprincipal();
   t.advance(10000);
-  EXPECT_GT(enviadas(kMeterStatus), 40u);
-  EXPECT_TRUE(muestra("  Cargando Vivienda....  ana"));
+  EXPECT_GT(sentCount(kMeterStatus), 40u);
+  EXPECT_TRUE(shows("  Cargando Vivienda....  ana"));
 }
 
 }  // namespace

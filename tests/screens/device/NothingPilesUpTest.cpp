@@ -11,24 +11,24 @@ namespace {
 struct NothingPilesUpTest : DeviceScreenTest {};
 
 TEST_F(NothingPilesUpTest, AnHourOfPollingOnEachScreen) {
-  Termostato t2;
+  ThermostatRow t2;
   t2.id = "T2";
   t2.zona = "Dormitorio";
-  termostatos({Termostato{}, t2});
-  Corto p1, p2;
+  thermostatsReplyWith({ThermostatRow{}, t2});
+  ShortRow p1, p2;
   p2.id = "P2";
   p2.zona = "Terraza";
-  persis({p1, p2});
-  Corto m1, m2;
-  m1.id = "M1", m1.tipo = m2.tipo = "CONSU", m1.valor = "812.3", m1.objetivo = "300";
-  m2.id = "M2", m2.zona = "Taller", m2.valor = "40", m2.objetivo = "200";
-  medidores({m1, m2});
+  blindsReplyWith({p1, p2});
+  ShortRow m1, m2;
+  m1.id = "M1", m1.typeCode = m2.typeCode = "CONSU", m1.valueText = "812.3", m1.targetText = "300";
+  m2.id = "M2", m2.zona = "Taller", m2.valueText = "40", m2.targetText = "200";
+  meters({m1, m2});
   t.http().reply("calcular_consumo.php", "#120");
 
   struct Case {
     const char* name;
     Screen* screen;
-  } cases[] = {{"principal", &termostato()}, {"persi", &persianas()}, {"medidor", &medidor()}};
+  } cases[] = {{"principal", &thermostatScreen()}, {"persi", &blindsScreen()}, {"medidor", &medidor()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.screen->escenaprincipal();
@@ -42,7 +42,7 @@ TEST_F(NothingPilesUpTest, AnHourOfPollingOnEachScreen) {
     EXPECT_FALSE(dev().pintar_temp_timer.active());
     EXPECT_FALSE(dev().pintar_modo_timer.active());
     EXPECT_FALSE(dev().primera_vez_reloj_repeticion.active());
-    EXPECT_FALSE(dev().linea_carga_timer.active());
+    EXPECT_FALSE(dev().loadingLineTimer.active());
     c.screen->borrarescenaprincipal();
   }
 }
@@ -53,15 +53,15 @@ TEST_F(NothingPilesUpTest, ATickSendsNoStatusRequestWhileTheLastIsOpen) {
     const char* name;
     Screen* screen;
     const char* status;
-  } cases[] = {{"principal", &termostato(), kThermostatStatus},
-               {"persi", &persianas(), kBlindsStatus},
+  } cases[] = {{"principal", &thermostatScreen(), kThermostatStatus},
+               {"persi", &blindsScreen(), kBlindsStatus},
                {"medidor", &medidor(), kMeterStatus}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     t.http().clearRequests();
     c.screen->escenaprincipal();
     t.advance(20000);
-    EXPECT_EQ(enviadas(c.status), 1u);
+    EXPECT_EQ(sentCount(c.status), 1u);
     c.screen->borrarescenaprincipal();
   }
 }
@@ -73,26 +73,26 @@ TEST_F(NothingPilesUpTest, PollingGoesOnAtThePaceOfTheReplies) {
     const char* name;
     Screen* screen;
     const char* status;
-  } cases[] = {{"persi", &persianas(), kBlindsStatus}, {"medidor", &medidor(), kMeterStatus}};
+  } cases[] = {{"persi", &blindsScreen(), kBlindsStatus}, {"medidor", &medidor(), kMeterStatus}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     t.http().on(c.status, rt::ScriptedHttp::Reply{.transportError = true, .delayMs = 1000});
     t.http().clearRequests();
     c.screen->escenaprincipal();
     t.advance(10000);
-    EXPECT_GE(enviadas(c.status), 8u);
-    EXPECT_LE(enviadas(c.status), 10u);
+    EXPECT_GE(sentCount(c.status), 8u);
+    EXPECT_LE(sentCount(c.status), 10u);
     c.screen->borrarescenaprincipal();
   }
 }
 
 TEST_F(NothingPilesUpTest, TheThermostatsSixteenTicksCountWhileItsRequestHangs) {
-  termostato().escenaprincipal();
+  thermostatScreen().escenaprincipal();
   t.advance(15 * 275 + 100);
-  EXPECT_FALSE(muestra("No hay Dispos. Asociados"));
+  EXPECT_FALSE(shows("No hay Dispos. Asociados"));
   t.advance(275);
-  EXPECT_TRUE(muestra("No hay Dispos. Asociados"));
-  EXPECT_EQ(enviadas(kThermostatStatus), 1u);
+  EXPECT_TRUE(shows("No hay Dispos. Asociados"));
+  EXPECT_EQ(sentCount(kThermostatStatus), 1u);
   EXPECT_FALSE(dev().reloj_repeticion.active());
   EXPECT_FALSE(dev().primera_vez_reloj_repeticion.active());
 }

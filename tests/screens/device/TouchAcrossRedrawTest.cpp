@@ -12,17 +12,17 @@ namespace {
 struct TouchAcrossRedrawTest : DeviceScreenTest {
   // The screen is built with its selected device cleared, as after a switch of
   // type: no statistics button until the first data is drawn.
-  void construir(const std::string& ventana) {
+  void build(const std::string& ventana) {
     if (ventana == "principal") {
-      termostatos({Termostato{}});
-      termostato().escenaprincipal();
+      thermostatsReplyWith({ThermostatRow{}});
+      thermostatScreen().escenaprincipal();
     } else if (ventana == "persi") {
-      persis({Corto{}});
-      persianas().escenaprincipal();
+      blindsReplyWith({ShortRow{}});
+      blindsScreen().escenaprincipal();
     } else {
-      Corto m;
-      m.id = "M1", m.tipo = "CONSU", m.valor = "120";
-      medidores({m});
+      ShortRow m;
+      m.id = "M1", m.typeCode = "CONSU", m.valueText = "120";
+      meters({m});
       medidor().escenaprincipal();
     }
   }
@@ -34,12 +34,12 @@ TEST_F(TouchAcrossRedrawTest, ATapBegunBeforeTheFirstDataOpensTheButtonDrawnUnde
     t.app->funcionesbotonesinferiores->limpiarprevia();
     t.advance(1000);
     d().zona.reset();
-    construir(ventana);
+    build(ventana);
     ASSERT_EQ(g().ventana, ventana);
-    ASSERT_EQ(imagenes("images/botonstat.png"), 0u) << "no device yet: no statistics button";
+    ASSERT_EQ(imageCount("images/botonstat.png"), 0u) << "no device yet: no statistics button";
     t.press(680, 50);
     t.advance(600);  // the first data lands and is drawn while the finger is down
-    ASSERT_EQ(imagenes("images/botonstat.png"), 1u);
+    ASSERT_EQ(imageCount("images/botonstat.png"), 1u);
     t.release(680, 50);
     EXPECT_EQ(g().ventana, "estadisticas");
   }

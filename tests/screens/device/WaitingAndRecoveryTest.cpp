@@ -17,18 +17,18 @@ using WaitingTest = DeviceScreenTest;
 constexpr const char* kNoAnswer = "Sin respuesta del dispositivo";
 constexpr int64_t kPoll = 6500;
 
-Termostato salon(const std::string& tempsel = "22", const std::string& modo = "MANUAL") {
-  Termostato r;
+ThermostatRow livingRoom(const std::string& tempsel = "22", const std::string& modo = "MANUAL") {
+  ThermostatRow r;
   r.tempsel = tempsel;
   r.modo = modo;
-  r.fechaUlt = "202612240000";  // connected through the long waits below
+  r.lastDataDate = "202612240000";  // connected through the long waits below
   return r;
 }
 
-Corto persiana(const std::string& target) {
-  Corto r;
-  r.objetivo = target;
-  r.fechaUlt = "202612240000";
+ShortRow blindsRow(const std::string& target) {
+  ShortRow r;
+  r.targetText = target;
+  r.lastDataDate = "202612240000";
   return r;
 }
 
@@ -39,17 +39,18 @@ TEST_F(WaitingTest, AChangeNotTakenForThreeStepsShowsALineUntilTheDeviceConfirms
     std::function<void(WaitingTest&)> change;   // the user's change
     std::function<void(WaitingTest&)> confirm;  // the device reports the change
   } cases[] = {
-      {"thermostat target", [](WaitingTest& w) { w.termostatos({salon("22")}), w.abrirTermostato(); },
-       [](WaitingTest& w) { ASSERT_TRUE(w.tocar("+0.5")); }, [](WaitingTest& w) { w.termostatos({salon("22.5")}); }},
-      {"thermostat mode", [](WaitingTest& w) { w.termostatos({salon("22")}), w.abrirTermostato(); },
-       [](WaitingTest& w) { ASSERT_TRUE(w.tocar("Automatico")); },
-       [](WaitingTest& w) { w.termostatos({salon("22", "ZELVO")}); }},
-      {"blinds target", [](WaitingTest& w) { w.persis({persiana("40")}), w.abrirPersiana(); },
+      {"thermostat target", [](WaitingTest& w) { w.thermostatsReplyWith({livingRoom("22")}), w.openThermostat(); },
+       [](WaitingTest& w) { ASSERT_TRUE(w.touchText("+0.5")); },
+       [](WaitingTest& w) { w.thermostatsReplyWith({livingRoom("22.5")}); }},
+      {"thermostat mode", [](WaitingTest& w) { w.thermostatsReplyWith({livingRoom("22")}), w.openThermostat(); },
+       [](WaitingTest& w) { ASSERT_TRUE(w.touchText("Automatico")); },
+       [](WaitingTest& w) { w.thermostatsReplyWith({livingRoom("22", "ZELVO")}); }},
+      {"blinds target", [](WaitingTest& w) { w.blindsReplyWith({blindsRow("40")}), w.openBlinds(); },
        [](WaitingTest& w) {
          for (const auto& c : w.t.trt.scene->drawList())
            if (c.kind == rt::DrawKind::Image && c.image == "images/botones_persi.png") w.t.tap(c.x + 50, c.y + 20);
        },
-       [](WaitingTest& w) { w.persis({persiana("50")}); }},
+       [](WaitingTest& w) { w.blindsReplyWith({blindsRow("50")}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,34 +58,34 @@ TEST_F(WaitingTest, AChangeNotTakenForThreeStepsShowsALineUntilTheDeviceConfirms
     c.change(*this);
     ASSERT_EQ(g().cambiando_temp + d().cargando_modo, 1) << "one change pending";
     t.advance(2 * kPoll);
-    EXPECT_FALSE(muestra(kNoAnswer)) << "two polls are not enough";
+    EXPECT_FALSE(shows(kNoAnswer)) << "two polls are not enough";
     t.advance(kPoll);
-    EXPECT_TRUE(muestra(kNoAnswer)) << "the third poll without the confirmation";
+    EXPECT_TRUE(shows(kNoAnswer)) << "the third poll without the confirmation";
     EXPECT_EQ(g().cambiando_temp + d().cargando_modo, 1) << "the change stays pending";
     t.advance(kPoll * 3);
-    EXPECT_TRUE(muestra(kNoAnswer)) << "it stays while the device says nothing";
+    EXPECT_TRUE(shows(kNoAnswer)) << "it stays while the device says nothing";
 
     c.confirm(*this);
     t.advance(kPoll);
-    EXPECT_FALSE(muestra(kNoAnswer));
+    EXPECT_FALSE(shows(kNoAnswer));
     EXPECT_EQ(g().cambiando_temp + d().cargando_modo, 0);
     t.advance(kPoll * 4);
-    EXPECT_FALSE(muestra(kNoAnswer));
-    termostato().borrarescenaprincipal();
-    persianas().borrarescenaprincipal();
+    EXPECT_FALSE(shows(kNoAnswer));
+    thermostatScreen().borrarescenaprincipal();
+    blindsScreen().borrarescenaprincipal();
   }
 }
 
 TEST_F(WaitingTest, ANewPressWaitsAnew) {
-  termostatos({salon("22")});
-  abrirTermostato();
-  ASSERT_TRUE(tocar("+0.5"));
+  thermostatsReplyWith({livingRoom("22")});
+  openThermostat();
+  ASSERT_TRUE(touchText("+0.5"));
   t.advance(2 * kPoll);
-  ASSERT_TRUE(tocar("+0.5"));
+  ASSERT_TRUE(touchText("+0.5"));
   t.advance(2 * kPoll);
-  EXPECT_FALSE(muestra(kNoAnswer));
+  EXPECT_FALSE(shows(kNoAnswer));
   t.advance(kPoll);
-  EXPECT_TRUE(muestra(kNoAnswer));
+  EXPECT_TRUE(shows(kNoAnswer));
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 23);
 }
 
@@ -98,9 +99,9 @@ struct AskTimes {
 
 TEST_F(WaitingTest, AStoppedThermostatAsksAtASlowDoublingPaceAndComesBack) {
   t.http().reply(kThermostatStatus, "&");
-  termostato().escenaprincipal();
+  thermostatScreen().escenaprincipal();
   t.advance(16 * 275 + 50);
-  ASSERT_TRUE(muestra("No hay Dispos. Asociados")) << "the 16-tick rule holds";
+  ASSERT_TRUE(shows("No hay Dispos. Asociados")) << "the 16-tick rule holds";
   ASSERT_FALSE(dev().reloj_repeticion.active());
   AskTimes asks(t);
   // 30 s, then 60 s, then every 2 minutes.
@@ -115,54 +116,54 @@ TEST_F(WaitingTest, AStoppedThermostatAsksAtASlowDoublingPaceAndComesBack) {
   EXPECT_FALSE(dev().reloj_repeticion.active()) << "no reply with data yet";
   EXPECT_TRUE(t.hasDrawnText("No hay datos Registrados")) << "the problem line stays";
 
-  termostatos({salon()});
+  thermostatsReplyWith({livingRoom()});
   t.advance(120000 + 1000);
   EXPECT_TRUE(dev().reloj_repeticion.active()) << "polling runs again";
-  EXPECT_TRUE(muestra("Termostato Conectado a Internet "));
-  EXPECT_TRUE(muestra("Salon"));
-  EXPECT_FALSE(muestra("No hay Dispos. Asociados")) << "the question no longer holds";
+  EXPECT_TRUE(shows("Termostato Conectado a Internet "));
+  EXPECT_TRUE(shows("Salon"));
+  EXPECT_FALSE(shows("No hay Dispos. Asociados")) << "the question no longer holds";
   EXPECT_FALSE(t.hasDrawnText("No hay datos Registrados"));
-  EXPECT_FALSE(dev().reintento_timer.active());
+  EXPECT_FALSE(dev().retryTimer.active());
 }
 
 TEST_F(WaitingTest, ATouchOnTheProblemLineAsksAtOnce) {
   t.http().reply(kThermostatStatus, "&");
-  termostato().escenaprincipal();
+  thermostatScreen().escenaprincipal();
   t.advance(16 * 275 + 50);
-  ASSERT_TRUE(responder("NO"));
+  ASSERT_TRUE(answerNotice("NO"));
   t.advance(1000);
   AskTimes asks(t);
-  ASSERT_TRUE(tocar("No hay datos Registrados"));
+  ASSERT_TRUE(touchText("No hay datos Registrados"));
   EXPECT_EQ(asks.more(), 1u);
   t.advance(150);
-  ASSERT_TRUE(tocar("No hay datos Registrados"));
+  ASSERT_TRUE(touchText("No hay datos Registrados"));
   EXPECT_EQ(asks.more(), 2u) << "each touch asks";
-  termostatos({salon()});
+  thermostatsReplyWith({livingRoom()});
   t.advance(150);
-  ASSERT_TRUE(tocar("No hay datos Registrados"));
+  ASSERT_TRUE(touchText("No hay datos Registrados"));
   t.advance(1000);
-  EXPECT_TRUE(muestra("Salon"));
+  EXPECT_TRUE(shows("Salon"));
   EXPECT_TRUE(dev().reloj_repeticion.active());
 }
 
 TEST_F(WaitingTest, AnOutageUnderShownDataEndsByItself) {
-  termostatos({salon()});
-  abrirTermostato();
+  thermostatsReplyWith({livingRoom()});
+  openThermostat();
   t.http().fail(kThermostatStatus);
   // The first failed poll opens the no-connection notice; 16 ticks under it follow.
   t.advance(17 * kPoll);
   ASSERT_FALSE(dev().reloj_repeticion.active()) << "the no-connection notice held 16 ticks";
   EXPECT_TRUE(t.hasDrawnText("No hay datos Registrados")) << "a problem line over the old data";
-  termostatos({salon("24")});
+  thermostatsReplyWith({livingRoom("24")});
   t.advance(31000);
   EXPECT_TRUE(dev().reloj_repeticion.active());
   EXPECT_FALSE(t.hasDrawnText("No hay datos Registrados")) << t.allText();
-  EXPECT_TRUE(muestra("24")) << "the new data is drawn";
+  EXPECT_TRUE(shows("24")) << "the new data is drawn";
 }
 
 TEST_F(WaitingTest, ANoticeLeftOpenKeepsTheSlowPaceUntilItCloses) {
-  termostatos({salon()});
-  abrirTermostato();
+  thermostatsReplyWith({livingRoom()});
+  openThermostat();
   NoticeDesc desc;
   desc.title = "Aviso de prueba";
   t.app->notices->aviso(desc);
@@ -172,39 +173,39 @@ TEST_F(WaitingTest, ANoticeLeftOpenKeepsTheSlowPaceUntilItCloses) {
   t.app->notices->aviso(desc);
   t.advance(31000);
   EXPECT_FALSE(dev().reloj_repeticion.active()) << "an answer under an open notice keeps the stop";
-  t.app->notices->quitar();
+  t.app->notices->dismiss();
   t.advance(60000);
   EXPECT_TRUE(dev().reloj_repeticion.active());
 }
 
 TEST_F(WaitingTest, StoppedBlindsAskSlowlyWithoutAskingTheQuestionAgain) {
   t.http().reply(kBlindsStatus, "&");
-  persianas().escenaprincipal();
+  blindsScreen().escenaprincipal();
   t.advance(300);
-  ASSERT_TRUE(muestra("No hay Zelvo Asociado"));
-  ASSERT_TRUE(responder("NO"));
+  ASSERT_TRUE(shows("No hay Zelvo Asociado"));
+  ASSERT_TRUE(answerNotice("NO"));
   t.advance(1000);
-  const size_t before = enviadas(kBlindsStatus);
+  const size_t before = sentCount(kBlindsStatus);
   t.advance(30000 + 60000);
-  EXPECT_EQ(enviadas(kBlindsStatus), before + 2);
-  EXPECT_FALSE(muestra("No hay Zelvo Asociado"));
-  persis({persiana("40")});
+  EXPECT_EQ(sentCount(kBlindsStatus), before + 2);
+  EXPECT_FALSE(shows("No hay Zelvo Asociado"));
+  blindsReplyWith({blindsRow("40")});
   t.advance(120000);
   EXPECT_TRUE(dev().reloj_repeticion.active());
-  EXPECT_TRUE(muestra("Cocina"));
-  EXPECT_TRUE(muestra("Sistema Conectado a Internet "));
+  EXPECT_TRUE(shows("Cocina"));
+  EXPECT_TRUE(shows("Sistema Conectado a Internet "));
 }
 
 TEST_F(WaitingTest, LeavingTheScreenEndsTheSlowAsking) {
   t.http().reply(kThermostatStatus, "&");
-  termostato().escenaprincipal();
+  thermostatScreen().escenaprincipal();
   t.advance(16 * 275 + 50);
-  ASSERT_TRUE(dev().reintento_timer.active());
-  termostato().borrarescenaprincipal();
-  EXPECT_FALSE(dev().reintento_timer.active());
-  const size_t before = enviadas(kThermostatStatus);
+  ASSERT_TRUE(dev().retryTimer.active());
+  thermostatScreen().borrarescenaprincipal();
+  EXPECT_FALSE(dev().retryTimer.active());
+  const size_t before = sentCount(kThermostatStatus);
   t.advance(300000);
-  EXPECT_EQ(enviadas(kThermostatStatus), before);
+  EXPECT_EQ(sentCount(kThermostatStatus), before);
 }
 
 }  // namespace

@@ -135,10 +135,10 @@ TEST(HomesNoticesOverTheForm, NoNativeFieldCoversANoticeAndTheFormComesBackWhenI
     EXPECT_TRUE(t.hasText(" Pulse para cerrar")) << t.allText();
     EXPECT_FALSE(h.drawnText("Casa")) << "a field's text is drawn over the notice";
     for (auto& cmd : t.trt.loop().frame())
-      EXPECT_FALSE(cmd.kind == rt::DrawKind::RoundedRect && cmd.y == homes::layout::kCampoY[1])
+      EXPECT_FALSE(cmd.kind == rt::DrawKind::RoundedRect && cmd.y == homes::layout::kFieldY[1])
           << "a field's box is drawn";
     // A touch where a field would be reaches no field and brings up no keyboard.
-    const float fx = homes::layout::kCampoX + 20, fy = homes::layout::kCampoY[1] + 20;
+    const float fx = homes::layout::kFieldX + 20, fy = homes::layout::kFieldY[1] + 20;
     t.tap(fx, fy);
     EXPECT_FALSE(t.trt.fields.keyboardShown());
 
@@ -158,7 +158,7 @@ TEST(HomesNoticesOverTheForm, NoNativeFieldCoversANoticeAndTheFormComesBackWhenI
 // rest of the name goes on into the same field, with no second tap on it.
 TEST_F(HomesTest, TypingGoesOnInTheSameFieldAfterANoticeCloses) {
   h.open("anadir");
-  const float fx = homes::layout::kCampoX + 20, fy = homes::layout::kCampoY[0] + 20;
+  const float fx = homes::layout::kFieldX + 20, fy = homes::layout::kFieldY[0] + 20;
   t.tap(fx, fy);
   t.trt.loop().typeText("Ca");
   t.trt.push.deliver(rt::PushEvent{"remote", "Alarma de temperatura en Salon"});

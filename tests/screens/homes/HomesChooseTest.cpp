@@ -29,10 +29,10 @@ TEST_F(HomesChooseTest, ShowsTheCurrentHomeMaskedAndOneRowPerHome) {
   EXPECT_LT(ana->y, bob->y);  // table order
   EXPECT_EQ(h.count("Borrar"), 2);
   // "Borrar" sits at the right end of its own row.
-  auto borrar = h.borrarOf("Piso   bob");
-  ASSERT_TRUE(borrar);
-  EXPECT_GT(borrar->x, bob->x + bob->w);
-  EXPECT_GT(borrar->x, 500);
+  auto deleteButton = h.deleteButtonOf("Piso   bob");
+  ASSERT_TRUE(deleteButton);
+  EXPECT_GT(deleteButton->x, bob->x + bob->w);
+  EXPECT_GT(deleteButton->x, 500);
   // The next routing opens the thermostat screen.
   EXPECT_EQ(t.trt.prefs.get("app", "ult_ventana"), "principal");
   EXPECT_EQ(t.datos().pos_ventana, 1);
@@ -41,7 +41,7 @@ TEST_F(HomesChooseTest, ShowsTheCurrentHomeMaskedAndOneRowPerHome) {
 TEST_F(HomesChooseTest, TheMaskIsTheSameWhateverThePassword) {
   h.open("seleccion");
   ASSERT_TRUE(h.exact(std::string("      Contraseña: ") + kMask));
-  h.store().marcarActual("bob");  // a password of another length
+  h.store().markCurrent("bob");  // a password of another length
   h.open("seleccion");
   EXPECT_TRUE(h.exact(" Usuario: bob"));
   EXPECT_TRUE(h.exact(std::string("      Contraseña: ") + kMask));
@@ -83,12 +83,12 @@ struct HomesManyTest : HomesTest {
       const bool rowText = v.text.find("   user") != std::string::npos || v.text.find("   ana") != std::string::npos;
       if (!rowText && v.text != "Borrar") continue;
       SCOPED_TRACE(v.text);
-      EXPECT_LE(v.y + v.h, homes::layout::kListaFin);
-      EXPECT_LE(v.x + v.w, homes::layout::kTarjetaX + homes::layout::kTarjetaW);
+      EXPECT_LE(v.y + v.h, homes::layout::kListEnd);
+      EXPECT_LE(v.x + v.w, homes::layout::kCardX + homes::layout::kCardW);
       if (rowText) {
-        auto borrar = h.borrarOf(v.text);
-        ASSERT_TRUE(borrar);
-        EXPECT_LT(v.x + v.w, borrar->x);
+        auto deleteButton = h.deleteButtonOf(v.text);
+        ASSERT_TRUE(deleteButton);
+        EXPECT_LT(v.x + v.w, deleteButton->x);
       }
     }
   }
@@ -103,7 +103,7 @@ TEST_F(HomesManyTest, TheListScrollsUnderADragThatChoosesNothingAndLongNamesAreC
   for (auto& v : t.texts()) {
     cutRow |= v.text.rfind("Apartamento de la", 0) == 0 && v.text.size() > 3 && v.text.find("…") != std::string::npos;
     cutPanel |= v.text.rfind(" La Vivienda Actual es: Apartamento", 0) == 0 && v.text.find("…") != std::string::npos;
-    if (v.y < homes::layout::kListaFin) {
+    if (v.y < homes::layout::kListEnd) {
       EXPECT_LE(v.x + v.w, 700) << v.text;
     }
   }
@@ -121,19 +121,20 @@ TEST_F(HomesManyTest, TheListScrollsUnderADragThatChoosesNothingAndLongNamesAreC
   expectTidy();
 
   // A drag that begins on "Borrar" scrolls too and asks nothing.
-  auto borrar = h.borrarOf(row(12));
-  ASSERT_TRUE(borrar);
-  t.press(borrar->x + borrar->w / 2, borrar->y + borrar->h / 2);
-  for (int i = 1; i <= 10; ++i) t.move(borrar->x + borrar->w / 2, borrar->y + borrar->h / 2 + 30.0f * float(i));
-  t.release(borrar->x + borrar->w / 2, borrar->y + borrar->h / 2 + 300);
+  auto deleteButton = h.deleteButtonOf(row(12));
+  ASSERT_TRUE(deleteButton);
+  t.press(deleteButton->x + deleteButton->w / 2, deleteButton->y + deleteButton->h / 2);
+  for (int i = 1; i <= 10; ++i)
+    t.move(deleteButton->x + deleteButton->w / 2, deleteButton->y + deleteButton->h / 2 + 30.0f * float(i));
+  t.release(deleteButton->x + deleteButton->w / 2, deleteButton->y + deleteButton->h / 2 + 300);
   t.advance(500);
   EXPECT_FALSE(h.exact("Borrar Vivienda"));
   drag(1000, 300);
 
   // "Borrar" of the last row, held with a shaking finger: one question, for that home.
-  borrar = h.borrarOf(row(15));
-  ASSERT_TRUE(borrar);
-  const float bx = borrar->x + borrar->w / 2, by = borrar->y + borrar->h / 2;
+  deleteButton = h.deleteButtonOf(row(15));
+  ASSERT_TRUE(deleteButton);
+  const float bx = deleteButton->x + deleteButton->w / 2, by = deleteButton->y + deleteButton->h / 2;
   t.press(bx, by);
   for (int i = 0; i < 20; ++i) t.move(bx + float(i % 3), by + float(i % 5));
   t.advance(2000);

@@ -14,7 +14,7 @@ struct HomesDeleteTest : HomesTest {
 };
 
 TEST_F(HomesDeleteTest, BorrarHeldDownNeitherChoosesTheRowNorAsksTwice) {
-  auto b = h.borrarOf("Piso   bob");
+  auto b = h.deleteButtonOf("Piso   bob");
   ASSERT_TRUE(b);
   const float x = b->x + b->w / 2, y = b->y + b->h / 2;
   const uint64_t before = t.app->notices->serial();
@@ -40,7 +40,7 @@ TEST_F(HomesDeleteTest, BorrarHeldDownNeitherChoosesTheRowNorAsksTwice) {
 TEST_F(HomesDeleteTest, BorrarWithin400msOfTheLastTouchDoesNotAsk) {
   t.g().pretime = t.trt.clock.now() - 300;
   const uint64_t before = t.app->notices->serial();
-  h.tapBorrar("Piso   bob");
+  h.tapDelete("Piso   bob");
   EXPECT_EQ(t.app->notices->serial(), before);
   // Nor did the touch fall through to the row.
   EXPECT_EQ(h.rows(), (std::vector<std::string>{"ana||1|Casa", "bob||0|Piso"}));
@@ -48,7 +48,7 @@ TEST_F(HomesDeleteTest, BorrarWithin400msOfTheLastTouchDoesNotAsk) {
 }
 
 TEST_F(HomesDeleteTest, DeletingAnotherHomeKeepsTheCurrentOne) {
-  h.tapBorrar("Piso   bob");
+  h.tapDelete("Piso   bob");
   h.answer("SI");
   EXPECT_EQ(h.rows(), std::vector<std::string>{"ana||1|Casa"});
   EXPECT_FALSE(h.credential("bob"));
@@ -64,7 +64,7 @@ TEST_F(HomesDeleteTest, DeletingAnotherHomeKeepsTheCurrentOne) {
 TEST_F(HomesDeleteTest, DeletingTheCurrentHomeMakesTheFirstRowLeftCurrent) {
   t.datos().idzelvo = "Z-ana";
   t.datos().zona = "Salon";
-  h.tapBorrar("Casa   ana");
+  h.tapDelete("Casa   ana");
   h.answer("SI");
   EXPECT_EQ(h.rows(), std::vector<std::string>{"bob||0|Piso"});
   EXPECT_FALSE(h.credential("ana"));
@@ -78,7 +78,7 @@ TEST_F(HomesDeleteTest, DeletingTheCurrentHomeMakesTheFirstRowLeftCurrent) {
 }
 
 TEST_F(HomesDeleteTest, ASecondQuestionReplacesTheFirstOne) {
-  h.tapBorrar("Piso   bob");
+  h.tapDelete("Piso   bob");
   // The question covers the rows; a new question from elsewhere drops its wait.
   rt::TouchEvent began;
   began.phase = rt::Phase::Began;
@@ -89,7 +89,7 @@ TEST_F(HomesDeleteTest, ASecondQuestionReplacesTheFirstOne) {
 }
 
 TEST_F(HomesDeleteTest, LeavingTheSectionTakesTheOpenQuestionWithIt) {
-  h.tapBorrar("Piso   bob");
+  h.tapDelete("Piso   bob");
   ASSERT_TRUE(h.exact("Borrar Vivienda"));
   t.advance(200);
   ASSERT_TRUE(t.tapText("Añadir"));  // the selector, above the question's box
@@ -107,7 +107,7 @@ TEST(HomesDeleteOnly, DeletingTheOnlyHomeForgetsItsAccountAndOpensTheLinkScreen)
   t.datos().idzelvo = "Z-ana";
   t.datos().zona = "Salon";
   ASSERT_EQ(t.datos().user, "ana");
-  h.tapBorrar("Casa   ana");
+  h.tapDelete("Casa   ana");
   h.answer("SI");
   EXPECT_TRUE(h.rows().empty());
   EXPECT_FALSE(h.credential("ana"));

@@ -37,8 +37,8 @@ struct HomesApp {
   Store& store() { return *t.app->store; }
 
   void seed(const std::string& user, const std::string& password, const std::string& vivienda,
-            const std::string& actual = "0") {
-    ASSERT_TRUE(store().insertarVivienda(user, password, actual, vivienda)) << user;
+            const std::string& current = "0") {
+    ASSERT_TRUE(store().insertHome(user, password, current, vivienda)) << user;
   }
 
   // Tears everything down and builds the homes screen in `section`, past every
@@ -98,15 +98,15 @@ struct HomesApp {
     t.advance(1100);
   }
   // Touches the "Borrar" of the row that reads `rowText`.
-  std::optional<VisibleText> borrarOf(const std::string& rowText) const {
+  std::optional<VisibleText> deleteButtonOf(const std::string& rowText) const {
     auto row = exact(rowText);
     if (!row) return std::nullopt;
     for (auto& v : t.texts())
       if (v.text == "Borrar" && v.y < row->y + row->h && v.y + v.h > row->y) return v;
     return std::nullopt;
   }
-  void tapBorrar(const std::string& rowText) {
-    auto b = borrarOf(rowText);
+  void tapDelete(const std::string& rowText) {
+    auto b = deleteButtonOf(rowText);
     ASSERT_TRUE(b) << "no Borrar on the row \"" << rowText << "\"";
     t.tap(b->x + b->w / 2, b->y + b->h / 2);
   }

@@ -61,7 +61,7 @@ TEST_F(HomesTest, AUserNameWithAQuoteIsStoredChosenAndDeletedAsTyped) {
   EXPECT_EQ(t.datos().user, "o'brien");
 
   h.open("seleccion");
-  h.tapBorrar("Casa d'Ana   o'brien");
+  h.tapDelete("Casa d'Ana   o'brien");
   h.answer("SI");
   EXPECT_EQ(h.rows(), std::vector<std::string>{"bob||0|Piso"});
   EXPECT_FALSE(h.credential("o'brien"));

@@ -86,9 +86,9 @@ TEST_F(HomesTest, AddFormLaysOutLabelsAboveTheirFieldsAndTheSecureOneLast) {
     EXPECT_GT(label->y + label->h, f->y - 20);
     EXPECT_EQ(f->kind, i == 2 ? rt::FieldKind::Secure : rt::FieldKind::Plain);
   }
-  auto enviar = h.exact("Enviar");
-  ASSERT_TRUE(enviar);
-  EXPECT_GT(enviar->y, t.trt.fields.desc(ids[2])->y + t.trt.fields.desc(ids[2])->h);
+  auto submit = h.exact("Enviar");
+  ASSERT_TRUE(submit);
+  EXPECT_GT(submit->y, t.trt.fields.desc(ids[2])->y + t.trt.fields.desc(ids[2])->h);
 }
 
 TEST_F(HomesTest, TearDownIsCompleteAndHarmlessTwice) {

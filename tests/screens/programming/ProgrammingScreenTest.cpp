@@ -18,18 +18,18 @@
 namespace zelvo::test {
 namespace {
 
-using namespace programa;
+using namespace programmeLayout;
 
 constexpr const char* kRead = "obtenerdatosprogramacion_hash.php";
 constexpr const char* kProfiles = "obtenerrangosdetemperatura_hash.php";
 
 // Night to 06:30 (2), comfort to 08:30 (1, 8 quarter hours), eco to 17:00 (0),
 // comfort to 22:30 (1), night (2).
-std::string laborable() {
+std::string workdayProgramme() {
   return std::string(26, '2') + std::string(8, '1') + std::string(34, '0') + std::string(22, '1') + std::string(6, '2');
 }
 
-std::string programa(const std::vector<std::string>& days, char first = '1') {
+std::string weekReply(const std::vector<std::string>& days, char first = '1') {
   std::string s{first, '#', 'C'};
   for (const auto& d : days) s += d + ",";
   return s;
@@ -49,14 +49,14 @@ struct ProgrammingTest : ::testing::Test {
     d.tipo_de_dispostivo = "ZELVO";
     t.trt.prefs.set("app", "ult_ventana", "principal");
     // Saturday left short by one: a day with 9 quarter hours of profile 3.
-    semana = std::vector<std::string>(5, laborable());
-    semana.push_back(std::string(87, '2') + std::string(9, '3'));
-    semana.push_back(std::string(96, '0'));
-    t.http().reply(kRead, programa(semana));
+    week = std::vector<std::string>(5, workdayProgramme());
+    week.push_back(std::string(87, '2') + std::string(9, '3'));
+    week.push_back(std::string(96, '0'));
+    t.http().reply(kRead, weekReply(week));
     t.http().reply(kProfiles, "#,0,17,1,21,2,16,3,20,4,18,5,19,6,22,7,23,8,15,9,24,");
   }
   ProgrammingScreen& screen() { return *t.app->funcioneszelvo; }
-  void abrir() {
+  void open() {
     t.g().ventana = "zelvo";
     screen().escenaprincipal();
     t.advance(800);
@@ -73,15 +73,15 @@ struct ProgrammingTest : ::testing::Test {
       if (v.text == s) out.push_back(v);
     return out;
   }
-  void tapRow(int day, float x = 660) { t.tap(x, filaY(day) + 20); }
+  void tapRow(int day, float x = 660) { t.tap(x, dayRowY(day) + 20); }
   size_t reads() const { return t.requests(kRead).size(); }
 
-  std::vector<std::string> semana;
+  std::vector<std::string> week;
   TestApp t;
 };
 
 TEST_F(ProgrammingTest, WeekRowsRunsAndLabels) {
-  abrir();
+  open();
   EXPECT_EQ(t.datos().programacion_recibida_desde_db, 1);
   EXPECT_TRUE(t.hasText("Programacion de Salon"));
   EXPECT_TRUE(t.hasText("Modo Calefaccion"));
@@ -98,7 +98,7 @@ TEST_F(ProgrammingTest, WeekRowsRunsAndLabels) {
   // Monday's five runs, each drawn with its profile's swatch.
   std::vector<rt::DrawCommand> monday;
   for (const auto& c : images("images/fondorango"))
-    if (c.y == filaY(1)) monday.push_back(c);
+    if (c.y == dayRowY(1)) monday.push_back(c);
   ASSERT_EQ(monday.size(), 5u);
   EXPECT_EQ(monday[1].image, "images/fondorango1.png");
   EXPECT_FLOAT_EQ(monday[1].x, 28 + 27 * 646.0f / 96);
@@ -112,13 +112,13 @@ TEST_F(ProgrammingTest, WeekRowsRunsAndLabels) {
   EXPECT_EQ(textsEqual("21º").size(), 5u) << "one per weekday";
   EXPECT_EQ(textsEqual("20º").size(), 1u);
   EXPECT_EQ(textsEqual("17º").size(), 6u) << "five eco runs and Sunday";
-  for (const auto& v : textsEqual("21º")) EXPECT_GT(v.x, tramoSemanaX(69)) << "not over the short morning run";
+  for (const auto& v : textsEqual("21º")) EXPECT_GT(v.x, weekSpanX(69)) << "not over the short morning run";
 }
 
 TEST_F(ProgrammingTest, DataCheckWaitsThenFetchesWithARetryTheFirstGoodReplyCancels) {
   t.datos().histe.reset();
   t.http().reply(kRead, "1&C");  // refused for now
-  abrir();
+  open();
   EXPECT_EQ(reads(), 0u) << "the data check waits for histe";
   EXPECT_TRUE(t.hasText("  Datos no encontrados....  "));
   EXPECT_FALSE(t.hasText("Programacion de Salon"));
@@ -131,7 +131,7 @@ TEST_F(ProgrammingTest, DataCheckWaitsThenFetchesWithARetryTheFirstGoodReplyCanc
   EXPECT_EQ(reads(), 2u) << "the retry";
   t.advance(3500 + 500);
   EXPECT_EQ(reads(), 3u) << "only the retry asks while nothing has been received";
-  t.http().reply(kRead, programa(semana));
+  t.http().reply(kRead, weekReply(week));
   t.advance(3500);
   const size_t after = reads();
   EXPECT_EQ(t.datos().programacion_recibida_desde_db, 1);
@@ -146,7 +146,7 @@ TEST_F(ProgrammingTest, AServiceThatHangsHoldsOneReadOfEachKindOpen) {
   // the first reads hang, neither sends another.
   t.http().hang(kRead);
   t.http().hang(kProfiles);
-  abrir();
+  open();
   t.advance(40000);
   EXPECT_EQ(reads(), 1u);
   EXPECT_EQ(t.requests(kProfiles).size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(ProgrammingTest, AServiceThatHangsHoldsOneReadOfEachKindOpen) {
 TEST_F(ProgrammingTest, NoDeviceSelected) {
   t.datos().idzelvo.reset();
   const size_t timers = t.trt.timers->size();
-  abrir();
+  open();
   EXPECT_TRUE(t.hasText("No hay Zelvo Asociado"));
   EXPECT_TRUE(t.hasText(" No encontramos ningun dispositivo "));
   EXPECT_EQ(t.trt.timers->size(), timers);
@@ -166,7 +166,7 @@ TEST_F(ProgrammingTest, NoDeviceSelected) {
 
 TEST_F(ProgrammingTest, TearDownCancelsEveryTimerAndALateAnswerDoesNothing) {
   const size_t timers = t.trt.timers->size();
-  abrir();
+  open();
   ASSERT_TRUE(t.tapText("Borrar Prog."));
   EXPECT_TRUE(t.hasText(" ¿Quiere Borrar Todos  "));
   t.app->funcionesbotonesinferiores->limpiarprevia();
@@ -180,7 +180,7 @@ TEST_F(ProgrammingTest, TearDownCancelsEveryTimerAndALateAnswerDoesNothing) {
 }
 
 TEST_F(ProgrammingTest, ClearConfirmation) {
-  abrir();
+  open();
   ASSERT_TRUE(t.tapText("Borrar Prog."));
   ASSERT_TRUE(t.tapText(" NO"));
   t.advance(1000);
@@ -200,9 +200,9 @@ TEST_F(ProgrammingTest, ClearConfirmation) {
 }
 
 TEST_F(ProgrammingTest, DayViewBarsAndTheEditorTheyOpen) {
-  abrir();
+  open();
   tapRow(1);
-  EXPECT_EQ(screen().estadoActual(), "bloquedia");
+  EXPECT_EQ(screen().currentState(), "bloquedia");
   EXPECT_EQ(screen().ndia(), 1);
   EXPECT_TRUE(t.hasText("Introduzca o Ajuste el Horario de Funcionamiento"));
   EXPECT_TRUE(t.hasText("Lunes"));
@@ -243,16 +243,16 @@ TEST_F(ProgrammingTest, DayViewBarsAndTheEditorTheyOpen) {
   EXPECT_EQ(textsEqual("22").size(), 1u);
 
   t.advance(8000);
-  EXPECT_EQ(screen().estadoActual(), "bloquedia") << "the week refresh stays stopped";
+  EXPECT_EQ(screen().currentState(), "bloquedia") << "the week refresh stays stopped";
   EXPECT_TRUE(t.hasText("Seleccion de Horario "));
 }
 
 TEST_F(ProgrammingTest, SmallAndLargeLabelsAndADayWithoutScale) {
-  semana[0] = std::string(9, '3') + std::string(11, '1') + std::string(12, '4') + std::string(64, '2');
-  semana[1] = std::string(96, '0');
-  t.http().reply(kRead, programa(semana));
+  week[0] = std::string(9, '3') + std::string(11, '1') + std::string(12, '4') + std::string(64, '2');
+  week[1] = std::string(96, '0');
+  t.http().reply(kRead, weekReply(week));
   t.http().reply(kProfiles, "#,0,0,1,21,2,16,3,20,4,18,");
-  abrir();
+  open();
   tapRow(1);
   auto sizeOf = [&](const std::string& s) {
     for (const auto& c : t.trt.scene->drawList())
@@ -275,7 +275,7 @@ TEST_F(ProgrammingTest, SmallAndLargeLabelsAndADayWithoutScale) {
 }
 
 TEST_F(ProgrammingTest, PeriodEditorRefusesThenSendsAndRebuilds) {
-  abrir();
+  open();
   tapRow(7);
   EXPECT_EQ(screen().ndia(), 7);
   ASSERT_TRUE(t.tapText("Confirmar"));
@@ -284,7 +284,7 @@ TEST_F(ProgrammingTest, PeriodEditorRefusesThenSendsAndRebuilds) {
   ASSERT_TRUE(t.tapText("Confirmar"));
   EXPECT_TRUE(t.hasText(" Horario Incorrecto")) << "00:00-00:00";
   EXPECT_TRUE(t.requests("anadir_dia").empty());
-  EXPECT_EQ(screen().estadoActual(), "bloquedia");
+  EXPECT_EQ(screen().currentState(), "bloquedia");
   t.advance(300);
   t.tap(380, 700);  // close the notice
   EXPECT_FALSE(t.hasText(" Horario Incorrecto"));
@@ -307,7 +307,7 @@ TEST_F(ProgrammingTest, PeriodEditorRefusesThenSendsAndRebuilds) {
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_NE(writes[0].find("&dia=6&programacion_dia=22222222" + std::string(88, '0') + "&modo=C"), std::string::npos)
       << writes[0];
-  EXPECT_EQ(screen().estadoActual(), "normal");
+  EXPECT_EQ(screen().currentState(), "normal");
   EXPECT_EQ(screen().ndia(), 1);
   t.advance(800);
   EXPECT_TRUE(t.hasText("Datos enviados"));
@@ -318,8 +318,8 @@ TEST_F(ProgrammingTest, PeriodEditorRefusesThenSendsAndRebuilds) {
 TEST_F(ProgrammingTest, AReadWhileSundayShowsAsksForDaySeven) {
   t.http().reply(kRead, "1&C");
   t.datos().programacion_recibida_desde_db = 1;  // an earlier device's programme
-  t.g().prog_dia.assign(semana.begin(), semana.end());
-  abrir();
+  t.g().prog_dia.assign(week.begin(), week.end());
+  open();
   tapRow(7);
   t.http().clearRequests();
   t.advance(3500);
@@ -329,17 +329,17 @@ TEST_F(ProgrammingTest, AReadWhileSundayShowsAsksForDaySeven) {
 }
 
 TEST_F(ProgrammingTest, DuplicateModeSurvivesLeavingAndCopiesOriginOntoDestination) {
-  abrir();
+  open();
   ASSERT_TRUE(t.tapText("Duplicar Dia"));
   EXPECT_TRUE(t.hasText("Duplicar Programacion"));
-  EXPECT_TRUE(screen().duplicando());
+  EXPECT_TRUE(screen().copying());
   t.app->funcionesbotonesinferiores->limpiarprevia();
-  abrir();
-  EXPECT_TRUE(screen().duplicando()) << "across leaving the screen";
+  open();
+  EXPECT_TRUE(screen().copying()) << "across leaving the screen";
   t.advance(300);
   tapRow(3);
-  EXPECT_EQ(screen().estadoActual(), "normal") << "the tap is the origin, not the day view";
-  EXPECT_EQ(screen().origenDuplicado(), 3);
+  EXPECT_EQ(screen().currentState(), "normal") << "the tap is the origin, not the day view";
+  EXPECT_EQ(screen().copySource(), 3);
   EXPECT_TRUE(t.hasText("Dia origen"));
   t.advance(4000);  // a week refresh in between
   t.http().on("copiarprogramacion", {.body = "#", .delayMs = 5});
@@ -348,8 +348,8 @@ TEST_F(ProgrammingTest, DuplicateModeSurvivesLeavingAndCopiesOriginOntoDestinati
   const auto copies = t.requests("copiarprogramacion");
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_NE(copies[0].find("&dia1=2&dia2=5&modo=C"), std::string::npos);
-  EXPECT_FALSE(screen().duplicando());
-  EXPECT_FALSE(screen().origenDuplicado());
+  EXPECT_FALSE(screen().copying());
+  EXPECT_FALSE(screen().copySource());
   EXPECT_TRUE(t.hasText("Datos Duplicados"));
   t.advance(10);
   EXPECT_TRUE(t.hasText("Programacion Duplicada ")) << "the reply's notice replaces it";
@@ -369,9 +369,9 @@ TEST_F(ProgrammingTest, DuplicateModeSurvivesLeavingAndCopiesOriginOntoDestinati
 }
 
 TEST_F(ProgrammingTest, ProfileEditorReloadsStoredValuesAndSaves) {
-  abrir();
+  open();
   ASSERT_TRUE(t.tapText("Perfil Temp."));
-  EXPECT_EQ(screen().estadoActual(), "perfil");
+  EXPECT_EQ(screen().currentState(), "perfil");
   EXPECT_TRUE(t.hasText("Seleccion de Perfil de Temperatura"));
   EXPECT_TRUE(t.hasText("Temperatura Seleccionada"));
   EXPECT_FALSE(t.hasText("Seleccione el dia a Modificar "));
@@ -394,7 +394,7 @@ TEST_F(ProgrammingTest, ProfileEditorReloadsStoredValuesAndSaves) {
   EXPECT_FALSE(t.hasText("18.1º"));
 
   t.advance(8000);
-  EXPECT_EQ(screen().estadoActual(), "perfil") << "the refresh does not draw over the editor";
+  EXPECT_EQ(screen().currentState(), "perfil") << "the refresh does not draw over the editor";
   EXPECT_FALSE(t.hasText("Seleccione el dia a Modificar "));
 
   t.tap(165, y);  // "menos"
@@ -404,7 +404,7 @@ TEST_F(ProgrammingTest, ProfileEditorReloadsStoredValuesAndSaves) {
   const auto writes = t.requests("cambiar_perfil");
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_NE(writes[0].find("&idperfil=0&temp=16"), std::string::npos);
-  EXPECT_EQ(screen().estadoActual(), "normal");
+  EXPECT_EQ(screen().currentState(), "normal");
   t.advance(800);
   EXPECT_TRUE(t.hasText(" El cambio de la temperatura  "));
   EXPECT_EQ(t.requests("publiestado").size(), 1u);
@@ -415,7 +415,7 @@ TEST_F(ProgrammingTest, ProfileEditorReloadsStoredValuesAndSaves) {
 TEST_F(ProgrammingTest, AProfileValueNeverReceivedIsNotSaved) {
   t.http().fail(kProfiles);
   t.g().perfil_temperatura.clear();
-  abrir();
+  open();
   t.advance(3000);
   ASSERT_TRUE(t.tapText("Perfil Temp."));
   t.advance(200);
@@ -429,7 +429,7 @@ TEST_F(ProgrammingTest, AProfileValueNeverReceivedIsNotSaved) {
   t.advance(200);
   EXPECT_TRUE(t.requests("cambiar_perfil").empty());
   EXPECT_TRUE(t.hasText("Valor Desconocido"));
-  EXPECT_EQ(screen().estadoActual(), "perfil") << "the editor stays open";
+  EXPECT_EQ(screen().currentState(), "perfil") << "the editor stays open";
 }
 
 TEST_F(ProgrammingTest, BlindsController) {
@@ -439,9 +439,9 @@ TEST_F(ProgrammingTest, BlindsController) {
   d.calref.reset();
   t.trt.prefs.set("app", "ult_ventana", "persi");
   t.http().reply(kProfiles, "#,0,0,1,100,2,20,3,70,4,50,");
-  semana.assign(7, std::string(30, '0') + std::string(66, '1'));
-  t.http().reply(kRead, programa(semana));
-  abrir();
+  week.assign(7, std::string(30, '0') + std::string(66, '1'));
+  t.http().reply(kRead, weekReply(week));
+  open();
   EXPECT_TRUE(t.hasText("Programacion de Salon"));
   EXPECT_FALSE(t.hasText("Modo ")) << "no heating/cooling line";
   ASSERT_FALSE(t.requests(kRead).empty());

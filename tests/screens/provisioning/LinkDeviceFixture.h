@@ -20,9 +20,9 @@
 
 namespace zelvo::test {
 
-inline constexpr const char* kRedes = "accion=redes";
+inline constexpr const char* kNetworks = "accion=redes";
 inline constexpr const char* kConfig = "accion=config";
-inline constexpr const char* kRegistro = "/zelvo/php/insertar_desde_app_hash.php";
+inline constexpr const char* kRegisterPath = "/zelvo/php/insertar_desde_app_hash.php";
 
 // The raw value of `key` in a request address ("" when absent).
 inline std::string queryValue(const std::string& url, const std::string& key) {
@@ -64,20 +64,20 @@ struct LinkApp {
     };
   }
 
-  void primeraConexion() {
+  void firstConnection() {
     ASSERT_TRUE(t.tapText("Primera Conexion"));
     t.settle();
   }
-  void direccion() {
+  void deviceInitialised() {
     ASSERT_TRUE(t.tapText("Dispositivo Inicializado"));
     t.settle();
   }
   // The list shown and a name chosen: the form is on view.
-  void formularioPara(const std::string& name) {
-    t.http().reply(kRedes, "#" + name + ",Otra,");
-    primeraConexion();
+  void formFor(const std::string& name) {
+    t.http().reply(kNetworks, "#" + name + ",Otra,");
+    firstConnection();
     t.advance(4600);
-    ASSERT_TRUE(screen().listaMostrada());
+    ASSERT_TRUE(screen().listShown());
     t.advance(300);
     ASSERT_TRUE(t.tapText(name.substr(0, 6)));
     t.settle();
@@ -94,7 +94,7 @@ struct LinkApp {
     for (uint64_t id : fields()) out.push_back(t.trt.fields.text(id));
     return out;
   }
-  void enviar() {
+  void submit() {
     t.advance(300);
     ASSERT_TRUE(t.tapText("Enviar"));
     t.settle();

@@ -64,7 +64,7 @@ TEST(LinkDeviceWifi, ThePlatformStep) {
     LinkApp a(phone(c.model));
     a.t.trt.wifi.on = c.on;
     a.t.trt.wifi.current = c.current;
-    a.primeraConexion();
+    a.firstConnection();
     EXPECT_EQ(a.t.trt.wifi.connects, c.connects);
     EXPECT_EQ(a.t.trt.wifi.switchOns, c.switchOns);
     EXPECT_EQ(a.t.trt.wifi.permissions, std::vector<std::string>{"android.permission.ACCESS_WIFI_STATE"});
@@ -81,13 +81,13 @@ TEST(LinkDeviceWifi, ThePlatformStep) {
 
 TEST(LinkDeviceChecks, SixCountedChecksThenTheGiveUpAt27s) {
   LinkApp a;  // no Wi-Fi manager: the instructions
-  a.t.http().fail(kRedes);
-  a.primeraConexion();
+  a.t.http().fail(kNetworks);
+  a.firstConnection();
   EXPECT_TRUE(a.t.hasText("Para Iniciar y enlazar el dispositivo por primera vez,  "));
   EXPECT_FALSE(a.t.hasText("Programar"));  // the bar is gone
   // Checks at 0, 4.5, 9, 13.5, 18 and 22.5 s, counted 1 to 6.
   for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(a.screen().buscandoRedes(), k) << "after " << (k - 1) * 4500 << " ms";
+    EXPECT_EQ(a.screen().searchingNetworks(), k) << "after " << (k - 1) * 4500 << " ms";
     a.t.advance(k < 6 ? 4500 : 4400);
   }
   EXPECT_FALSE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
@@ -98,21 +98,21 @@ TEST(LinkDeviceChecks, SixCountedChecksThenTheGiveUpAt27s) {
   EXPECT_TRUE(a.t.hasText(" introducir los datos de la red wifi de casa. "));
   EXPECT_FALSE(a.t.hasText(" Intentando Contactar con el Dispositivo...."));
   // Requests at 0 and then every 3500 ms up to the give-up; none after it.
-  EXPECT_EQ(a.t.requests(kRedes).size(), 1u + 27000 / 3500);
+  EXPECT_EQ(a.t.requests(kNetworks).size(), 1u + 27000 / 3500);
   // A list arriving after the give-up is not drawn.
-  a.t.http().reply(kRedes, "#Tarde,");
+  a.t.http().reply(kNetworks, "#Tarde,");
   a.t.app->accessPoint->solicitar_recibir_wifis({});
   a.t.advance(20000);
   EXPECT_FALSE(a.t.hasText("Tarde"));
-  EXPECT_EQ(a.t.requests(kRedes).size(), 2u + 27000 / 3500);
+  EXPECT_EQ(a.t.requests(kNetworks).size(), 2u + 27000 / 3500);
   // Back, and the flow again: a new series of requests and checks.
   a.t.tap(670, 50);
   EXPECT_TRUE(a.t.hasText("Primera Conexion"));
   EXPECT_TRUE(a.t.g().redes_wifi.empty());
   a.t.advance(300);
-  a.t.http().reply(kRedes, "#Nueva,");
-  a.primeraConexion();
-  EXPECT_EQ(a.screen().buscandoRedes(), 1);
+  a.t.http().reply(kNetworks, "#Nueva,");
+  a.firstConnection();
+  EXPECT_EQ(a.screen().searchingNetworks(), 1);
   a.t.advance(4500);
   EXPECT_TRUE(a.t.hasText("Nueva"));
   EXPECT_FALSE(a.t.hasText("Tarde"));
@@ -121,49 +121,49 @@ TEST(LinkDeviceChecks, SixCountedChecksThenTheGiveUpAt27s) {
 // The device lists its own set-up network too; it can never be the home network.
 TEST(LinkDeviceChecks, TheDevicesOwnNetworkIsLeftOutOfTheList) {
   LinkApp a;
-  a.t.http().reply(kRedes, "#ZELVO,MiCasa,ZELVO,Vecino,");
-  a.primeraConexion();
+  a.t.http().reply(kNetworks, "#ZELVO,MiCasa,ZELVO,Vecino,");
+  a.firstConnection();
   EXPECT_EQ(a.t.g().redes_wifi, (std::vector<std::string>{"MiCasa", "Vecino"}));
   a.t.advance(4500);  // the next check draws it
-  ASSERT_TRUE(a.screen().listaMostrada());
+  ASSERT_TRUE(a.screen().listShown());
   for (const auto& t : a.t.texts()) EXPECT_NE(t.text, "ZELVO");
   auto one = a.t.findText("MiCasa"), two = a.t.findText("Vecino");
   ASSERT_TRUE(one && two);
   EXPECT_EQ(one->y, two->y) << "one row: no gap where it was";
 
   // A device that sees no other network: nothing to choose, the checks go on.
-  LinkApp solo;
-  solo.t.http().reply(kRedes, "#ZELVO,");
-  solo.primeraConexion();
-  EXPECT_TRUE(solo.t.g().redes_wifi.empty());
-  EXPECT_FALSE(solo.screen().listaMostrada());
-  solo.t.advance(4500);
-  EXPECT_EQ(solo.screen().buscandoRedes(), 2);
+  LinkApp alone;
+  alone.t.http().reply(kNetworks, "#ZELVO,");
+  alone.firstConnection();
+  EXPECT_TRUE(alone.t.g().redes_wifi.empty());
+  EXPECT_FALSE(alone.screen().listShown());
+  alone.t.advance(4500);
+  EXPECT_EQ(alone.screen().searchingNetworks(), 2);
 }
 
 TEST(LinkDeviceChecks, ADeviceThatNeverAnswersHoldsOneListRequestOpen) {
   LinkApp a;
-  a.t.http().hang(kRedes);
-  a.primeraConexion();
+  a.t.http().hang(kNetworks);
+  a.firstConnection();
   a.t.advance(27000);  // the request timer's whole life, up to the give-up
   EXPECT_TRUE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
-  EXPECT_EQ(a.t.requests(kRedes).size(), 1u);
+  EXPECT_EQ(a.t.requests(kNetworks).size(), 1u);
 }
 
 TEST(LinkDeviceChecks, AListArrivingBetweenChecksIsDrawnAtTheNextOne) {
   LinkApp a;
   // The first request is answered 5 s later, between the checks at 4.5 and 9 s.
-  a.t.http().fail(kRedes);
-  a.t.http().on(kRedes, rt::ScriptedHttp::Reply{.body = "#MiCasa,MiCasa_5G,Vecino,", .delayMs = 5000}, 1);
-  a.primeraConexion();
+  a.t.http().fail(kNetworks);
+  a.t.http().on(kNetworks, rt::ScriptedHttp::Reply{.body = "#MiCasa,MiCasa_5G,Vecino,", .delayMs = 5000}, 1);
+  a.firstConnection();
   a.t.advance(5500);
   EXPECT_EQ(a.t.g().redes_wifi, (std::vector<std::string>{"MiCasa", "MiCasa_5G", "Vecino"}));
-  EXPECT_FALSE(a.screen().listaMostrada());
+  EXPECT_FALSE(a.screen().listShown());
   EXPECT_FALSE(a.t.hasText("MiCasa_5G"));
-  const size_t requests = a.t.requests(kRedes).size();
+  const size_t requests = a.t.requests(kNetworks).size();
   a.t.advance(3500);  // 9 s
-  EXPECT_TRUE(a.screen().listaMostrada());
-  EXPECT_EQ(a.screen().buscandoRedes(), 2);
+  EXPECT_TRUE(a.screen().listShown());
+  EXPECT_EQ(a.screen().searchingNetworks(), 2);
   EXPECT_TRUE(a.t.hasText(" Selecciona una de la redes wifis encontradas"));
   // Two columns, rows 39 points apart.
   auto one = a.t.findText("MiCasa"), two = a.t.findText("MiCasa_5G"), three = a.t.findText("Vecino");
@@ -175,20 +175,20 @@ TEST(LinkDeviceChecks, AListArrivingBetweenChecksIsDrawnAtTheNextOne) {
   EXPECT_FALSE(a.t.hasText(" Intentando Contactar con el Dispositivo...."));
   // Every timer stopped: no request, no check, no animation.
   a.t.advance(30000);
-  EXPECT_EQ(a.t.requests(kRedes).size(), requests);
-  EXPECT_EQ(a.screen().buscandoRedes(), 2);
+  EXPECT_EQ(a.t.requests(kNetworks).size(), requests);
+  EXPECT_EQ(a.screen().searchingNetworks(), 2);
   EXPECT_FALSE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
 }
 
 TEST(LinkDeviceForm, SendsTheNameAndPasswordOf25BytesWholeAndCutsTheZoneTo12) {
   LinkApp a;
   const std::string red = std::string(23, 'r') + "ñ";  // 25 bytes
-  a.formularioPara(red);
+  a.formFor(red);
   EXPECT_TRUE(a.t.hasText(" La red wifi seleccionada es:  " + red));
   const std::string pass = std::string(23, 'p') + "ñ";  // 25 bytes
   a.fill({pass, "Habitación 12"});
   a.t.http().hang(kConfig);
-  a.enviar();
+  a.submit();
   EXPECT_EQ(a.d().wificasa, red);
   EXPECT_EQ(a.d().newpasscasa, pass);
   EXPECT_EQ(a.d().zona, "Habitación ");
@@ -219,9 +219,9 @@ TEST(LinkDeviceForm, ANameOrPasswordLongerThanTheDeviceTakesIsNotSent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     LinkApp a;
-    a.formularioPara(c.red);
+    a.formFor(c.red);
     a.fill({c.pass, "Salon"});
-    a.enviar();
+    a.submit();
     EXPECT_TRUE(a.t.requests(kConfig).empty());
     EXPECT_TRUE(a.t.hasText(c.title));
     EXPECT_TRUE(a.t.hasText(c.line));
@@ -234,9 +234,9 @@ TEST(LinkDeviceForm, ANameOrPasswordLongerThanTheDeviceTakesIsNotSent) {
 TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosOverTheFormAsItWas) {
   for (auto texts : {std::vector<std::string>{"", "Salon"}, std::vector<std::string>{"clave", ""}}) {
     LinkApp a;
-    a.formularioPara("MiCasa");
+    a.formFor("MiCasa");
     a.fill(texts);
-    a.enviar();
+    a.submit();
     EXPECT_TRUE(a.t.hasText("Datos Incompletos"));
     EXPECT_TRUE(a.t.hasText(" Por favor rellene todos los "));
     EXPECT_TRUE(a.t.requests(kConfig).empty());
@@ -249,7 +249,7 @@ TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosOverTheFormAsItWas) {
     EXPECT_EQ(a.fieldTexts(), texts);
     a.fill({"clave", "Salon"});
     a.t.http().hang(kConfig);
-    a.enviar();
+    a.submit();
     auto sent = a.t.requests(kConfig);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(queryValue(sent[0], "wificasa"), "MiCasa");
@@ -259,10 +259,10 @@ TEST(LinkDeviceForm, AnEmptyFieldGivesDatosIncompletosOverTheFormAsItWas) {
 
 TEST(LinkDeviceForm, AFailedAttemptLeavesThePasswordForTheNext) {
   LinkApp a;
-  a.formularioPara("MiCasa");
+  a.formFor("MiCasa");
   a.fill({"clave-de-casa", "Salon"});
   a.t.http().reply(kConfig, "error");
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("Datos no recibidos "));
   EXPECT_TRUE(a.t.hasText(" o a la Red Que genera Zelvo "));
   EXPECT_TRUE(a.t.hasText("Primera Conexion"));
@@ -270,7 +270,7 @@ TEST(LinkDeviceForm, AFailedAttemptLeavesThePasswordForTheNext) {
   EXPECT_TRUE(a.rows().empty());
   a.t.tapText("Pulse para cerrar");
   a.t.advance(300);
-  a.formularioPara("MiCasa");
+  a.formFor("MiCasa");
   EXPECT_EQ(a.fieldTexts(), (std::vector<std::string>{"clave-de-casa", ""}));
   // The secure field never echoes it.
   for (auto& c : a.t.trt.loop().frame())
@@ -281,10 +281,10 @@ TEST(LinkDeviceForm, AFailedAttemptLeavesThePasswordForTheNext) {
 
 TEST(LinkDeviceForm, ARejectedUserFieldKeepsTheWaitingState) {
   LinkApp a;
-  a.formularioPara("MiCasa");
+  a.formFor("MiCasa");
   a.fill({"clave", "Salon"});
   a.t.http().reply(kConfig, "#ZV1,{bad,pw,Salon,n,");
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("Esperando Datos...."));
   EXPECT_TRUE(a.t.hasText("Datos Recibidos:#ZV1,••••••,••••••,Salon,n, parte #"));
   EXPECT_FALSE(a.t.hasText("Datos no recibidos "));
@@ -292,23 +292,23 @@ TEST(LinkDeviceForm, ARejectedUserFieldKeepsTheWaitingState) {
   EXPECT_FALSE(a.d().user);
   a.t.advance(3000);
   EXPECT_TRUE(a.t.hasText(" Intentando Contactar con el Dispositivo...."));
-  EXPECT_TRUE(a.t.requests(kRegistro).empty());
+  EXPECT_TRUE(a.t.requests(kRegisterPath).empty());
 }
 
 TEST(LinkDeviceTearDown, RemovesEveryFieldAndCancelsEveryTimer) {
   LinkApp a;
-  a.t.http().fail(kRedes);
-  a.primeraConexion();
+  a.t.http().fail(kNetworks);
+  a.firstConnection();
   a.t.advance(1000);
   a.t.app->funcionesbotonesinferiores->limpiarprevia();
-  const size_t sent = a.t.requests(kRedes).size();
+  const size_t sent = a.t.requests(kNetworks).size();
   a.t.advance(30000);
-  EXPECT_EQ(a.t.requests(kRedes).size(), sent);
+  EXPECT_EQ(a.t.requests(kNetworks).size(), sent);
   EXPECT_FALSE(a.t.hasText(" Intentando Contactar con el Dispositivo...."));
   EXPECT_FALSE(a.t.hasText(" No es posible la conexion con el Dispositivo"));
 
   LinkApp b;
-  b.formularioPara("MiCasa");
+  b.formFor("MiCasa");
   ASSERT_EQ(b.fields().size(), 2u);
   b.screen().borrarescenaprincipal();
   b.screen().borrarescenaprincipal();  // harmless twice
@@ -317,7 +317,7 @@ TEST(LinkDeviceTearDown, RemovesEveryFieldAndCancelsEveryTimer) {
   EXPECT_EQ(b.d().aviso_mostrado, "NO");
 
   LinkApp c;
-  c.direccion();
+  c.deviceInitialised();
   ASSERT_EQ(c.fields().size(), 4u);
   c.t.app->funcionesbotonesinferiores->limpiarprevia();
   EXPECT_TRUE(c.fields().empty());
@@ -325,13 +325,13 @@ TEST(LinkDeviceTearDown, RemovesEveryFieldAndCancelsEveryTimer) {
 
 TEST(LinkDeviceAddress, FieldsPrefilledAndAnEmptyOneRefused) {
   LinkApp a;
-  a.direccion();
+  a.deviceInitialised();
   for (const char* text : {"Para enlazar un Zelvo ya iniciado y funcionando", "Seran 4 bloques de (max) 3 numeros ",
                            "Introducimos la direccion IP actual ", "Atras", "Principal"})
     EXPECT_TRUE(a.t.hasText(text)) << text;
   EXPECT_EQ(a.fieldTexts(), (std::vector<std::string>{"192", "168", "0", ""}));
   for (uint64_t id : a.fields()) EXPECT_EQ(a.t.trt.fields.desc(id)->kind, rt::FieldKind::Numeric);
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("IP No valida"));
   EXPECT_TRUE(a.t.hasText("durante 3 segundos"));
   EXPECT_TRUE(a.t.requests(kConfig).empty());
@@ -340,7 +340,7 @@ TEST(LinkDeviceAddress, FieldsPrefilledAndAnEmptyOneRefused) {
   a.t.tapText("Pulse para cerrar");
   a.fill({"1921", "168", "0", "77"});
   a.t.http().hang(kConfig);
-  a.enviar();
+  a.submit();
   ASSERT_EQ(a.t.requests(kConfig).size(), 1u);
   EXPECT_EQ(a.t.requests(kConfig)[0].rfind("http://1921.168.0.77:9/?accion=config&user=", 0), 0u);
   // "Atras": a fresh entry view.

@@ -18,10 +18,10 @@ void thermostatReplies(TestApp& t, const std::string& id, const std::string& zon
 TEST(LinkDeviceOutcome, FirstConnectionWithNoHomeStoresHabitualRegistersAndShowsTheThermostat) {
   LinkApp a;
   a.echoingDevice("ZV9", "Dormitorio", "n");
-  a.t.http().fail(kRegistro);
-  a.formularioPara("MiCasa");
+  a.t.http().fail(kRegisterPath);
+  a.formFor("MiCasa");
   a.fill({"clave-de-casa", "Dormitorio"});
-  a.enviar();
+  a.submit();
   // Configured: the proposed account stored as the current home "habitual".
   auto sent = a.t.requests(kConfig);
   ASSERT_EQ(sent.size(), 1u);
@@ -39,27 +39,27 @@ TEST(LinkDeviceOutcome, FirstConnectionWithNoHomeStoresHabitualRegistersAndShows
   EXPECT_FALSE(a.t.hasText("Esperando Datos...."));
   // The registration: first 2000 ms later, with the proposed account; failures
   // show the waiting notice and it tries again, also across a change of screen.
-  EXPECT_TRUE(a.t.requests(kRegistro).empty());
+  EXPECT_TRUE(a.t.requests(kRegisterPath).empty());
   a.t.advance(2000);
-  ASSERT_EQ(a.t.requests(kRegistro).size(), 1u);
-  EXPECT_EQ(a.t.requests(kRegistro)[0], "https://service.test/zelvo/php/insertar_desde_app_hash.php?&user=" + user +
-                                            "&newpass=" + pass + "&idzelvo=ZV9&zona=Dormitorio&tipo=ZELVO");
+  ASSERT_EQ(a.t.requests(kRegisterPath).size(), 1u);
+  EXPECT_EQ(a.t.requests(kRegisterPath)[0], "https://service.test/zelvo/php/insertar_desde_app_hash.php?&user=" + user +
+                                                "&newpass=" + pass + "&idzelvo=ZV9&zona=Dormitorio&tipo=ZELVO");
   EXPECT_TRUE(a.t.hasText("Esperando conexion de Red"));
   a.t.advance(300);
   ASSERT_TRUE(a.t.tapText("Ajustes"));
   EXPECT_EQ(a.t.g().ventana, "ajustes");
   a.t.advance(4000);
-  EXPECT_EQ(a.t.requests(kRegistro).size(), 3u);
+  EXPECT_EQ(a.t.requests(kRegisterPath).size(), 3u);
   // Success: the start sequence runs from whatever screen is built.
-  a.t.http().reply(kRegistro, "#");
+  a.t.http().reply(kRegisterPath, "#");
   thermostatReplies(a.t, "ZV9", "Dormitorio");
   a.t.advance(2000);
   EXPECT_TRUE(a.t.hasText("Dispositivo Registrado"));
   EXPECT_EQ(a.t.g().ventana, "principal");
-  EXPECT_EQ(a.t.app->registration->enCurso(), 0u);
+  EXPECT_EQ(a.t.app->registration->attemptsInFlight(), 0u);
   ASSERT_TRUE(a.t.tapText("Pulse para cerrar"));
   a.t.advance(10000);
-  EXPECT_EQ(a.t.requests(kRegistro).size(), 4u);
+  EXPECT_EQ(a.t.requests(kRegisterPath).size(), 4u);
   EXPECT_TRUE(a.t.hasText("Dormitorio")) << a.t.allText();
   // No password in the console or any file of the data directory.
   for (const std::string& secret : {pass, std::string("clave-de-casa")}) {
@@ -90,21 +90,21 @@ TEST(LinkDeviceOutcome, ConfigurationRepliesWithNoHomeLoaded) {
     SCOPED_TRACE(c.reply);
     LinkApp a;
     a.t.http().reply(kConfig, c.reply);
-    a.formularioPara("MiCasa");
+    a.formFor("MiCasa");
     a.fill({"clave", "Salon"});
-    a.enviar();
+    a.submit();
     EXPECT_EQ(a.rows(), std::vector<std::string>{"suya||1|habitual"});
     EXPECT_EQ(a.d().user, "suya");
     a.t.advance(10000);
-    EXPECT_EQ(a.t.requests(kRegistro).empty(), !c.registers);
+    EXPECT_EQ(a.t.requests(kRegisterPath).empty(), !c.registers);
   }
 }
 
 struct WithHome : ::testing::Test {
   LinkApp a;
   void SetUp() override {
-    ASSERT_TRUE(a.store().insertarVivienda("ana", "pw-ana", "1", "Casa"));
-    a.t.app->ctx.nav.iniciar();  // the thermostat of "ana"
+    ASSERT_TRUE(a.store().insertHome("ana", "pw-ana", "1", "Casa"));
+    a.t.app->ctx.nav.runStart();  // the thermostat of "ana"
     a.t.advance(1000);
     ASSERT_EQ(a.d().user, "ana");
     ASSERT_TRUE(a.t.tapText("Enlazar"));
@@ -112,9 +112,9 @@ struct WithHome : ::testing::Test {
   }
   void linkByAddress(const std::string& reply) {
     a.t.http().reply(kConfig, reply);
-    a.direccion();
+    a.deviceInitialised();
     a.fill({"127", "0", "0", "23"});
-    a.enviar();
+    a.submit();
   }
 };
 
@@ -132,7 +132,7 @@ TEST_F(WithHome, ADeviceWithAnotherAccountBecomesTheHomeApartamento) {
   ASSERT_FALSE(a.t.requests("datos_to_app_zelvohiste.php").empty());
   EXPECT_NE(a.t.requests("datos_to_app_zelvohiste.php").back().find("user=otra"), std::string::npos);
   a.t.advance(10000);
-  EXPECT_TRUE(a.t.requests(kRegistro).empty());
+  EXPECT_TRUE(a.t.requests(kRegisterPath).empty());
   EXPECT_FALSE(a.t.trt.console.contains("pw-otra"));
   EXPECT_FALSE(a.t.trt.console.contains("pw-ana"));
 }
@@ -142,10 +142,10 @@ TEST_F(WithHome, TheSameAccountLeavesTheTableAndRegistersANewDevice) {
   EXPECT_EQ(a.rows(), std::vector<std::string>{"ana||1|Casa"});
   EXPECT_EQ(a.t.trt.creds.get(credentialKey(kHomesTable, "ana")), "pw-ana");  // the stored row stays as it was
   EXPECT_EQ(a.t.g().ventana, "principal");
-  a.t.http().reply(kRegistro, "#");
+  a.t.http().reply(kRegisterPath, "#");
   a.t.advance(2000);
-  ASSERT_EQ(a.t.requests(kRegistro).size(), 1u);
-  EXPECT_EQ(a.t.requests(kRegistro)[0],
+  ASSERT_EQ(a.t.requests(kRegisterPath).size(), 1u);
+  EXPECT_EQ(a.t.requests(kRegisterPath)[0],
             "https://service.test/zelvo/php/insertar_desde_app_hash.php?&user=ana&newpass=pw-device&idzelvo=ZV8"
             "&zona=Garaje&tipo=ZELVO");
   EXPECT_TRUE(a.t.hasText("Dispositivo Registrado"));
@@ -153,9 +153,9 @@ TEST_F(WithHome, TheSameAccountLeavesTheTableAndRegistersANewDevice) {
 
 TEST_F(WithHome, NoReplyRebuildsTheEntryViewWithItsNotice) {
   a.t.http().fail(kConfig);
-  a.direccion();
+  a.deviceInitialised();
   a.fill({"127", "0", "0", "23"});
-  a.enviar();
+  a.submit();
   EXPECT_TRUE(a.t.hasText("Datos no recibidos "));
   EXPECT_TRUE(a.t.hasText("Primera Conexion"));
   EXPECT_TRUE(a.fields().empty());
@@ -181,16 +181,16 @@ TEST_F(WithHome, AFailureAfterTheUserLeftIsToldWhereverTheUserIs) {
        [&] {
          ASSERT_TRUE(a.t.tapText("Atras"));
          a.t.advance(300);
-         a.direccion();
+         a.deviceInitialised();
        },
        "Introducimos la direccion IP actual "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     a.t.http().on(kConfig, rt::ScriptedHttp::Reply{.body = "", .transportError = true, .delayMs = 5000});
-    a.direccion();
+    a.deviceInitialised();
     a.fill({"127", "0", "0", "23"});
-    a.enviar();
+    a.submit();
     a.t.advance(500);
     c.leave();
     const auto ventana = a.t.g().ventana;

@@ -33,7 +33,7 @@ TEST(QuickRangeTest, StartsCalendarDaysBackAtTheSameClockTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fin) + " less " + std::to_string(c.days));
-    const RangoFechas r = rangoRapido(c.now, c.days);
+    const DateRange r = quickRange(c.now, c.days);
     EXPECT_EQ(r.inicio, c.inicio);
     EXPECT_EQ(r.fin, c.fin);
     EXPECT_EQ(r.inicio.size(), c.days == 1 ? 14u : 12u);
@@ -42,25 +42,25 @@ TEST(QuickRangeTest, StartsCalendarDaysBackAtTheSameClockTime) {
 
 TEST(QuickRangeTest, WeekdayFollowsTheDaysBack) {
   // Friday 1 March 2024 less 7 days is Friday; less 1 is Thursday; less 30 is Wednesday.
-  EXPECT_EQ(diasAntes(at(2024, 3, 1, 0, 0, 5), 7).weekday, 5);
-  EXPECT_EQ(diasAntes(at(2024, 3, 1, 0, 0, 5), 1).weekday, 4);
-  EXPECT_EQ(diasAntes(at(2024, 3, 1, 0, 0, 5), 30).weekday, 3);
+  EXPECT_EQ(daysBefore(at(2024, 3, 1, 0, 0, 5), 7).weekday, 5);
+  EXPECT_EQ(daysBefore(at(2024, 3, 1, 0, 0, 5), 1).weekday, 4);
+  EXPECT_EQ(daysBefore(at(2024, 3, 1, 0, 0, 5), 30).weekday, 3);
 }
 
 TEST(CustomRangeTest, PickedDaysOrTodayAtMidnight) {
   const rt::LocalTime now = at(2026, 1, 5, 9, 7, 1);
-  EXPECT_EQ(textoFechaInicial(now), "2026/1/5");
-  EXPECT_EQ(selloDia(textoFechaInicial(now), true, now), "20260105000000");
-  EXPECT_EQ(selloDia("20251130", false, now), "20251130000000");
-  EXPECT_EQ(ochoDigitos(2026, 2, 3), "20260203");
+  EXPECT_EQ(initialDateText(now), "2026/1/5");
+  EXPECT_EQ(dayStamp(initialDateText(now), true, now), "20260105000000");
+  EXPECT_EQ(dayStamp("20251130", false, now), "20251130000000");
+  EXPECT_EQ(eightDigits(2026, 2, 3), "20260203");
 }
 
 TEST(OnOffShareTest, RoundsEachHalfUpAndStaysFiniteWithoutData) {
   struct Case {
     const char* on;
     const char* off;
-    int encendido, apagado;
-    bool sinDatos;
+    int onPercent, offPercent;
+    bool noData;
   } cases[] = {
       {"50.5", "49.5", 51, 50, false},  // both halves up: 101 in all
       {"505", "495", 51, 50, false},
@@ -76,10 +76,10 @@ TEST(OnOffShareTest, RoundsEachHalfUpAndStaysFiniteWithoutData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.on) + " / " + c.off);
-    const Reparto r = repartoEncendido(c.on, c.off);
-    EXPECT_EQ(r.encendido, c.encendido);
-    EXPECT_EQ(r.apagado, c.apagado);
-    EXPECT_EQ(r.sinDatos, c.sinDatos);
+    const OnOffSplit r = onOffSplit(c.on, c.off);
+    EXPECT_EQ(r.onPercent, c.onPercent);
+    EXPECT_EQ(r.offPercent, c.offPercent);
+    EXPECT_EQ(r.noData, c.noData);
   }
 }
 

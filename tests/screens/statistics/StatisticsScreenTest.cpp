@@ -32,14 +32,14 @@ struct StatisticsScreenTest : ::testing::Test {
   }
 
   StatisticsScreen& screen() { return *t.app->funcionesestadisticas; }
-  void abrir(const std::string& tipo = "ZELVO") {
-    t.datos().tipo_de_dispostivo = tipo;
+  void open(const std::string& typeCode = "ZELVO") {
+    t.datos().tipo_de_dispostivo = typeCode;
     t.app->funcionesbotonesinferiores->limpiarprevia();
     screen().escenaprincipal();
     t.advance(1000);
   }
   // Taps the centre of the n-th visible text that is exactly `text`.
-  bool tocar(const std::string& text, int n = 1) {
+  bool touchText(const std::string& text, int n = 1) {
     for (const VisibleText& v : t.texts())
       if (v.text == text && --n == 0) {
         t.tap(v.x + v.w / 2, v.y + v.h / 2);
@@ -48,31 +48,31 @@ struct StatisticsScreenTest : ::testing::Test {
       }
     return false;
   }
-  bool muestra(const std::string& text) const {
+  bool shows(const std::string& text) const {
     for (const VisibleText& v : t.texts())
       if (v.text == text) return true;
     return false;
   }
-  std::vector<std::string> resumenes() { return t.requests(kSummary); }
-  std::vector<std::string> graficas() { return t.requests("http://graph.test/"); }
+  std::vector<std::string> summaryRequests() { return t.requests(kSummary); }
+  std::vector<std::string> graphRequests() { return t.requests("http://graph.test/"); }
 
   TestApp t;
 };
 
 TEST_F(StatisticsScreenTest, BuildsTheDateSelection) {
-  abrir();
+  open();
   EXPECT_EQ(t.g().ventana, "estadisticas");
   for (const char* text : {"Estadisticas de Salon", " Seleccion de Fechas", " Seleccion Rapida de un rango determinado",
                            "Ult.Dia", "Ult.2 Dias", "Ult.7 Dias", "Ult.15 Dias", "Ult.30 Dias",
                            " Seleccion de un rango determinado", " Fecha Inicio", " Fecha Fin ", "Enviar", "Principal"})
-    EXPECT_TRUE(muestra(text)) << text;
+    EXPECT_TRUE(shows(text)) << text;
   EXPECT_EQ(t.findText("2026/12/23", 2).has_value(), true) << "both dates start as today";
-  EXPECT_TRUE(resumenes().empty());
+  EXPECT_TRUE(summaryRequests().empty());
 }
 
 TEST_F(StatisticsScreenTest, QuickRangesSendTheirDigitsByDeviceType) {
   struct Case {
-    const char* tipo;
+    const char* typeCode;
     const char* label;
     const char* path;
     const char* inicio;
@@ -87,91 +87,94 @@ TEST_F(StatisticsScreenTest, QuickRangesSendTheirDigitsByDeviceType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     t.http().clearRequests();
-    abrir(c.tipo);
-    ASSERT_TRUE(tocar(c.label));
-    ASSERT_EQ(resumenes().size(), 1u);
-    EXPECT_EQ(resumenes()[0], std::string("https://service.test/zelvo/estadisticas/") + c.path +
-                                  "?&user=ana&newpass=Pw%269%20x&idzelvo=T1&inicio=" + c.inicio + "&fin=" + c.fin);
-    EXPECT_FALSE(muestra(" Seleccion de Fechas")) << "the date selection goes once a range is sent";
-    EXPECT_FALSE(muestra("Ult.2 Dias"));
+    open(c.typeCode);
+    ASSERT_TRUE(touchText(c.label));
+    ASSERT_EQ(summaryRequests().size(), 1u);
+    EXPECT_EQ(summaryRequests()[0], std::string("https://service.test/zelvo/estadisticas/") + c.path +
+                                        "?&user=ana&newpass=Pw%269%20x&idzelvo=T1&inicio=" + c.inicio +
+                                        "&fin=" + c.fin);
+    EXPECT_FALSE(shows(" Seleccion de Fechas")) << "the date selection goes once a range is sent";
+    EXPECT_FALSE(shows("Ult.2 Dias"));
   }
   EXPECT_EQ(t.console().find(kPassword), std::string::npos);
   EXPECT_EQ(t.console().find("Pw%269"), std::string::npos);
 }
 
 TEST_F(StatisticsScreenTest, UnknownDeviceTypeSendsNothing) {
-  abrir("0");
-  ASSERT_TRUE(tocar("Ult.7 Dias"));
-  EXPECT_TRUE(resumenes().empty());
-  EXPECT_FALSE(muestra(" Seleccion de Fechas"));
-  EXPECT_TRUE(muestra("Estadisticas de Salon"));
+  open("0");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  EXPECT_TRUE(summaryRequests().empty());
+  EXPECT_FALSE(shows(" Seleccion de Fechas"));
+  EXPECT_TRUE(shows("Estadisticas de Salon"));
 }
 
 TEST_F(StatisticsScreenTest, EnviarWithoutPicksSendsTodayAtMidnightTwice) {
-  abrir("PERSI");
-  ASSERT_TRUE(tocar("Enviar"));
-  ASSERT_EQ(resumenes().size(), 1u);
-  EXPECT_NE(resumenes()[0].find("&inicio=20261223000000&fin=20261223000000"), std::string::npos) << resumenes()[0];
+  open("PERSI");
+  ASSERT_TRUE(touchText("Enviar"));
+  ASSERT_EQ(summaryRequests().size(), 1u);
+  EXPECT_NE(summaryRequests()[0].find("&inicio=20261223000000&fin=20261223000000"), std::string::npos)
+      << summaryRequests()[0];
 }
 
 TEST_F(StatisticsScreenTest, CalendarPicksWriteEightDigitsAndCloseThePicker) {
-  abrir("CONSU");
-  ASSERT_TRUE(tocar(" Fecha Inicio"));
+  open("CONSU");
+  ASSERT_TRUE(touchText(" Fecha Inicio"));
   EXPECT_EQ(screen().fechaactiva(), "fechainicio");
-  ASSERT_TRUE(screen().calendario().abierto());
+  ASSERT_TRUE(screen().calendario().isOpen());
   EXPECT_EQ(screen().calendario().menu.x(), 150);
   EXPECT_EQ(screen().calendario().menu.y(), 560);
-  EXPECT_TRUE(muestra("Diciembre 2026"));
-  ASSERT_TRUE(tocar("<"));
-  EXPECT_TRUE(muestra("Noviembre 2026"));
-  ASSERT_TRUE(tocar("5"));
-  EXPECT_FALSE(screen().calendario().abierto());
+  EXPECT_TRUE(shows("Diciembre 2026"));
+  ASSERT_TRUE(touchText("<"));
+  EXPECT_TRUE(shows("Noviembre 2026"));
+  ASSERT_TRUE(touchText("5"));
+  EXPECT_FALSE(screen().calendario().isOpen());
   auto start = t.findText("20261105");
   ASSERT_TRUE(start);
   EXPECT_NEAR(start->x + start->w / 2, 207.5, 1) << "recentred on its column";
   // The end: a later day of the same month, then one more pick replaces it.
-  ASSERT_TRUE(tocar(" Fecha Fin "));
+  ASSERT_TRUE(touchText(" Fecha Fin "));
   EXPECT_EQ(screen().fechaactiva(), "fechafin");
-  ASSERT_TRUE(tocar(" Fecha Fin "));  // a picker already open is replaced
-  ASSERT_TRUE(tocar("23"));
+  ASSERT_TRUE(touchText(" Fecha Fin "));  // a picker already open is replaced
+  ASSERT_TRUE(touchText("23"));
   EXPECT_TRUE(t.findText("20261223"));
-  ASSERT_TRUE(tocar("Enviar"));
-  ASSERT_EQ(resumenes().size(), 1u);
-  EXPECT_NE(resumenes()[0].find("&inicio=20261105000000&fin=20261223000000"), std::string::npos) << resumenes()[0];
+  ASSERT_TRUE(touchText("Enviar"));
+  ASSERT_EQ(summaryRequests().size(), 1u);
+  EXPECT_NE(summaryRequests()[0].find("&inicio=20261105000000&fin=20261223000000"), std::string::npos)
+      << summaryRequests()[0];
 }
 
 TEST_F(StatisticsScreenTest, SameDayTwiceAndFutureDaysAreSentAsPicked) {
-  abrir("ZELVO");
-  ASSERT_TRUE(tocar(" Fecha Inicio"));
-  ASSERT_TRUE(tocar(">"));
-  EXPECT_TRUE(muestra("Enero 2027"));
-  ASSERT_TRUE(tocar("2"));
-  ASSERT_TRUE(tocar(" Fecha Fin "));
-  ASSERT_TRUE(tocar(">"));
-  ASSERT_TRUE(tocar("2"));
-  ASSERT_TRUE(tocar("Enviar"));
-  ASSERT_EQ(resumenes().size(), 1u);
-  EXPECT_NE(resumenes()[0].find("&inicio=20270102000000&fin=20270102000000"), std::string::npos);
+  open("ZELVO");
+  ASSERT_TRUE(touchText(" Fecha Inicio"));
+  ASSERT_TRUE(touchText(">"));
+  EXPECT_TRUE(shows("Enero 2027"));
+  ASSERT_TRUE(touchText("2"));
+  ASSERT_TRUE(touchText(" Fecha Fin "));
+  ASSERT_TRUE(touchText(">"));
+  ASSERT_TRUE(touchText("2"));
+  ASSERT_TRUE(touchText("Enviar"));
+  ASSERT_EQ(summaryRequests().size(), 1u);
+  EXPECT_NE(summaryRequests()[0].find("&inicio=20270102000000&fin=20270102000000"), std::string::npos);
 }
 
 TEST_F(StatisticsScreenTest, ThermostatSummaryWithItsBreakdownAndGraph) {
   t.http().reply(kSummary, reply());
   t.http().reply("http://graph.test/", kSvg);
-  abrir("ZELVO");
-  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
   t.settle();
   for (const char* text :
        {"Del 16/12/2026 10:00 al 23/12/2026 10:00", " Temperatura", "Temp. Maxima", "el 17/12 19:49", "21.1º",
         "Temp. Minima", "el 17/12 23:29", "15.5º", "Temp. Media", "17.9º", " Encendido", "51%", " Apagado", "50%",
         " Se ha encendido 3 veces durante 1h 0min un 51%", " Se ha apagado 2 veces durante 59min un 50%"})
-    EXPECT_TRUE(muestra(text)) << text;
+    EXPECT_TRUE(shows(text)) << text;
   EXPECT_EQ(t.g().datos_temp.size(), 16u);
   EXPECT_EQ(t.g().datos_temp[9], "505");
-  ASSERT_EQ(graficas().size(), 1u);
-  EXPECT_EQ(graficas()[0],
+  ASSERT_EQ(graphRequests().size(), 1u);
+  EXPECT_EQ(graphRequests()[0],
             "http://graph.test/grafica5/?&user=ana&newpass=Pw%269%20x&idzelvo=T1&inicio=202612161000"
             "&fin=202612231000&ancho=972&alto=775");
-  EXPECT_EQ(screen().estadoGrafica(), "cargada");
+  EXPECT_EQ(screen().graphState(), "cargada");
   EXPECT_TRUE(t.trt.alerts.shown.empty());
   EXPECT_EQ(t.console().find("Pw%269"), std::string::npos);
   EXPECT_NE(t.console().find("/grafica5/?&user=ana&newpass=***&idzelvo=T1"), std::string::npos);
@@ -201,17 +204,17 @@ TEST_F(StatisticsScreenTest, OnOffLabelsOnlyOverFifteenPercent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.on) + "/" + c.off);
     t.http().reply(kSummary, reply(c.on, c.off));
-    abrir("ZELVO");
-    ASSERT_TRUE(tocar("Ult.Dia"));
+    open("ZELVO");
+    ASSERT_TRUE(touchText("Ult.Dia"));
     t.settle();
-    EXPECT_EQ(muestra(" Encendido"), true);  // the heading
-    int encendido = 0, apagado = 0;
+    EXPECT_EQ(shows(" Encendido"), true);  // the heading
+    int onPercent = 0, offPercent = 0;
     for (const VisibleText& v : t.texts()) {
-      encendido += v.text == " Encendido";
-      apagado += v.text == " Apagado";
+      onPercent += v.text == " Encendido";
+      offPercent += v.text == " Apagado";
     }
-    EXPECT_EQ(encendido, c.onLabel ? 2 : 1);
-    EXPECT_EQ(apagado, c.offLabel ? 1 : 0);
+    EXPECT_EQ(onPercent, c.onLabel ? 2 : 1);
+    EXPECT_EQ(offPercent, c.offLabel ? 1 : 0);
     auto sentence = t.findText(" Se ha encendido ");
     ASSERT_TRUE(sentence);
     EXPECT_NE(sentence->text.find(c.sentenceOn), std::string::npos) << sentence->text;
@@ -222,7 +225,7 @@ TEST_F(StatisticsScreenTest, OnOffLabelsOnlyOverFifteenPercent) {
 
 TEST_F(StatisticsScreenTest, BlindsAndMeterBlocksAndTheirGraphSize) {
   struct Case {
-    const char* tipo;
+    const char* typeCode;
     std::vector<const char*> texts;
     const char* page;
   } cases[] = {
@@ -236,45 +239,45 @@ TEST_F(StatisticsScreenTest, BlindsAndMeterBlocksAndTheirGraphSize) {
   t.http().reply(kSummary, reply());
   t.http().reply("http://graph.test/", kSvg);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tipo);
+    SCOPED_TRACE(c.typeCode);
     t.http().clearRequests();
-    abrir(c.tipo);
-    ASSERT_TRUE(tocar("Ult.7 Dias"));
+    open(c.typeCode);
+    ASSERT_TRUE(touchText("Ult.7 Dias"));
     t.settle();
-    for (const char* text : c.texts) EXPECT_TRUE(muestra(text)) << text;
-    EXPECT_FALSE(muestra(" Encendido"));
-    ASSERT_EQ(graficas().size(), 1u);
-    EXPECT_NE(graficas()[0].find(c.page), std::string::npos);
-    EXPECT_NE(graficas()[0].find("&ancho=972&alto=1085"), std::string::npos) << graficas()[0];
+    for (const char* text : c.texts) EXPECT_TRUE(shows(text)) << text;
+    EXPECT_FALSE(shows(" Encendido"));
+    ASSERT_EQ(graphRequests().size(), 1u);
+    EXPECT_NE(graphRequests()[0].find(c.page), std::string::npos);
+    EXPECT_NE(graphRequests()[0].find("&ancho=972&alto=1085"), std::string::npos) << graphRequests()[0];
   }
 }
 
 TEST_F(StatisticsScreenTest, FlatPhoneShowsTheSummaryWithoutAGraph) {
   t.http().on(kSummary, rt::ScriptedHttp::Reply{.body = reply(), .delayMs = 1000});
   t.http().reply("http://graph.test/", kSvg);
-  abrir("ZELVO");
-  ASSERT_TRUE(tocar("Ult.7 Dias"));
-  EXPECT_FALSE(muestra("Temp. Maxima"));
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  EXPECT_FALSE(shows("Temp. Maxima"));
   t.trt.runtime().device.orientation = rt::Orientation::FaceUp;  // laid down while the reply travels
   t.advance(1500);
-  EXPECT_TRUE(muestra("Temp. Maxima"));
-  EXPECT_TRUE(graficas().empty());
-  EXPECT_EQ(screen().estadoGrafica(), "");
+  EXPECT_TRUE(shows("Temp. Maxima"));
+  EXPECT_TRUE(graphRequests().empty());
+  EXPECT_EQ(screen().graphState(), "");
 }
 
 TEST_F(StatisticsScreenTest, LoadErrorShowsTheAlertAndKeepsTheSummary) {
   t.http().reply(kSummary, reply());
   t.http().on("http://graph.test/", rt::ScriptedHttp::Reply{.body = "oops", .status = 500});
-  abrir("CONSU");
-  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  open("CONSU");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
   t.settle();
   ASSERT_EQ(t.trt.alerts.shown.size(), 1u);
   EXPECT_EQ(t.trt.alerts.shown[0].title, "Error!");
   EXPECT_EQ(t.trt.alerts.shown[0].button, "OK");
   EXPECT_FALSE(t.trt.alerts.shown[0].message.empty());
-  EXPECT_EQ(screen().estadoGrafica(), "error");
-  EXPECT_TRUE(muestra("Consumo Maximo"));
-  EXPECT_TRUE(muestra("21.1W"));
+  EXPECT_EQ(screen().graphState(), "error");
+  EXPECT_TRUE(shows("Consumo Maximo"));
+  EXPECT_TRUE(shows("21.1W"));
 }
 
 TEST_F(StatisticsScreenTest, FailedRepliesShowTheNoticeAndNoSummary) {
@@ -286,32 +289,32 @@ TEST_F(StatisticsScreenTest, FailedRepliesShowTheNoticeAndNoSummary) {
       t.http().reply(kSummary, "&");
     }
     t.http().clearRequests();
-    abrir("ZELVO");
-    ASSERT_TRUE(tocar("Ult.7 Dias"));
+    open("ZELVO");
+    ASSERT_TRUE(touchText("Ult.7 Dias"));
     t.settle();
     EXPECT_TRUE(t.hasText("Sin Estadisticas"));
     EXPECT_TRUE(t.hasText("No hemos podido obtener"));
-    EXPECT_FALSE(muestra("Temp. Maxima"));
-    EXPECT_TRUE(graficas().empty());
-    EXPECT_TRUE(muestra("Estadisticas de Salon"));
-    EXPECT_EQ(resumenes().size(), 1u) << "no request repeats";
+    EXPECT_FALSE(shows("Temp. Maxima"));
+    EXPECT_TRUE(graphRequests().empty());
+    EXPECT_TRUE(shows("Estadisticas de Salon"));
+    EXPECT_EQ(summaryRequests().size(), 1u) << "no request repeats";
   }
 }
 
 TEST_F(StatisticsScreenTest, ReplyAfterLeavingIsDropped) {
   t.http().on(kSummary, rt::ScriptedHttp::Reply{.body = reply(), .delayMs = 3000});
-  abrir("ZELVO");
-  ASSERT_TRUE(tocar("Ult.7 Dias"));
-  EXPECT_TRUE(muestra("Obteniendo estadisticas..."));
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  EXPECT_TRUE(shows("Obteniendo estadisticas..."));
   ASSERT_TRUE(t.tapText("Ajustes"));
   t.advance(4000);
   EXPECT_NE(t.g().ventana, "estadisticas");
-  EXPECT_FALSE(muestra("Temp. Maxima"));
-  EXPECT_TRUE(graficas().empty());
+  EXPECT_FALSE(shows("Temp. Maxima"));
+  EXPECT_TRUE(graphRequests().empty());
   // Open again: a fresh selection; leaving and coming back twice leaves one screen.
-  abrir("ZELVO");
-  abrir("ZELVO");
-  EXPECT_TRUE(muestra(" Seleccion de Fechas"));
+  open("ZELVO");
+  open("ZELVO");
+  EXPECT_TRUE(shows(" Seleccion de Fechas"));
   int titles = 0;
   for (const VisibleText& v : t.texts()) titles += v.text == "Estadisticas de Salon";
   EXPECT_EQ(titles, 1);
@@ -326,17 +329,17 @@ struct SmallPhoneTest : StatisticsScreenTest {
 TEST_F(SmallPhoneTest, SendsThePhonesPixelSize) {
   t.http().reply(kSummary, reply());
   t.http().reply("http://graph.test/", kSvg);
-  abrir("ZELVO");
-  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
   t.settle();
-  ASSERT_EQ(graficas().size(), 1u);
-  EXPECT_NE(graficas()[0].find("&ancho=648&alto=490"), std::string::npos) << graficas()[0];
+  ASSERT_EQ(graphRequests().size(), 1u);
+  EXPECT_NE(graphRequests()[0].find("&ancho=648&alto=490"), std::string::npos) << graphRequests()[0];
   t.trt.runtime().device.pixelHeight = 2340;
-  abrir("ZELVO");
-  ASSERT_TRUE(tocar("Ult.7 Dias"));
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
   t.settle();
-  ASSERT_EQ(graficas().size(), 2u);
-  EXPECT_NE(graficas()[1].find("&ancho=648&alto=962.03125"), std::string::npos) << graficas()[1];
+  ASSERT_EQ(graphRequests().size(), 2u);
+  EXPECT_NE(graphRequests()[1].find("&ancho=648&alto=962.03125"), std::string::npos) << graphRequests()[1];
 }
 
 }  // namespace

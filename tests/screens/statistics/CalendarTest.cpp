@@ -4,7 +4,7 @@
 
 #include "runtime/Scene.h"
 #include "runtime/fake/FixedTextMetrics.h"
-#include "screens/statistics/Calendario.h"
+#include "screens/statistics/Calendar.h"
 #include "screens/statistics/Fcalendario.h"
 
 namespace zelvo {
@@ -14,7 +14,7 @@ using namespace fcalendario;
 
 TEST(FcalendarioTest, MonthStartsAndLengths) {
   struct Case {
-    int mes, ano, diaSemana, dias;
+    int mes, ano, firstWeekday, dias;
   } cases[] = {
       {1, 2000, 6, 31}, {2, 2000, 2, 29},  {2, 2023, 3, 28}, {2, 2024, 4, 29}, {3, 2024, 5, 31},
       {9, 2024, 7, 30}, {12, 2026, 2, 31}, {1, 2027, 5, 31}, {2, 2099, 7, 28}, {2, 2100, 1, 28},
@@ -22,8 +22,8 @@ TEST(FcalendarioTest, MonthStartsAndLengths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mes) + "/" + std::to_string(c.ano));
-    const ComienzoMes m = diaComienzoDelMes(c.mes, c.ano - 2000);
-    EXPECT_EQ(m.diaSemana, c.diaSemana);
+    const MonthStart m = diaComienzoDelMes(c.mes, c.ano - 2000);
+    EXPECT_EQ(m.firstWeekday, c.firstWeekday);
     EXPECT_EQ(m.dias, c.dias);
   }
   EXPECT_EQ(determinaSiEsBisiesto(24), 1);
@@ -46,7 +46,7 @@ TEST(FcalendarioTest, MatchesTheOffsetFormulaForTheCentury) {
       if (y % 4 == 0 && m > 2) w += 1;
       w %= 7;
       if (w == 0) w = 7;
-      ASSERT_EQ(diaComienzoDelMes(m, y).diaSemana, w) << m << "/" << 2000 + y;
+      ASSERT_EQ(diaComienzoDelMes(m, y).firstWeekday, w) << m << "/" << 2000 + y;
     }
   }
 }
@@ -57,7 +57,7 @@ TEST(FcalendarioTest, DaysFromTheEpochAndBack) {
   struct Case {
     int ano, mes, dia;
     long dias;
-    int anoVuelta, mesVuelta, diaVuelta;
+    int roundYear, roundMonth, roundDay;
   } cases[] = {
       {1970, 1, 1, 0, 1970, 1, 1},      {2000, 3, 1, 11017, 2000, 3, 1},       {2024, 2, 29, 19782, 2024, 2, 29},
       {2024, 2, 30, 19783, 2024, 3, 1}, {2024, 3, 0, 19782, 2024, 2, 29},      {1969, 12, 31, -1, 1969, 12, 31},
@@ -65,12 +65,12 @@ TEST(FcalendarioTest, DaysFromTheEpochAndBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ano << "-" << c.mes << "-" << c.dia);
-    EXPECT_EQ(diasDesdeEpoca(c.ano, c.mes, c.dia), c.dias);
+    EXPECT_EQ(daysFromEpoch(c.ano, c.mes, c.dia), c.dias);
     int ano = 0, mes = 0, dia = 0;
-    fechaDeDias(c.dias, ano, mes, dia);
-    EXPECT_EQ(ano, c.anoVuelta);
-    EXPECT_EQ(mes, c.mesVuelta);
-    EXPECT_EQ(dia, c.diaVuelta);
+    dateFromDays(c.dias, ano, mes, dia);
+    EXPECT_EQ(ano, c.roundYear);
+    EXPECT_EQ(mes, c.roundMonth);
+    EXPECT_EQ(dia, c.roundDay);
   }
 }
 
@@ -79,9 +79,9 @@ TEST(FcalendarioTest, NamesTodayAndComparison) {
   EXPECT_EQ(nombreMes(9), "Septiembre");
   EXPECT_EQ(nombreMes(12), "Diciembre");
   EXPECT_EQ(nombreMes(13), "");
-  const Hoy hoy = fechaActual(rt::LocalTime{.year = 2026, .month = 3, .day = 7});
-  EXPECT_EQ(hoy.texto, "260307");
-  EXPECT_EQ(hoy.ano, 2026);
+  const Today today = fechaActual(rt::LocalTime{.year = 2026, .month = 3, .day = 7});
+  EXPECT_EQ(today.texto, "260307");
+  EXPECT_EQ(today.ano, 2026);
   EXPECT_TRUE(comparacionDosFechas(15, 12, 2016, 10, 1, 2017));
   EXPECT_FALSE(comparacionDosFechas(10, 1, 2017, 15, 12, 2016));
   EXPECT_TRUE(comparacionDosFechas(3, 4, 2020, 3, 4, 2020));
@@ -92,12 +92,12 @@ TEST(FcalendarioTest, NamesTodayAndComparison) {
 struct PickerTest : ::testing::Test {
   rt::FixedTextMetrics metrics;
   rt::Scene scene{metrics};
-  Calendario cal{scene};
+  Calendar cal{scene};
   std::vector<std::string> picked;
 
   void open(int y, int m, int d) {
-    rt::Obj menu = cal.nuevo(scene.root(), rt::LocalTime{.year = y, .month = m, .day = d, .hour = 12},
-                             [this](const std::string& s) { picked.push_back(s); });
+    rt::Obj menu = cal.buildIn(scene.root(), rt::LocalTime{.year = y, .month = m, .day = d, .hour = 12},
+                               [this](const std::string& s) { picked.push_back(s); });
     menu.pos(150, 640);
     cal.activaBotones();
     cal.actualizaCabecera();
@@ -228,9 +228,9 @@ TEST_F(PickerTest, HidesAndShowsAndGoesAway) {
   EXPECT_GT(before, 84u);
   open(2026, 12, 23);  // a second picker replaces the first
   EXPECT_EQ(scene.objectCount(), before);
-  cal.quitar();
-  cal.quitar();
-  EXPECT_FALSE(cal.abierto());
+  cal.dismiss();
+  cal.dismiss();
+  EXPECT_FALSE(cal.isOpen());
   EXPECT_EQ(scene.objectCount(), 0u);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// `calendario`: the month-view date picker of the statistics screen. `nuevo`
+// `calendario`: the month-view date picker of the statistics screen. `buildIn`
 // (the system's `new`) builds the picker group `menu` inside a screen's root
 // group, replacing any picker that is open; the caller places it and then calls
 // `activaBotones`, `actualizaCabecera`, `crearMatrizDias` and `creaDiasDelMes`.
 // The picker keeps a start and an end date of its own, highlighted in the grid,
-// and reports every touched day as eight digits to `onDia`, which may close it.
+// and reports every touched day as eight digits to `onDay`, which may close it.
 // Navigation keeps to the years fcalendario can show (0001 to 9999).
 #include <array>
 #include <functional>
@@ -15,17 +15,17 @@
 
 namespace zelvo {
 
-class Calendario {
+class Calendar {
  public:
-  struct Dia {
+  struct Day {
     rt::Obj imagen;  // the square; hidden when empty
     int numero = 0;  // day of the month shown, 0 for an empty cell
     rt::Obj texto;
   };
 
-  explicit Calendario(rt::Scene& scene) : scene_(scene) {}
+  explicit Calendar(rt::Scene& scene) : scene_(scene) {}
 
-  rt::Obj nuevo(rt::Obj parent, const rt::LocalTime& now, std::function<void(const std::string&)> onDia);
+  rt::Obj buildIn(rt::Obj parent, const rt::LocalTime& now, std::function<void(const std::string&)> onDay);
   void activaBotones();
   void desactivaBotones();
   void actualizaCabecera();
@@ -36,11 +36,11 @@ class Calendario {
   std::array<std::string, 2> getFechasCadena() const;
   void visualizaOculta();
   // Removes the picker; harmless when none is open.
-  void quitar();
+  void dismiss();
 
-  bool abierto() const { return menu.alive(); }
+  bool isOpen() const { return menu.alive(); }
   // A touch on the day cell at `index` (0 to 41, reading order), as its handler sees it.
-  bool tocarDia(size_t index, const rt::TouchEvent& e);
+  bool touchDay(size_t index, const rt::TouchEvent& e);
 
   rt::Obj menu;
   int diaActual = 0, mesActual = 0, anoActual = 0;
@@ -48,18 +48,18 @@ class Calendario {
   int dia = 0, mes = 0, ano = 0;
   int diaInicial = 0, mesInicial = 0, anoInicial = 0;
   int diaFinal = 0, mesFinal = 0, anoFinal = 0;
-  std::array<Dia, 42> dias;
+  std::array<Day, 42> dias;
   int modo = 0;  // 0 a touched day sets the start ("Ini"), 1 the end ("Fin")
 
  private:
-  void mover(int pasos);  // the month on view by `pasos` months
-  void alternarModo();
-  void ajustarFondo();  // the card behind the rows in use
+  void moveMonths(int monthSteps);  // the month on view by `monthSteps` months
+  void toggleMode();
+  void fitBackground();  // the card behind the rows in use
 
   rt::Scene& scene_;
-  std::function<void(const std::string&)> onDia_;
-  rt::Obj fondo_, cabecera_, textoMes_, anterior_, siguiente_, conmutador_, textoModo_;
-  bool botonesActivos_ = false;
+  std::function<void(const std::string&)> onDay_;
+  rt::Obj fondo_, header_, monthText_, previousButton_, nextButton_, modeSwitch_, modeText_;
+  bool buttonsActive_ = false;
 };
 
 }  // namespace zelvo
