@@ -111,10 +111,21 @@ Obj WebViews::openInEngine(Obj parent, const WebViewDesc& desc) {
   handlers.onEvent = [current, onEvent](const WebEvent& e) {
     EnginePage* p = current();
     if (!p) return;
-    if (e.type == "loaded" || e.type == "error") p->loading = false;
+    if (e.type == "loaded" || e.type == "error") {
+      p->loading = false;
+      p->deadline.cancel();
+    }
     if (onEvent) onEvent(e);
   };
   engine_->open(int(std::lround(desc.w)), int(std::lround(desc.h)), zoom_, desc.url, std::move(handlers));
+  if (timers_ && loadTimeoutMs_ > 0)
+    active_->deadline = timers_->after(loadTimeoutMs_, [this, current, onEvent] {
+      if (!current() || !current()->loading) return;
+      // The engine stops loading; what it has drawn so far stays in the view.
+      engine_->close();
+      current()->loading = false;
+      if (onEvent) onEvent(WebEvent{"error", -3, "La pagina no ha respondido"});
+    });
   return view;
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/Http.h"
 #include "runtime/MemoryImages.h"
 #include "runtime/Scene.h"
+#include "runtime/Timers.h"
 #include "runtime/WebEngine.h"
 
 namespace rt {
@@ -31,9 +32,18 @@ struct WebViewDesc {
 class WebViews {
  public:
   WebViews(Scene& scene, Http& http, MemoryImages& images) : scene_(scene), http_(http), images_(images) {}
-  // Pages drawn by `engine`, zoomed by `zoom` (canvas points per device pixel).
-  WebViews(Scene& scene, Http& http, MemoryImages& images, WebEngine& engine, double zoom)
-      : scene_(scene), http_(http), images_(images), engine_(&engine), zoom_(zoom) {}
+  // Pages drawn by `engine`, zoomed by `zoom` (canvas points per device pixel). A
+  // page that has not finished loading after `loadTimeoutMs` is closed and reported
+  // as an error, so a server that never answers cannot leave it loading for good.
+  WebViews(Scene& scene, Http& http, MemoryImages& images, WebEngine& engine, double zoom, Timers& timers,
+           int64_t loadTimeoutMs)
+      : scene_(scene),
+        http_(http),
+        images_(images),
+        engine_(&engine),
+        zoom_(zoom),
+        timers_(&timers),
+        loadTimeoutMs_(loadTimeoutMs) {}
   // Opens a web view inside `parent`; returns the group that holds it.
   Obj open(Obj parent, const WebViewDesc& desc);
   // Once a turn: closes the engine's page when its view is gone.
@@ -50,6 +60,7 @@ class WebViews {
     float x = 0, y = 0;
     uint64_t id = 0;
     bool loading = true;
+    Timer deadline;  // ends a load that takes too long
   };
   Obj openInEngine(Obj parent, const WebViewDesc& desc);
   void closeEnginePage();
@@ -62,6 +73,8 @@ class WebViews {
   std::vector<std::pair<Obj, std::string>> pages_;  // view group, memory image name
   WebEngine* engine_ = nullptr;
   double zoom_ = 1;
+  Timers* timers_ = nullptr;
+  int64_t loadTimeoutMs_ = 0;
   std::optional<EnginePage> active_;
 };
 

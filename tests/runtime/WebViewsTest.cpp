@@ -83,7 +83,7 @@ struct RecordingEngine : rt::WebEngine {
 struct EngineViews : ::testing::Test {
   rt::TestRuntime trt;
   RecordingEngine engine;
-  rt::WebViews web{*trt.scene, *trt.http, trt.images, engine, 720.0 / 1080};
+  rt::WebViews web{*trt.scene, *trt.http, trt.images, engine, 720.0 / 1080, *trt.timers, 30000};
   std::vector<rt::WebEvent> events;
   rt::Obj open(rt::Obj parent) {
     return web.open(parent, {.x = 0,
@@ -171,6 +171,31 @@ TEST_F(EngineViews, RemovingTheViewClosesTheEngineAndDropsThePage) {
   EXPECT_EQ(trt.images.find(name), nullptr);
   web.poll();
   EXPECT_EQ(engine.closes, 1) << "closed once";
+}
+
+TEST_F(EngineViews, APageThatNeverFinishesLoadingIsClosedAndReportedAsAnError) {
+  // One page ends in time, the other is never answered: only the second times out.
+  open(trt.scene->root());
+  engine.handlers.onEvent({"loaded"});
+  trt.loop().runFor(31000);
+  EXPECT_EQ(engine.closes, 0) << "a loaded page stays open";
+  ASSERT_EQ(events.size(), 1u);
+
+  open(trt.scene->root());
+  engine.handlers.onFrame(2, 2, std::string(16, '\0'));
+  engine.handlers.onEvent({"committed"});
+  trt.loop().runFor(29000);
+  EXPECT_TRUE(web.loading()) << "still within its time";
+  EXPECT_EQ(engine.closes, 0);
+  trt.loop().runFor(1500);
+  EXPECT_FALSE(web.loading());
+  EXPECT_EQ(engine.closes, 1) << "the engine stops loading";
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].type, "error");
+  EXPECT_EQ(events[2].message, "La pagina no ha respondido");
+  EXPECT_TRUE(pageImage()) << "what was drawn stays";
+  trt.loop().runFor(60000);
+  EXPECT_EQ(events.size(), 3u) << "reported once";
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ Result<> DesktopRuntime::start(const DesktopOptions& o) {
   // Pages are sized in device pixels; the canvas is 720 points across.
   const double zoom = 720.0 / std::max(1, std::min(device.pixelWidth, device.pixelHeight));
   engine_ = std::make_unique<HelperWebEngine>(HelperWebEngine::defaultHelperPath(), *inbox_);
-  web_ = std::make_unique<WebViews>(*scene_, *http_, *images_, *engine_, zoom);
+  web_ = std::make_unique<WebViews>(*scene_, *http_, *images_, *engine_, zoom, *timers_, o.totalTimeoutMs);
 
   runtime_.reset(new Runtime{*clock_, *wall_, *timers_, *scene_, *fields_, *images_, *web_, *http_, *prefs_, *creds_,
                              *audio_, *push_, nullptr, *alerts_, *console_, random_, device,
