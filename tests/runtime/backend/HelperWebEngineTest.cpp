@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "runtime/WebViews.h"
 #include "runtime/backend/LoopbackServers.h"
 #include "runtime/desktop/HelperWebEngine.h"
+#include "runtime/fake/TestRuntime.h"
 #include "runtime/sdl/Bitmap.h"
 
 namespace rt::test {
@@ -246,6 +248,32 @@ TEST(HelperWebEngine, AHelperThatDiesFailsItsPageAndTheNextPageStartsAnother) {
   ASSERT_TRUE(runUntil(inbox, [&] { return second.ended(); }));
   EXPECT_EQ(second.type(), "loaded");
   EXPECT_NE(engine.helperPid(), pid);
+}
+
+TEST(HelperWebEngine, APageNeverAnsweredEndsAsAnErrorAtTheLoadTimeAndItsHelperGoes) {
+  RawSocket silent(true);  // takes the connection, never answers
+  TestRuntime trt;
+  Inbox inbox;
+  HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
+  WebViews web(*trt.scene, *trt.http, trt.images, engine, 1.0, *trt.timers, 300);
+  std::vector<WebEvent> events;
+  web.open(trt.scene->root(), {.w = 100,
+                               .h = 100,
+                               .url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/grafica5/",
+                               .onEvent = [&](const WebEvent& e) { events.push_back(e); }});
+  ASSERT_TRUE(runUntil(inbox, [&] { return engine.helperPid() > 0; }));
+  const int pid = engine.helperPid();
+  trt.loop().runFor(299);
+  inbox.runPosted();
+  for (auto& e : events) EXPECT_NE(e.type, "error") << "no error before its time: " << e.message;
+  trt.loop().runFor(2);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, "error");
+  EXPECT_EQ(events.back().message, "La pagina no ha respondido");
+  EXPECT_FALSE(web.loading());
+  const auto end = std::chrono::steady_clock::now() + kLimit;
+  while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(Ms(5));
+  EXPECT_NE(::kill(pid, 0), 0) << "the helper still runs";
 }
 
 TEST(HelperWebEngine, AMissingHelperIsALoadError) {
