@@ -32,20 +32,18 @@ std::optional<Bitmap> fromSurface(SDL_Surface* loaded) {
 }  // namespace
 
 std::optional<Bitmap> Bitmap::load(const std::string& path) {
-  std::string error;
-  return fromSurface(decodeImageFile(path, error));
+  auto s = decodeImageFile(path);
+  return s ? fromSurface(s.value()) : std::nullopt;
 }
 
 std::optional<Bitmap> Bitmap::decode(const std::string& bytes) {
-  std::string error;
-  return fromSurface(decodeImageBytes(bytes, error));
+  auto s = decodeImageBytes(bytes);
+  return s ? fromSurface(s.value()) : std::nullopt;
 }
 
 bool Bitmap::savePng(const std::string& path) const {
   if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) return false;
-  std::string error;
-  return writePng(path, reinterpret_cast<const uint8_t*>(pixels.data()), width, height, width * 4, PngRows::Rgba,
-                  error);
+  return bool(writePng(path, reinterpret_cast<const uint8_t*>(pixels.data()), width, height, width * 4, PngRows::Rgba));
 }
 
 }  // namespace rt

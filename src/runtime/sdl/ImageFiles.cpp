@@ -30,30 +30,21 @@ std::string sdlError() {
 }
 }  // namespace
 
-SDL_Surface* decodeImageFile(const std::string& path, std::string& error) {
+Result<SDL_Surface*> decodeImageFile(const std::string& path) {
   SdlImage& image = SdlImage::get();
-  if (!image.ready) {
-    error = "no SDL_image (" + image.library.error() + ")";
-    return nullptr;
-  }
+  if (!image.ready) return Failure{"no SDL_image (" + image.library.error() + ")"};
   SDL_Surface* s = image.load(path.c_str());
-  if (!s) error = sdlError();
+  if (!s) return Failure{sdlError()};
   return s;
 }
 
-SDL_Surface* decodeImageBytes(const std::string& bytes, std::string& error) {
+Result<SDL_Surface*> decodeImageBytes(const std::string& bytes) {
   SdlImage& image = SdlImage::get();
-  if (!image.ready) {
-    error = "no SDL_image (" + image.library.error() + ")";
-    return nullptr;
-  }
+  if (!image.ready) return Failure{"no SDL_image (" + image.library.error() + ")"};
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) {
-    error = sdlError();
-    return nullptr;
-  }
+  if (!rw) return Failure{sdlError()};
   SDL_Surface* s = image.loadRw(rw, 1);
-  if (!s) error = sdlError();
+  if (!s) return Failure{sdlError()};
   return s;
 }
 

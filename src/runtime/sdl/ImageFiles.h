@@ -5,13 +5,15 @@
 // PNG files are written by PngFile, not here.
 #include <string>
 
+#include "runtime/Result.h"
+
 struct SDL_Surface;
 
 namespace rt {
 
-// A new surface for the file at `path` or for the file's bytes in memory;
-// nullptr, with the reason in `error`, when it cannot be decoded.
-SDL_Surface* decodeImageFile(const std::string& path, std::string& error);
-SDL_Surface* decodeImageBytes(const std::string& bytes, std::string& error);
+// A new surface (the caller frees it) for the file at `path` or for the file's
+// bytes in memory, or why it cannot be decoded.
+Result<SDL_Surface*> decodeImageFile(const std::string& path);
+Result<SDL_Surface*> decodeImageBytes(const std::string& bytes);
 
 }  // namespace rt

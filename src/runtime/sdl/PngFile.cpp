@@ -47,17 +47,11 @@ bool encode(png_structp png, png_infop info, std::FILE* file, const png_const_by
 }
 }  // namespace
 
-bool writePng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch, PngRows rows,
-              std::string& error) {
-  if (!pixels || width <= 0 || height <= 0 || pitch < width * 4) {
-    error = "no pixels";
-    return false;
-  }
+Result<> writePng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch, PngRows rows) {
+  if (!pixels || width <= 0 || height <= 0 || pitch < width * 4) return Failure{"no pixels"};
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot open the file";
-    return false;
-  }
+  if (!file) return Failure{"cannot open the file"};
+  std::string error;
   std::vector<png_const_bytep> rowPointers(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) rowPointers[size_t(y)] = pixels + size_t(y) * size_t(pitch);
   PngError sink{&error};
@@ -73,8 +67,11 @@ bool writePng(const std::string& path, const uint8_t* pixels, int width, int hei
     error = "cannot write the file";
     ok = false;
   }
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  if (!ok) {
+    std::remove(path.c_str());
+    return Failure{error.empty() ? "cannot write the file" : error};
+  }
+  return Result<>::ok();
 }
 
 }  // namespace rt

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/Result.h"
+
 namespace rt {
 
 enum class PngRows {
@@ -13,9 +15,8 @@ enum class PngRows {
   Rgba,    // bytes R, G, B, A (SDL_PIXELFORMAT_RGBA32)
 };
 
-// Writes `height` rows of `width` pixels, `pitch` bytes apart; false, with the
-// reason in `error`, when the file cannot be written.
-bool writePng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch, PngRows rows,
-              std::string& error);
+// Writes `height` rows of `width` pixels, `pitch` bytes apart, or says why the
+// file cannot be written (a half-written file is removed).
+Result<> writePng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch, PngRows rows);
 
 }  // namespace rt

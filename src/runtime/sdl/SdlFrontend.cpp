@@ -321,13 +321,12 @@ bool SdlFrontend::renderSoftware(const DrawList& frame) {
 bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
   if (!renderSoftware(frame)) return false;
   // The canvas is SDL_PIXELFORMAT_RGB888, written as it lies in memory.
-  std::string error;
   if (SDL_MUSTLOCK(canvas_)) SDL_LockSurface(canvas_);
-  const bool ok = writePng(path, static_cast<const uint8_t*>(canvas_->pixels), canvas_->w, canvas_->h, canvas_->pitch,
-                           PngRows::Xrgb32, error);
+  const Result<> written = writePng(path, static_cast<const uint8_t*>(canvas_->pixels), canvas_->w, canvas_->h,
+                                    canvas_->pitch, PngRows::Xrgb32);
   if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
-  if (!ok) backendLog("frontend: cannot write " + path + ": " + error);
-  return ok;
+  if (!written) backendLog("frontend: cannot write " + path + ": " + written.reason());
+  return bool(written);
 }
 
 void SdlFrontend::waitInput(int ms) {

@@ -308,15 +308,15 @@ const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path) {
   if (it == assets_.end()) {
     std::string file = fonts_.assetsDir() + "/" + path;
     Texture t;
-    std::string error;
-    SDL_Surface* s = decodeImageFile(file, error);
-    if (s) {
+    auto decoded = decodeImageFile(file);
+    if (decoded) {
+      SDL_Surface* s = decoded.value();
       t.w = s->w, t.h = s->h;
       t.solid = solidPart(s);
       t.texture = toTexture(renderer_, s);
       SDL_FreeSurface(s);
     }
-    if (!t.texture) reportOnce("cannot load image " + file + ": " + error);
+    if (!t.texture) reportOnce("cannot load image " + file + ": " + (decoded ? "no texture" : decoded.reason()));
     it = assets_.emplace(path, t).first;
   }
   return it->second.texture ? &it->second : nullptr;
@@ -370,8 +370,8 @@ const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, co
   if (SDL_QueryTexture(full.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
     return nullptr;
   std::string file = fonts_.assetsDir() + "/" + path;
-  std::string error;
-  SDL_Surface* loaded = decodeImageFile(file, error);
+  auto decoded = decodeImageFile(file);
+  SDL_Surface* loaded = decoded ? decoded.value() : nullptr;
   SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : nullptr;
   SDL_Surface* box = converted ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
   if (box && SDL_SoftStretchLinear(converted, nullptr, box, nullptr) == 0) {

@@ -11,6 +11,8 @@
 #include "runtime/MemoryImages.h"
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/sdl/Bitmap.h"
+#include "runtime/sdl/ImageFiles.h"
+#include "runtime/sdl/PngFile.h"
 #include "runtime/sdl/SdlFrontend.h"
 
 namespace rt {
@@ -216,6 +218,31 @@ TEST_F(SdlScreenshotTest, SameFrameGivesTheSameBytes) {
 
 TEST_F(SdlScreenshotTest, UnwritablePathIsAFailure) {
   EXPECT_FALSE(frontend->screenshot({}, out.str() + "/no/such/folder/x.png"));
+}
+
+TEST_F(SdlScreenshotTest, PngFilesRoundTripAndFailuresSayWhy) {
+  const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
+  const std::string good = out.str() + "/two.png";
+  ASSERT_TRUE(writePng(good, rgba, 2, 2, 8, PngRows::Rgba));
+  const std::optional<Bitmap> back = Bitmap::decode(readFile(good));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 2);
+  EXPECT_EQ(back->pixels[3], (Color{10, 20, 30, 255}));
+
+  const std::string missing = out.str() + "/no/such/folder/x.png";
+  const Result<> noFolder = writePng(missing, rgba, 2, 2, 8, PngRows::Rgba);
+  ASSERT_FALSE(noFolder);
+  EXPECT_EQ(noFolder.reason(), "cannot open the file");
+  const Result<> noPixels = writePng(good, nullptr, 2, 2, 8, PngRows::Rgba);
+  ASSERT_FALSE(noPixels);
+  EXPECT_EQ(noPixels.reason(), "no pixels");
+
+  const Result<SDL_Surface*> garbage = decodeImageBytes("no es una imagen");
+  ASSERT_FALSE(garbage);
+  EXPECT_FALSE(garbage.reason().empty());
+  const Result<SDL_Surface*> absent = decodeImageFile(missing);
+  ASSERT_FALSE(absent);
+  EXPECT_FALSE(absent.reason().empty());
 }
 
 }  // namespace
