@@ -22,24 +22,7 @@ struct FileApp {
   std::filesystem::path dir;
   rt::TestRuntime trt;
   rt::FileCredentials creds;
-  rt::Runtime runtime{trt.clock,
-                      *trt.wall,
-                      *trt.timers,
-                      *trt.scene,
-                      trt.fields,
-                      trt.images,
-                      *trt.web,
-                      *trt.http,
-                      trt.prefs,
-                      creds,
-                      trt.audio,
-                      trt.push,
-                      nullptr,
-                      trt.alerts,
-                      trt.console,
-                      trt.random,
-                      trt.runtime().device,
-                      dir.string()};
+  rt::Runtime runtime = trt.withCredentials(creds, dir);
   App app{runtime, TestApp::testSettings()};
 };
 

@@ -120,24 +120,7 @@ class RefusingCredentials : public rt::Credentials {
 struct RefusingApp {
   rt::TestRuntime trt;
   RefusingCredentials creds;
-  rt::Runtime runtime{trt.clock,
-                      *trt.wall,
-                      *trt.timers,
-                      *trt.scene,
-                      trt.fields,
-                      trt.images,
-                      *trt.web,
-                      *trt.http,
-                      trt.prefs,
-                      creds,
-                      trt.audio,
-                      trt.push,
-                      nullptr,
-                      trt.alerts,
-                      trt.console,
-                      trt.random,
-                      trt.runtime().device,
-                      trt.dataDir.string()};
+  rt::Runtime runtime = trt.withCredentials(creds, trt.dataDir);
   App app{runtime, TestApp::testSettings()};
 };
 

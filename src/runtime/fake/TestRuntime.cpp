@@ -32,6 +32,12 @@ TestRuntime::TestRuntime(const TestRuntimeOptions& options) {
   loop_ = std::make_unique<EventLoop>(*runtime_, options.frontend);
 }
 
+Runtime TestRuntime::withCredentials(Credentials& other, const std::filesystem::path& otherDataDir) const {
+  const Runtime& r = *runtime_;
+  return Runtime{r.clock, r.wall,  r.timers, r.scene, r.fields, r.images,  r.web,    r.http,   r.prefs,
+                 other,   r.audio, r.push,   r.wifi,  r.alerts, r.console, r.random, r.device, otherDataDir.string()};
+}
+
 TestRuntime::~TestRuntime() {
   loop_.reset();
   if (!ownsDataDir_) return;

@@ -41,6 +41,9 @@ class TestRuntime {
   TestRuntime& operator=(const TestRuntime&) = delete;
 
   Runtime& runtime() { return *runtime_; }
+  // The same runtime with another credential store and documents directory, for
+  // an app whose secrets or files a test puts elsewhere.
+  Runtime withCredentials(Credentials& other, const std::filesystem::path& otherDataDir) const;
   EventLoop& loop() { return *loop_; }
 
   VirtualClock clock;
