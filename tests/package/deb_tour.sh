@@ -27,20 +27,21 @@ depends=", $(dpkg-deb -f "$deb" Depends),"
 dpkg-deb -x "$deb" "$work/root"
 zelvo=$work/root/usr/bin/zelvo
 [ -x "$zelvo" ] || fail "no usr/bin/zelvo in the package"
-while read -r lib; do
-  file=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
-  # Under a merged /usr, dpkg knows a library by one of its two paths.
-  pkg=$( (dpkg -S "$file" || dpkg -S "$(readlink -f "$file")") 2>/dev/null | head -1 | cut -d: -f1) || true
-  [ -n "$pkg" ] || fail "no package holds $lib"
-  [[ "$depends" == *", $pkg,"* || "$depends" == *", $pkg "* ]] || fail "Depends lacks $pkg (for $lib):$depends"
-done < <(readelf -d "$zelvo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-[ -x "$work/root/usr/libexec/zelvo/zelvo-web" ] || fail "no usr/libexec/zelvo/zelvo-web (the web view helper) in the package"
-while read -r lib; do
-  file=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
-  pkg=$( (dpkg -S "$file" || dpkg -S "$(readlink -f "$file")") 2>/dev/null | head -1 | cut -d: -f1) || true
-  [ -n "$pkg" ] || fail "no package holds $lib"
-  [[ "$depends" == *", $pkg,"* || "$depends" == *", $pkg "* ]] || fail "Depends lacks $pkg (for the helper's $lib)"
-done < <(readelf -d "$work/root/usr/libexec/zelvo/zelvo-web" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# Every library a binary of the package links comes from a package it depends on.
+check_needed() {
+  local bin=$1 lib file pkg
+  while read -r lib; do
+    file=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
+    # Under a merged /usr, dpkg knows a library by one of its two paths.
+    pkg=$( (dpkg -S "$file" || dpkg -S "$(readlink -f "$file")") 2>/dev/null | head -1 | cut -d: -f1) || true
+    [ -n "$pkg" ] || fail "no package holds $lib (for $bin)"
+    [[ "$depends" == *", $pkg,"* || "$depends" == *", $pkg "* ]] || fail "Depends lacks $pkg (for $bin's $lib):$depends"
+  done < <(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+}
+check_needed "$zelvo"
+helper=$work/root/usr/libexec/zelvo/zelvo-web
+[ -x "$helper" ] || fail "no usr/libexec/zelvo/zelvo-web (the web view helper) in the package"
+check_needed "$helper"
 for pkg in libsdl2-mixer-2.0-0 librsvg2-2 xvfb; do
   [[ "$depends" == *", $pkg,"* ]] || fail "Depends lacks $pkg"
 done
