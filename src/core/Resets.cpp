@@ -65,11 +65,15 @@ void inicializar_variables_cambio_de_tipo(Datos& d, Globals& g, Log& log) {
   g.ventana.reset();
 }
 
-void leaveHome(Datos& d) {
-  clearAccount(d);
+void forgetHomeState(Datos& d) {
   clearSelectedDevice(d);
   clearHomeNetwork(d);
   d.diferencial.reset();
+}
+
+void leaveHome(Datos& d) {
+  clearAccount(d);
+  forgetHomeState(d);
 }
 
 void forgetAllHomes(Datos& d) {

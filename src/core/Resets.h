@@ -19,8 +19,10 @@ void clearHomeNetwork(Datos& datos);
 void clearAccount(Datos& datos);
 void inicializar_variables_cambio_de_tipo(Datos& datos, Globals& g, Log& log);
 // What a change of home, or losing the current home, must not leave behind: the
-// account, the selected device, the home network and `diferencial`.
+// account (`clearAccount`) and the home's own state (`forgetHomeState`: the
+// selected device, the home network and `diferencial`).
 void leaveHome(Datos& datos);
+void forgetHomeState(Datos& datos);
 // Every home deleted: the account, the selected device, the home network, the
 // wanted mode and a message found.
 void forgetAllHomes(Datos& datos);

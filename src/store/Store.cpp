@@ -274,18 +274,7 @@ void Store::eliminartablas() {
 }
 
 void Store::cambio_usuario_seleccionado(const std::string& user) {
-  auto& d = core_.datos;
-  const bool hasTable = db("cambio_usuario_seleccionado") != nullptr;
-  if (hasTable) markCurrent(user);
-  d.usuarios.clear();
-  // Without a database the account in `datos` is the only copy: it stays.
-  if (hasTable) {
-    d.user.reset();
-    d.pass.reset();
-  }
-  clearSelectedDevice(d);
-  clearHomeNetwork(d);
-  d.diferencial.reset();
+  chooseHome(user);
   SQLtoVariables();
 }
 
@@ -336,9 +325,13 @@ rt::Result<> Store::deleteHome(const std::string& user) {
 }
 
 void Store::chooseHome(const std::string& user) {
-  markCurrent(user);
-  core_.datos.usuarios.clear();
-  leaveHome(core_.datos);
+  auto& d = core_.datos;
+  const bool stored = db("cambio_usuario_seleccionado") != nullptr;
+  if (stored) markCurrent(user);
+  d.usuarios.clear();
+  // Without a database the account in `datos` is the only copy: it stays.
+  if (stored) clearAccount(d);
+  forgetHomeState(d);
 }
 
 void Store::markCurrent(const std::string& user) {

@@ -49,9 +49,10 @@ class Store {
   rt::Result<> deleteHome(const std::string& user);
   // Marks `user` as the current home ("1") and every other row "0".
   void markCurrent(const std::string& user);
-  // A home picked from the homes list: marked current, the list to be read again
-  // and the account and device of the previous home forgotten (`leaveHome`); the
-  // start sequence then loads it.
+  // A home picked from the homes list or linked: marked current, the list to be
+  // read again and the account and device of the previous home forgotten (the
+  // account only when data.db holds it); the start sequence, or
+  // `cambio_usuario_seleccionado`, then loads it.
   void chooseHome(const std::string& user);
 
   // Whether data.db is open (false after a failed open).
