@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
-jobs=$(nproc)
+jobs=${ZELVO_JOBS:-$(nproc)}
 case "$flavour" in
   release) dir=$root/build; args=() ;;
   asan) dir=$root/build-asan; args=(-DZELVO_SANITIZE=ON -DZELVO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;

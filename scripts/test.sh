@@ -12,7 +12,7 @@ if [ "${ZELVO_QUICK:-0}" != 1 ]; then
 else
   bash scripts/setup.sh
 fi
-jobs=$(nproc)
+jobs=${ZELVO_JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== build"
