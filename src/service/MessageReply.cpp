@@ -24,6 +24,9 @@ std::optional<ServerMessage> parseServerMessage(const std::string& reply) {
   m.title = nextPiece(reply, pos);
   m.text = nextPiece(reply, pos);
   m.id = nextPiece(reply, pos);
+  // A piece without its "," takes the rest of the reply, so an id is there only
+  // when the three pieces before it each ended at a ",".
+  if (m.id.empty()) return std::nullopt;
   return m;
 }
 

@@ -10,11 +10,13 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int slotIndex(int hour, int minutes) { return hour * 4 + minutes / 15; }
 
-std::string dayWithPeriod(const Text& current, int s, int e, int profile) {
-  std::string out(kSlotsPerDay, '0');
-  if (current)
-    for (size_t i = 0; i < out.size() && i < current->size(); ++i)
-      if (isDigit((*current)[i])) out[i] = (*current)[i];
+bool isFullDay(std::string_view day) {
+  return day.size() == size_t(kSlotsPerDay) && std::all_of(day.begin(), day.end(), isDigit);
+}
+
+std::optional<std::string> dayWithPeriod(const Text& current, int s, int e, int profile) {
+  if (!current || !isFullDay(*current)) return std::nullopt;
+  std::string out = *current;
   const char digit = char('0' + std::clamp(profile, 0, 9));
   for (int k = std::max(s, 0) + 1; k <= std::min(e, kSlotsPerDay); ++k) out[size_t(k - 1)] = digit;
   return out;

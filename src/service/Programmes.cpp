@@ -67,12 +67,19 @@ void Programmes::enviar_datos_programacion15_server(int startHour, int endHour, 
   const int s = slotIndex(startHour, startMinute);
   const int e = slotIndex(endHour, endMinute);
   const Text current = dia >= 1 && dia <= 7 ? core_.g.prog_dia[size_t(dia - 1)] : Text();
+  // The other 95 quarter hours come from the day as received; a day not received
+  // has none to give, and the editor does not offer it.
+  const std::optional<std::string> day = dayWithPeriod(current, s, e, profile);
+  if (!day) {
+    core_.log.info_con("dia " + std::to_string(dia) + " no recibido: nada enviado", 3);
+    return;
+  }
   Request r = serviceRequest(core_, "/zelvo/anadir_dia_programacion15_a_db_hash.php/", "?&");
   r.add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""))
       .add("idzelvo", d.idzelvo.value_or(""))
       .add("dia", std::to_string(dia - 1))
-      .add("programacion_dia", dayWithPeriod(current, s, e, profile))
+      .add("programacion_dia", *day)
       .add("modo", programmeCode(d).value_or(""));
   sendRequest(core_, r, [this](const rt::HttpResult& res) {
     if (ok(res)) {

@@ -481,7 +481,10 @@ const OneOff kOneOffs[] = {
        n.app->app->registration->registerDevice({"ana", "secreta", "T1", "Salon"}, {});
      }},
     {"programme period", "/zelvo/anadir_dia_programacion15_a_db_hash.php/",
-     [](NetApp& n) { n.app->app->programmes->enviar_datos_programacion15_server(8, 9, 0, 30, 1, 1); }},
+     [](NetApp& n) {
+       n.app->app->g.prog_dia[0] = std::string(96, '0');  // a period goes only into a day received
+       n.app->app->programmes->enviar_datos_programacion15_server(8, 9, 0, 30, 1, 1);
+     }},
     {"profile value", "/zelvo/cambiar_perfil_temperatura_programacion15_hash.php/",
      [](NetApp& n) { n.app->app->programmes->cambiar_perfil_temperatura_programacion15(3, 21.5); }},
     {"day copy", "/zelvo/copiarprogramaciondias15min.php/",

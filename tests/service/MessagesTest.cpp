@@ -22,11 +22,8 @@ TEST(MessageReply, FourPiecesEachToTheNextComma) {
       {"#0,Aviso,Revise el filtro,M7", "#0", "Aviso", "Revise el filtro", "M7"},
       {"#0,Aviso,Revise el filtro,M7,", "#0", "Aviso", "Revise el filtro", "M7"},
       {"#0,Aviso,Revise el filtro,M7,mas,texto", "#0", "Aviso", "Revise el filtro", "M7"},
-      {"#0,Aviso", "#0", "Aviso", "", ""},
-      {"#0,Aviso,", "#0", "Aviso", "", ""},
-      {"#", "#", "", "", ""},
-      {"#,,,", "#", "", "", ""},
       {"#0,Título,¿Acepta?,12", "#0", "Título", "¿Acepta?", "12"},
+      {"#,,,5", "#", "", "", "5"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -37,7 +34,10 @@ TEST(MessageReply, FourPiecesEachToTheNextComma) {
     EXPECT_EQ(m->text, c.text);
     EXPECT_EQ(m->id, c.id);
   }
-  for (const char* none : {"", "&", "0,Aviso,Texto,M7", " #0,A,B,C"}) EXPECT_FALSE(parseServerMessage(none)) << none;
+  // No message waiting, or one cut short before its id.
+  for (const char* none : {"", "&", "0,Aviso,Texto,M7", " #0,A,B,C", "#", "#0", "#0,Avi", "#0,Aviso,", "#0,Aviso,Texto",
+                           "#0,Aviso,Texto,", "#0,Aviso,Texto,,M7", "#,,,"})
+    EXPECT_FALSE(parseServerMessage(none)) << none;
 }
 
 struct MessagesTest : ServiceTest {
@@ -75,13 +75,17 @@ TEST_F(MessagesTest, AMessageNeverAnsweredIsStillMarkedShown) {
   EXPECT_EQ(d().mensaje_encontrado, 1);
 }
 
+// Nothing waiting, or a reply cut short: no question, and neither the message-shown
+// request nor an answer without its id.
 TEST_F(MessagesTest, NoMessageShowsNothing) {
-  for (const char* reply : {"&", "", "0,Aviso,Texto,M7"}) {
+  for (const char* reply : {"&", "", "0,Aviso,Texto,M7", "#0,Avi", "#0,Aviso,Texto", "#0,Aviso,Texto,"}) {
     SCOPED_TRACE(reply);
     t.http().clearRequests();
     fetch(reply);
     EXPECT_EQ(d().mensaje_encontrado, 0);
     EXPECT_EQ(d().aviso_mostrado, "NO");
+    EXPECT_FALSE(t.hasText("Avi") || t.hasText(" SI"));
+    t.advance(2000);
     EXPECT_EQ(sent(), std::vector<std::string>{kPending});
   }
   t.http().clearRequests();

@@ -20,7 +20,7 @@ TEST(ProgrammeDay, PeriodRebuildsTheDay) {
     const char* what;
     int hs, ms, he, me, profile;
     Text current;
-    std::string expected;
+    std::optional<std::string> expected;
   } cases[] = {
       {"00:00-24:00 sets every character", 0, 0, 24, 0, 7, threes, std::string(96, '7')},
       {"23:45-24:00 sets character 96 only", 23, 45, 24, 0, 1, threes, with(threes, 96, 96, '1')},
@@ -28,15 +28,17 @@ TEST(ProgrammeDay, PeriodRebuildsTheDay) {
       {"08:00-09:30 profile 1: characters 33 to 38", 8, 0, 9, 30, 1, threes, with(threes, 33, 38, '1')},
       {"start equal to end changes nothing", 10, 0, 10, 0, 9, mixed, mixed},
       {"start after end changes nothing", 11, 0, 10, 45, 9, mixed, mixed},
-      {"an absent day starts from profile 0", 6, 0, 7, 0, 4, std::nullopt, with(std::string(96, '0'), 25, 28, '4')},
-      {"a short day is filled with profile 0", 0, 0, 0, 30, 2, std::string("333"),
-       with(std::string("223") + std::string(93, '0'), 1, 2, '2')},
+      // The other quarter hours would be made up: no day at all.
+      {"an absent day", 6, 0, 7, 0, 4, std::nullopt, std::nullopt},
+      {"a day cut short", 0, 0, 0, 30, 2, threes.substr(0, 95), std::nullopt},
+      {"a day of three characters", 0, 0, 0, 30, 2, std::string("333"), std::nullopt},
+      {"a day with a character that is not a digit", 0, 0, 24, 0, 2, with(threes, 50, 50, 'x'), std::nullopt},
+      {"a day one character too long", 0, 0, 24, 0, 2, threes + "3", std::nullopt},
+      {"an empty day", 0, 0, 24, 0, 2, std::string(), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string out = dayWithPeriod(c.current, slotIndex(c.hs, c.ms), slotIndex(c.he, c.me), c.profile);
-    EXPECT_EQ(out.size(), 96u);
-    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(dayWithPeriod(c.current, slotIndex(c.hs, c.ms), slotIndex(c.he, c.me), c.profile), c.expected);
   }
 }
 

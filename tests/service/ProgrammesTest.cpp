@@ -120,7 +120,8 @@ TEST_F(ProgrammesTest, RepliesInEitherOrderEachReplaceTheirOwnTable) {
     g().prog_dia.assign(7, std::nullopt);
     g().perfil_temperatura = {{5, "old"}};
     d().programacion_recibida_desde_db = 0;
-    t.http().on(kRead, {.body = "1#C" + std::string(96, '4') + ",b,c,d,e,", .delayMs = programmeFirst ? 10 : 30});
+    t.http().on(kRead, {.body = "1#C" + std::string(96, '4') + ",b,c,d," + std::string(96, '5') + ",",
+                        .delayMs = programmeFirst ? 10 : 30});
     t.http().on(kProfiles, {.body = "#,0,17,4,21.5,", .delayMs = programmeFirst ? 30 : 10});
     int calls = 0;
     programmes().obtener_programacion_y_rangos_temp(1, [&] { ++calls; });
@@ -131,12 +132,12 @@ TEST_F(ProgrammesTest, RepliesInEitherOrderEachReplaceTheirOwnTable) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(d().programacion_recibida_desde_db, 1);
     EXPECT_EQ(g().prog_dia[0], std::string(96, '4'));
-    EXPECT_EQ(g().prog_dia[4], "e");
+    EXPECT_FALSE(g().prog_dia[1]) << "a day that is not 96 digits is not received";
+    EXPECT_EQ(g().prog_dia[4], std::string(96, '5'));
     EXPECT_FALSE(g().prog_dia[5]) << "five commas: Saturday absent";
     EXPECT_FALSE(g().prog_dia[6]);
-    EXPECT_EQ(g().perfil_temperatura.size(), 10u);
-    EXPECT_EQ(g().perfil_temperatura.at(4), "21.5");
-    EXPECT_EQ(g().perfil_temperatura.at(5), "0") << "replaced whole";
+    EXPECT_EQ(g().perfil_temperatura, (std::map<int, std::string>{{0, "17"}, {4, "21.5"}}))
+        << "replaced whole, with only the profiles carried";
   }
 }
 
@@ -184,6 +185,7 @@ TEST_F(ProgrammesTest, ChangesTellTheirOutcomeAndOnlyTwoFollowWithTheRecord) {
       {"clear failed", [](ProgrammesTest& f) { f.programmes().limpiarprogramacioncompleta(); }, "limpiarprogramacion",
        false, "Fallo en el Borrado", " No ha sido posible la  ", false},
   };
+  g().prog_dia[0] = std::string(96, '1');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t.http().clearRequests();
@@ -222,11 +224,31 @@ TEST_F(ProgrammesTest, TheAppsCopyWaitsForTheNextFetch) {
   EXPECT_EQ(g().perfil_temperatura.at(1), "21");
 }
 
-TEST_F(ProgrammesTest, APeriodIntoAnAbsentDayStartsFromProfileZero) {
-  g().prog_dia.assign(7, std::nullopt);
-  programmes().enviar_datos_programacion15_server(23, 24, 45, 0, 8, 3);
-  ASSERT_EQ(sent().size(), 1u);
-  EXPECT_NE(sent()[0].find("&dia=2&programacion_dia=" + std::string(95, '0') + "8&modo=C"), std::string::npos);
+// A day the programme reply did not carry whole has no quarter hours to keep: the
+// write would replace the service's day with made-up ones, so nothing is sent.
+TEST_F(ProgrammesTest, APeriodIntoADayNotReceivedSendsNothing) {
+  struct Case {
+    const char* what;
+    Text wednesday;
+  } cases[] = {
+      {"absent", std::nullopt},
+      {"cut short", std::string(95, '2')},
+      {"a character that is not a digit", std::string(50, '2') + "x" + std::string(45, '2')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.http().clearRequests();
+    g().prog_dia.assign(7, std::string(96, '2'));
+    g().prog_dia[2] = c.wednesday;
+    t.http().reply("anadir_dia", "#");
+    programmes().enviar_datos_programacion15_server(23, 24, 45, 0, 8, 3);
+    settle();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(t.hasText("Datos enviados"));
+  }
+  programmes().enviar_datos_programacion15_server(23, 24, 45, 0, 8, 2);
+  ASSERT_EQ(sent().size(), 1u) << "Tuesday was received";
+  EXPECT_NE(sent()[0].find("&dia=1&programacion_dia=" + std::string(95, '2') + "8&modo=C"), std::string::npos);
 }
 
 }  // namespace

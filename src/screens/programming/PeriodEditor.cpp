@@ -11,8 +11,17 @@
 namespace zelvo {
 
 namespace {
+
 constexpr TimeField kTimeFields[] = {TimeField::StartHour, TimeField::StartMinute, TimeField::EndHour,
                                      TimeField::EndMinute};
+
+NoticeDesc dayNotReceived() {
+  return NoticeDesc{.title = "Dia No Recibido",
+                    .lines = {" No se ha recibido la ", " programacion de este dia ", " y no se puede guardar. ",
+                              " Pulse Atras para volver ", " a cargarla. "},
+                    .kind = "a"};
+}
+
 }  // namespace
 
 PeriodEditor::PeriodEditor(Context& ctx) : ctx_(ctx) {}
@@ -23,8 +32,9 @@ void PeriodEditor::close() {
   profileButton_ = {};
 }
 
-void PeriodEditor::open(rt::Obj parent, const Period& period, const std::string& unidad, Actions actions) {
+void PeriodEditor::open(rt::Obj parent, int dia, const Period& period, const std::string& unidad, Actions actions) {
   close();
+  dia_ = dia;
   period_ = period;
   unidad_ = unidad;
   actions_ = std::move(actions);
@@ -70,7 +80,11 @@ void PeriodEditor::open(rt::Obj parent, const Period& period, const std::string&
   Button confirm = drawButton(scene, group_, 380, kActionsY, 290, 66, "Confirmar", primaryButton(), 28);
   confirm.face.onTouch([this](const rt::TouchEvent& e) {
     if (!acceptTouch(ctx_.g, e)) return true;
-    if (isValidPeriod(period_)) {
+    // Read at the touch: a programme reply may have landed since the editor opened.
+    const std::vector<Text>& days = ctx_.g.prog_dia;
+    if (dia_ < 1 || size_t(dia_) > days.size() || !days[size_t(dia_ - 1)]) {
+      ctx_.notices.aviso(dayNotReceived());
+    } else if (isValidPeriod(period_)) {
       if (actions_.confirm) actions_.confirm(period_);
     } else {
       ctx_.notices.aviso(infoNotice(" Horario Incorrecto", {" La hora de inicio debe ser ", " anterior a la hora ",

@@ -1,10 +1,11 @@
 #pragma once
 // The period editor below the day view: start and end times in four fields with
 // up and down buttons, the profile chosen with two arrows, "Atras" and
-// "Confirmar". It refuses a period whose start is not before its end with a
-// notice and stays open for correction; an accepted period goes to the screen,
-// which sends it and rebuilds. It draws into the group it is opened in, so the
-// screen's tear-down removes it.
+// "Confirmar". It refuses, with a notice, a day whose programme was not received
+// (the rest of the day would be made up) and a period whose start is not before
+// its end, and stays open; an accepted period goes to the screen, which sends it
+// and rebuilds. It draws into the group it is opened in, so the screen's
+// tear-down removes it.
 #include <functional>
 #include <string>
 
@@ -23,8 +24,8 @@ class PeriodEditor {
   };
   explicit PeriodEditor(Context& ctx);
 
-  // Replaces an editor already open.
-  void open(rt::Obj parent, const Period& period, const std::string& unidad, Actions actions);
+  // Replaces an editor already open; `dia` (1-7) is the day the period goes into.
+  void open(rt::Obj parent, int dia, const Period& period, const std::string& unidad, Actions actions);
   void close();
   bool isOpen() const { return bool(group_); }
   const Period& period() const { return period_; }
@@ -41,6 +42,7 @@ class PeriodEditor {
   bool onButton(const rt::TouchEvent& e, const std::function<void()>& onChange);
 
   Context& ctx_;
+  int dia_ = 1;
   Period period_;
   std::string unidad_;
   Actions actions_;

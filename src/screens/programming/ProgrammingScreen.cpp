@@ -28,6 +28,8 @@ constexpr int64_t kFetchStartMs = 100, kFetchRetryMs = 3500, kAnswerCheckMs = 10
 constexpr int64_t kDayTapDelayMs = 200;
 
 constexpr const char* kDayNames[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+// A day the last programme reply did not carry whole.
+constexpr const char* kDayNotReceived = "Dia no recibido";
 
 constexpr float kTitleY = 30, kModeY = 84, kNoDataY = 130, kPromptY = 252;
 constexpr rt::Color kLabelInk = palette::kPrimaryDark;  // reads on every swatch
@@ -168,7 +170,12 @@ void ProgrammingScreen::drawDeviceRow(int day) {
                      686);
   scene.image(week_, "images/escalatemperatura_para_semana.png", kRowScaleX, top, kRowScaleW, kRowScaleH);
 
-  if (const Text& dia = ctx_.g.prog_dia[size_t(day - 1)]) {
+  const Text& dia = ctx_.g.prog_dia[size_t(day - 1)];
+  if (!dia) {
+    rt::Obj missing =
+        scene.text(week_, rt::TextDesc{kDayNotReceived, rt::kSystemBoldFont, 20, 0, 0, palette::kTextMuted});
+    missing.pos(360 - missing.width() / 2, top + (kRunH - missing.height()) / 2);
+  } else {
     for (const Segment& r : segmentsOfDay(*dia)) {
       if (!r.profile) continue;
       const float x = weekSpanX(r.first), w = weekSpanWidth(r.first, r.last);
@@ -282,7 +289,16 @@ void ProgrammingScreen::graficadia(int d) {
   scene.image(dia_, "images/escalatemperatura.png", kScaleX, kScaleY, kScaleW, kScaleH);
 
   const Text& dia = ctx_.g.prog_dia[size_t(d - 1)];
-  if (!dia) return;
+  if (!dia) {
+    centredText(scene, dia_,
+                rt::TextDesc{kDayNotReceived, rt::kSystemBoldFont, 28, 0, kScaleY + kScaleH / 2 - 36, palette::kText},
+                360);
+    centredText(
+        scene, dia_,
+        rt::TextDesc{"No se puede modificar", rt::kSystemFont, 24, 0, kScaleY + kScaleH / 2 + 4, palette::kTextMuted},
+        360);
+    return;
+  }
   const auto valueOf = [this](int profile) -> std::optional<double> {
     const auto it = ctx_.g.perfil_temperatura.find(profile);
     if (it == ctx_.g.perfil_temperatura.end()) return std::nullopt;
@@ -321,7 +337,7 @@ void ProgrammingScreen::graficadia(int d) {
 }
 
 void ProgrammingScreen::openPeriodEditor(const Period& period) {
-  periodEditor_.open(group_, period, unidad_,
+  periodEditor_.open(group_, ndia_.value_or(1), period, unidad_,
                      PeriodEditor::Actions{
                          .confirm =
                              [this](const Period& p) {

@@ -432,6 +432,104 @@ TEST_F(ProgrammingTest, AProfileValueNeverReceivedIsNotSaved) {
   EXPECT_EQ(screen().currentState(), "perfil") << "the editor stays open";
 }
 
+// A day the programme reply did not carry whole is shown as not received, and a
+// period for it is refused: writing it would replace the service's day with
+// quarter hours the app never received. The other days work as before.
+TEST_F(ProgrammingTest, ADayNotReceivedIsShownSoAndCannotBeSaved) {
+  struct Case {
+    const char* what;
+    int day;
+    std::string reply;
+  } cases[] = {
+      {"six days", 7, weekReply({week.begin(), week.end() - 1})},
+      {"Saturday cut to 95 digits", 6,
+       weekReply({week[0], week[1], week[2], week[3], week[4], week[5].substr(1), week[6]})},
+      {"a letter in Wednesday", 3,
+       weekReply({week[0], week[1], "x" + week[2].substr(1), week[3], week[4], week[5], week[6]})},
+  };
+  const float endHourX = PeriodEditor::kButtonsX + 2.5f * PeriodEditor::kFieldW;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.http().clearRequests();
+    t.http().reply(kRead, c.reply);
+    open();
+    const auto missing = textsEqual("Dia no recibido");
+    ASSERT_EQ(missing.size(), 1u) << "on that day's row only";
+    EXPECT_GE(missing[0].y, dayRowY(c.day));
+    EXPECT_LT(missing[0].y, dayRowY(c.day) + kRowScaleH);
+
+    tapRow(c.day);
+    ASSERT_EQ(screen().currentState(), "bloquedia");
+    EXPECT_TRUE(t.hasText("Dia no recibido"));
+    EXPECT_TRUE(t.hasText("No se puede modificar"));
+    for (const auto& b : images("images/fondorango")) EXPECT_NE(b.y + b.h, kBaseY) << "no bars";
+    t.advance(200);
+    t.tap(endHourX, PeriodEditor::kUpY + 20);  // 00:00-01:00, a good period
+    t.advance(200);
+    ASSERT_TRUE(t.tapText("Confirmar"));
+    EXPECT_TRUE(t.hasText("Dia No Recibido"));
+    EXPECT_TRUE(t.hasText(" programacion de este dia "));
+    t.advance(5000);
+    EXPECT_TRUE(t.requests("anadir_dia").empty());
+    EXPECT_TRUE(t.requests("publiestado").empty());
+    EXPECT_EQ(screen().currentState(), "bloquedia") << "the editor stays open";
+    t.tap(380, 700);  // close the notice
+    t.advance(300);
+    ASSERT_TRUE(t.tapText("Atras"));
+    t.advance(300);
+  }
+
+  // Monday was received: its period goes out as before, on top of Monday as received.
+  open();
+  tapRow(1);
+  t.advance(200);
+  t.tap(endHourX, PeriodEditor::kUpY + 20);
+  t.advance(200);
+  t.http().reply("anadir_dia", "#");
+  ASSERT_TRUE(t.tapText("Confirmar"));
+  const auto writes = t.requests("anadir_dia");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_NE(writes[0].find("&dia=0&programacion_dia=0000" + week[0].substr(4) + "&modo=C"), std::string::npos)
+      << writes[0];
+  t.advance(800);
+  EXPECT_TRUE(t.hasText("Datos enviados"));
+  EXPECT_EQ(t.requests("publiestado").size(), 1u);
+}
+
+// A profile reply that carries only some profiles leaves the others unknown, as a
+// failed read does: no label, "--", and "Guardar" refused; a profile carried saves.
+TEST_F(ProgrammingTest, AProfileTheReplyDidNotCarryIsNotSaved) {
+  t.http().reply(kProfiles, "#,0,17,1,21,");
+  open();
+  EXPECT_TRUE(t.hasText("17º"));
+  EXPECT_TRUE(t.hasText("21º"));
+  EXPECT_FALSE(t.hasText("0º")) << "the night runs of profile 2 carry no made-up value";
+  ASSERT_TRUE(t.tapText("Perfil Temp."));
+  t.advance(200);
+  EXPECT_TRUE(t.hasText("17 º"));
+  EXPECT_TRUE(t.hasText("21 º"));
+  EXPECT_EQ(textsEqual("--").size(), 8u) << "profiles 2 to 9";
+  t.tap(60, ProfileEditor::kSelectedY + 35);  // left arrow from Eco: Perfil 10
+  t.advance(200);
+  EXPECT_EQ(screen().currentState(), "perfil");
+  EXPECT_TRUE(t.hasText("--º"));
+  t.http().reply("cambiar_perfil", "#");
+  ASSERT_TRUE(t.tapText("Guardar"));
+  t.advance(200);
+  EXPECT_TRUE(t.hasText("Valor Desconocido"));
+  EXPECT_TRUE(t.requests("cambiar_perfil").empty());
+  t.tap(380, 700);  // close the notice
+  t.advance(300);
+
+  t.tap(660, ProfileEditor::kSelectedY + 35);  // right arrow: back to Eco
+  t.advance(200);
+  EXPECT_TRUE(t.hasText("17º"));
+  ASSERT_TRUE(t.tapText("Guardar"));
+  const auto writes = t.requests("cambiar_perfil");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_NE(writes[0].find("&idperfil=0&temp=17"), std::string::npos);
+}
+
 TEST_F(ProgrammingTest, BlindsController) {
   Datos& d = t.datos();
   d.tipo_de_dispostivo = "PERSI";
