@@ -33,7 +33,7 @@ class Programmes {
   // that hangs would otherwise pile them up); the latest caller's
   // `onProgramme` is the one that runs.
   void obtener_programacion_y_rangos_temp(std::optional<int> ndia, std::function<void()> onProgramme = {});
-  // Day `dia` 1-7 (Monday first); sends `dia` - 1.
+  // Day `dia` 1-7 (Monday first); sends `dia` - 1. Nothing for a day not received.
   void enviar_datos_programacion15_server(int startHour, int endHour, int startMinute, int endMinute, int profile,
                                           int dia);
   void cambiar_perfil_temperatura_programacion15(int idperfil, double value);
