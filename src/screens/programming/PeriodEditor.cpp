@@ -5,6 +5,7 @@
 #include "core/Palette.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "service/Cloud.h"
+#include "service/ProgrammeDay.h"
 #include "shell/Context.h"
 #include "shell/Widgets.h"
 
@@ -82,7 +83,7 @@ void PeriodEditor::open(rt::Obj parent, int dia, const Period& period, const std
     if (!acceptTouch(ctx_.g, e)) return true;
     // Read at the touch: a programme reply may have landed since the editor opened.
     const std::vector<Text>& days = ctx_.g.prog_dia;
-    if (dia_ < 1 || size_t(dia_) > days.size() || !days[size_t(dia_ - 1)]) {
+    if (dia_ < 1 || size_t(dia_) > days.size() || !days[size_t(dia_ - 1)] || !isFullDay(*days[size_t(dia_ - 1)])) {
       ctx_.notices.aviso(dayNotReceived());
     } else if (isValidPeriod(period_)) {
       if (actions_.confirm) actions_.confirm(period_);

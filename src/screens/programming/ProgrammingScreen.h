@@ -5,9 +5,10 @@
 // good reply) and the week is redrawn every 4 s from the shared tables as they
 // stand. Three views: the week (seven rows of profile runs and an action bar to
 // clear, duplicate a day and edit the profiles), one day as bars with the period
-// editor below, and the profile editor. Every change goes to the service and
-// rebuilds the screen, which returns to the week. Duplicate mode and its origin
-// outlive the screen's builds.
+// editor below, and the profile editor. A day the programme reply did not carry
+// whole is shown as not received, and no period is written into it. Every change
+// goes to the service and rebuilds the screen, which returns to the week.
+// Duplicate mode and its origin outlive the screen's builds.
 #include <optional>
 #include <string>
 
