@@ -113,6 +113,22 @@ TEST(HomesMissingPassword, WhatTheTypedPasswordAndTheReplyDo) {
   }
 }
 
+// Choosing another stored home that has no password asks for that one.
+TEST(HomesMissingPassword, ChoosingAHomeWithoutItAsksForIt) {
+  HomesApp h;
+  h.seed("ana", "pw-ana", "Casa", "1");
+  sqlite3Cli(dbPath(h.t.trt), "INSERT INTO datos_alfa VALUES ('bob','','0','Piso');");
+  h.open("seleccion");
+  h.t.http().clearRequests();
+  h.tapExact("Piso   bob");
+  h.t.advance(1000);
+  EXPECT_EQ(h.t.g().ventana, ventana::usuarios);
+  EXPECT_EQ(h.t.datos().user, "bob");
+  EXPECT_FALSE(h.t.datos().pass);
+  EXPECT_TRUE(h.exact("Falta la Contraseña"));
+  EXPECT_EQ(h.t.requests(), std::vector<std::string>{});
+}
+
 // Wherever the bar leads while the password is missing, no request goes out
 // with an empty one.
 TEST(HomesMissingPassword, NoScreenSendsAnEmptyPassword) {
