@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "app/SettingsFile.h"
 #include "runtime/Platform.h"
 #include "runtime/WallClock.h"
 #include "runtime/desktop/MqttPush.h"
@@ -52,15 +54,8 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
   cli.add_option("--push-url", o.pushUrl,
                  "Push broker mqtt://HOST:PORT on loopback (password in $ZELVO_PUSH_PASSWORD); absent: no push");
   cli.add_option("--push-user", o.pushUser, "User name at the push broker")->capture_default_str();
-  // The settings file gives only the addresses, the CA file and the broker; a
-  // missing file is no error, a key it may not set is.
-  const std::vector<std::string> fromFile = {"--service-url", "--graph-url", "--ca-file", "--push-url", "--push-user"};
-  for (CLI::Option* opt : cli.get_options()) {
-    bool allowed = false;
-    for (const std::string& name : fromFile) allowed = allowed || opt->check_name(name);
-    opt->configurable(allowed);
-  }
-  cli.set_config("--config", defaultSettingsFile(), "Settings file (default: $XDG_CONFIG_HOME/zelvo/zelvo.conf)");
+  std::string config = defaultSettingsFile();
+  cli.add_option("--config", config, "Settings file (default: $XDG_CONFIG_HOME/zelvo/zelvo.conf)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -72,6 +67,40 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
     exitCode = 2;
     return std::nullopt;
   };
+  // The settings file gives only the addresses, the CA file and the broker, each
+  // where the command line leaves it; a missing default file is no error.
+  struct FileSetting {
+    const char* key;
+    std::string* value;
+    int line = 0;  // where the file gave it; 0: the command line or the default
+  } fileSettings[] = {{"service-url", &o.serviceUrl},
+                      {"graph-url", &o.graphUrl},
+                      {"ca-file", &o.caFile},
+                      {"push-url", &o.pushUrl},
+                      {"push-user", &o.pushUser}};
+  std::vector<std::string> keys;
+  for (const FileSetting& f : fileSettings) keys.push_back(f.key);
+  if (!config.empty()) {
+    auto entries = readSettingsFile(config, keys);
+    if (!entries) return bad(entries.reason());
+    if (!entries.value() && cli.count("--config") > 0) return bad("settings file " + config + " does not exist");
+    for (const SettingsEntry& e : entries.value().value_or(std::vector<SettingsEntry>{}))
+      for (FileSetting& f : fileSettings)
+        if (e.key == f.key && cli.count(std::string("--") + f.key) == 0) {
+          *f.value = e.value;
+          f.line = e.line;
+        }
+  }
+  // Where a setting came from, for its message: the option, or the file's line.
+  auto origin = [&](const char* key) {
+    for (const FileSetting& f : fileSettings)
+      if (f.line > 0 && std::string(key) == f.key)
+        return "settings file " + config + ", line " + std::to_string(f.line) + ": " + key;
+    return std::string("--") + key;
+  };
+  if (fileSettings[2].line > 0 && !o.caFile.empty() &&
+      (!std::filesystem::exists(o.caFile) || std::filesystem::is_directory(o.caFile)))
+    return bad(origin("ca-file") + ": no such file " + o.caFile);
   if (!screen.empty()) {
     int w = 0, h = 0;
     char tail = 0;
@@ -85,10 +114,11 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
     o.nowEpoch = rt::WallClock::parseLocal(now);
     if (!o.nowEpoch) return bad("--now takes YYYY-MM-DDTHH:MM, for instance 2026-12-23T09:30");
   }
-  if (o.serviceUrl.rfind("https://", 0) != 0) return bad("--service-url must be an https:// address");
-  if (o.graphUrl.rfind("http://", 0) != 0) return bad("--graph-url must be an http:// address");
+  if (o.serviceUrl.rfind("https://", 0) != 0) return bad(origin("service-url") + " must be an https:// address");
+  if (o.graphUrl.rfind("http://", 0) != 0) return bad(origin("graph-url") + " must be an http:// address");
   if (!o.pushUrl.empty()) {
-    if (auto broker = rt::MqttPush::parseUrl(o.pushUrl); !broker) return bad("--push-url: " + broker.reason());
+    if (auto broker = rt::MqttPush::parseUrl(o.pushUrl); !broker)
+      return bad(origin("push-url") + ": " + broker.reason());
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();
   exitCode = 0;

@@ -2,8 +2,8 @@
 // The command line of `zelvo`, and its settings file: $XDG_CONFIG_HOME/zelvo/zelvo.conf
 // (~/.config/zelvo/zelvo.conf without the variable, or the file `--config` names)
 // may give the service and graph addresses, the CA file and the push broker, as
-// lines `service-url = "https://…"`; an option on the command line wins over the
-// file. No password is read from it.
+// lines `service-url = "https://…"` (read by app/SettingsFile.h); an option on the
+// command line wins over the file. No password is read from it.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -84,8 +84,14 @@ void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> d
       return;
     }
     account = std::move(*proposal);
+  } else if (!d.pass) {
+    // A home stored without its password (the homes screen asks for it): the
+    // device is never given the account with an empty one.
+    core_.log.line("Configuracion: la vivienda actual no tiene contraseña guardada; no se envia");
+    if (done) done(ConfigOutcome{.statusLine = statusLine("")});
+    return;
   } else {
-    account = {*d.user, d.pass.value_or("")};
+    account = {*d.user, *d.pass};
   }
   // 2. Defaults.
   if (!d.zona) d.zona = "Casa";

@@ -103,6 +103,13 @@ void StartSequence::que_ventana_abrir() {
     bar.limpiarprevia();
     inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
     ctx_.nav.open(screen);
+  } else if (ctx_.datos.user) {
+    // A stored home without its password (an earlier version could leave one):
+    // nothing is sent with an empty one; the homes screen asks for it.
+    ctx_.log.info_con("La vivienda actual no tiene contraseña: se pide en Viviendas", 3);
+    selectHomeSection(ctx_.datos, "seleccion");
+    bar.limpiarprevia();
+    ctx_.nav.open(ventana::usuarios);
   } else {
     ctx_.log.info_con("No hay ninguna vivienda guardada", 3);
     // Whatever screen is built goes first, so that one screen is built afterwards.

@@ -95,10 +95,10 @@ SQLite::Database* Store::db(const char* operation) {
   return db_.get();
 }
 
-std::string Store::passwordOf(const StoredTable& table, int64_t rowid, const std::optional<std::string>& k,
-                              const std::string& column) {
+std::optional<std::string> Store::passwordOf(const StoredTable& table, int64_t rowid,
+                                             const std::optional<std::string>& k, const std::string& column) {
   if (!k) return column;  // no key to keep it under
-  if (column.empty()) return core_.rt.creds.get(credentialKey(table, *k)).value_or("");
+  if (column.empty()) return core_.rt.creds.get(credentialKey(table, *k));
   moveToStore(table, rowid, *k, column);
   return column;
 }
@@ -212,6 +212,7 @@ void Store::SQLtoVariables() {
     core_.datos.pass = passwordOf(kHomesTable, rowid, user, column);
     core_.datos.vivienda = vivienda;
     core_.log.line("Vivienda actual: usuario " + *core_.datos.user + ", vivienda " + vivienda);
+    if (!core_.datos.pass) core_.log.line("La vivienda actual no tiene contraseña guardada");
   } catch (const std::exception& e) {
     reportFailure("no se pudo leer la vivienda actual", e);
   }
@@ -283,28 +284,48 @@ rt::Result<> Store::insertHome(const std::string& user, const std::string& passw
   auto* db = this->db("insertarVivienda");
   if (!db) return rt::Failure{"data.db no disponible"};
   try {
+    SQLite::Transaction tx(*db);
     SQLite::Statement ins(*db, "INSERT INTO datos_alfa (user, password, usuarioactual, vivienda) VALUES (?, ?, ?, ?)");
     ins.bind(1, user);
     ins.bind(2, "");
     ins.bind(3, usuarioactual);
     ins.bind(4, vivienda);
+    // A stored user is refused here, before its password is touched.
     ins.exec();
+    if (!core_.rt.creds.put(credentialKey(kHomesTable, user), password)) {
+      core_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
+      return rt::Failure{"el almacen seguro no guarda la contraseña"};  // the row is rolled back
+    }
+    try {
+      tx.commit();
+    } catch (const std::exception&) {
+      eraseCredential(kHomesTable, user);
+      throw;
+    }
   } catch (const std::exception& e) {
     reportFailure("no se guardo la vivienda " + user, e);
     return rt::Failure{e.what()};
   }
+  core_.log.info_con("Vivienda guardada: usuario " + user + ", vivienda " + vivienda, 3);
+  return rt::Result<>::ok();
+}
+
+rt::Result<> Store::storePassword(const std::string& user, const std::string& password) {
+  auto* db = this->db("guardarContraseña");
+  if (!db) return rt::Failure{"data.db no disponible"};
+  try {
+    SQLite::Statement q(*db, "SELECT 1 FROM datos_alfa WHERE user = ?");
+    q.bind(1, user);
+    if (!q.executeStep()) return rt::Failure{"no hay tal vivienda"};
+  } catch (const std::exception& e) {
+    reportFailure("no se leyo la vivienda " + user, e);
+    return rt::Failure{e.what()};
+  }
   if (!core_.rt.creds.put(credentialKey(kHomesTable, user), password)) {
-    core_.log.line("data.db: el almacen seguro no guarda la contraseña; la vivienda no se guarda");
-    try {
-      SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
-      del.bind(1, user);
-      del.exec();
-    } catch (const std::exception& e) {
-      reportFailure("no se retiro la vivienda sin contraseña " + user, e);
-    }
+    core_.log.line("data.db: el almacen seguro no guarda la contraseña de la vivienda " + user);
     return rt::Failure{"el almacen seguro no guarda la contraseña"};
   }
-  core_.log.info_con("Vivienda guardada: usuario " + user + ", vivienda " + vivienda, 3);
+  core_.log.info_con("Contraseña guardada: usuario " + user, 3);
   return rt::Result<>::ok();
 }
 

@@ -32,6 +32,8 @@ class Store {
   // passwords whose row is gone.
   void open();
   void Iniciotabladatos();
+  // Loads the current home; one whose password is not stored loads with `pass`
+  // absent, never empty.
   void SQLtoVariables();
   void usuariosendb();
   void listadousuarios();
@@ -39,12 +41,17 @@ class Store {
   // Makes `user` the current home, clears the selected device and loads the home
   // into `datos`. The caller then opens the thermostat screen and polls it.
   void cambio_usuario_seleccionado(const std::string& user);
-  // Adds a home row and its password; fails with the reason when the statement
-  // fails (for instance the user is stored) or the credential store refuses it.
-  // The row is committed first, then the password stored, so that a crash between
-  // the two leaves a row without a password, never a password without a row.
+  // Adds a home row and its password as one step; fails with the reason when the
+  // statement fails (for instance the user is stored: its password stays as it
+  // was) or the credential store refuses it. The row is inserted in a
+  // transaction, the password stored, then the row committed: a crash before the
+  // commit leaves a password without a row, which the next open() removes, so a
+  // home is never stored without its password.
   rt::Result<> insertHome(const std::string& user, const std::string& password, const std::string& usuarioactual,
                           const std::string& vivienda);
+  // Stores the password of the stored home `user`, one left without it (by an
+  // earlier version, which committed the row first); fails without such a row.
+  rt::Result<> storePassword(const std::string& user, const std::string& password);
   // Deletes a home row and its stored password.
   rt::Result<> deleteHome(const std::string& user);
   // Marks `user` as the current home ("1") and every other row "0".
@@ -63,9 +70,10 @@ class Store {
   SQLite::Database* db(const char* operation);
   // The password of a row: a value still in the column moves to the credential
   // store (the column is blanked only once the store holds it); otherwise the
-  // stored credential. A row without a key keeps its column as it is.
-  std::string passwordOf(const StoredTable& table, int64_t rowid, const std::optional<std::string>& key,
-                         const std::string& column);
+  // stored credential, nothing when there is none. A row without a key keeps its
+  // column as it is.
+  std::optional<std::string> passwordOf(const StoredTable& table, int64_t rowid, const std::optional<std::string>& key,
+                                        const std::string& column);
   // Puts `value` in the credential store, then blanks the column; true once blanked.
   bool moveToStore(const StoredTable& table, int64_t rowid, const std::string& key, const std::string& value);
   // Moves every password in clear of `table`; the number of columns blanked.

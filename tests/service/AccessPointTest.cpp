@@ -149,6 +149,16 @@ TEST_F(AccessPointTest, NoReplyIsReportedAsNoData) {
   EXPECT_FALSE(d().user);
 }
 
+TEST_F(AccessPointTest, AHomeWithoutItsPasswordIsNotGivenToTheDevice) {
+  d().ip = "127.0.0.1:9";
+  d().user = "ana";
+  d().pass.reset();
+  auto got = configure("#i,ana,pw,ZV1,Casa,");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->what, ConfigOutcome::What::NoData);
+  EXPECT_EQ(t.requests("accion=config"), std::vector<std::string>{});
+}
+
 TEST_F(AccessPointTest, RegistrationRetriesEvery2sThroughFailuresUntilItsSuccess) {
   t.start();
   t.http().clearRequests();

@@ -1,7 +1,7 @@
 // Killed at random moments while it adds, deletes and chooses homes, the store
 // on the desktop files (data.db and the credential file) is left consistent:
 // the database passes its integrity check and, once opened again, no stored
-// password is left whose home is gone.
+// password is left whose home is gone and no home is left without its password.
 #include <chrono>
 #include <random>
 #include <set>
@@ -84,7 +84,11 @@ struct Child {
 // it made the table has stored no password either.
 int orphans(const std::filesystem::path& dir) {
   std::set<std::string> users;
-  if (hasHomesTable(dir / "data.db"))
+  // Opened for writing, so that a transaction the kill cut short is rolled back
+  // first (a read-only look would take the busy file for one without a table).
+  const bool table = std::filesystem::exists(dir / "data.db") &&
+                     !column(dir / "data.db", "SELECT name FROM sqlite_master WHERE name = 'datos_alfa'").empty();
+  if (table)
     for (auto& u : column(dir / "data.db", "SELECT user FROM datos_alfa")) users.insert("datos_alfa/" + u);
   int n = 0;
   for (auto& k : rt::FileCredentials(dir).keys()) n += k.rfind("datos_alfa/", 0) == 0 && !users.count(k);
@@ -123,12 +127,13 @@ TEST(StoreCrashLoop, FiftyKillsLeaveAnIntactDatabaseAndNoOrphanPassword) {
     a.app.store->open();
   }
   EXPECT_EQ(orphans(dir), 0);
-  // A kill between a row's commit and its password may leave a home without
-  // one (the user types it again); never the other way round.
+  // A home's password is stored before its row is committed: no kill leaves a
+  // home without one.
   int withoutPassword = 0;
   for (auto& u : column(dir / "data.db", "SELECT user FROM datos_alfa"))
     withoutPassword += !rt::FileCredentials(dir).get("datos_alfa/" + u);
   std::printf("homes left without a password: %d\n", withoutPassword);
+  EXPECT_EQ(withoutPassword, 0);
   EXPECT_LT(seconds, 60);
 }
 

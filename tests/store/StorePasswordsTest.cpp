@@ -151,15 +151,71 @@ TEST(StoreRefusingCredentials, HomeIsNotStoredWithoutItsPassword) {
   EXPECT_EQ(a.app.datos.pass, kNewMarker);
 }
 
-TEST_F(StorePasswords, AHomesRowIsCommittedBeforeItsPasswordIsStored) {
+TEST_F(StorePasswords, AHomesPasswordIsStoredBeforeItsRowIsCommitted) {
   store().open();
   store().Iniciotabladatos();
-  // What a crash at the moment the password is written would leave in data.db.
-  std::vector<std::string> atPut;
+  // What a crash at the moment the password is written would leave in data.db:
+  // the row is not committed yet, so the next start finds a password without a
+  // row (and removes it), never a home without its password.
+  std::optional<std::vector<std::string>> atPut;
   t.trt.creds.onPut = [&](const std::string&) { atPut = rows(db(), "SELECT user FROM datos_alfa"); };
   ASSERT_TRUE(store().insertHome("ana", kNewMarker, "1", "Casa"));
-  EXPECT_EQ(atPut, std::vector<std::string>{"ana"}) << "a row without a password, never a password without a row";
+  EXPECT_EQ(atPut, std::vector<std::string>{});
+  EXPECT_EQ(rows(db(), "SELECT user FROM datos_alfa"), std::vector<std::string>{"ana"});
   EXPECT_EQ(t.trt.creds.get("datos_alfa/ana"), kNewMarker);
+}
+
+TEST_F(StorePasswords, AStoredUserKeepsItsPasswordWhenAddedAgain) {
+  ASSERT_TRUE(store().insertHome("ana", kHomeMarker, "1", "Casa"));
+  bool touched = false;
+  t.trt.creds.onPut = [&](const std::string&) { touched = true; };
+  EXPECT_FALSE(store().insertHome("ana", kNewMarker, "0", "Otra"));
+  EXPECT_FALSE(touched) << "the credential store is not written for a refused row";
+  EXPECT_EQ(t.trt.creds.get("datos_alfa/ana"), kHomeMarker);
+}
+
+// What a kill at any moment of an add leaves, as the next start reads it: a
+// password alone is removed, a row with its password is a home, and a row left
+// without one by an earlier version is a home whose password is absent (never
+// an empty one) until it is given again.
+TEST(StoreRecovery, EachStateAKillLeavesIsReadAsAHomeWithItsPasswordOrNone) {
+  struct Case {
+    const char* what;
+    bool row;
+    bool credential;
+    std::vector<std::string> homes;  // after open
+    std::optional<std::string> pass;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"killed before the password", false, false, {}, std::nullopt, {}},
+      {"killed between password and commit", false, true, {}, std::nullopt, {}},
+      {"killed after the commit", true, true, {"ana"}, kNewMarker, {"datos_alfa/ana"}},
+      {"a row of an earlier version without password", true, false, {"ana"}, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    sqlite3Cli(dbPath(t.trt),
+               std::string(kLegacySchema) + (c.row ? "INSERT INTO datos_alfa VALUES ('ana','','1','casa');" : ""));
+    if (c.credential) t.trt.creds.secrets["datos_alfa/ana"] = kNewMarker;
+    Store& s = *t.app->store;
+    s.open();
+    s.usuariosendb();
+    s.SQLtoVariables();
+    EXPECT_EQ(t.app->datos.usuarios, c.homes);
+    EXPECT_EQ(t.app->datos.pass, c.pass);
+    EXPECT_EQ(t.trt.creds.keys(), c.keys);
+    if (!c.row) {
+      EXPECT_FALSE(s.storePassword("ana", kNewMarker)) << "no password is kept for a home not stored";
+      continue;
+    }
+    if (c.pass) continue;
+    EXPECT_NE(t.console().find("La vivienda actual no tiene contraseña guardada"), std::string::npos);
+    ASSERT_TRUE(s.storePassword("ana", kHomeMarker));
+    s.SQLtoVariables();
+    EXPECT_EQ(t.app->datos.pass, kHomeMarker);
+    EXPECT_EQ(rows(dbPath(t.trt), "SELECT password FROM datos_alfa"), std::vector<std::string>{""});
+  }
 }
 
 TEST_F(StorePasswords, ARefusedPasswordLeavesNoRowAndSaysWhy) {

@@ -162,11 +162,16 @@ bool CurlHttp::ready() {
   return true;
 }
 
-// Every new TLS connection verifies against one store, built at the first: the
-// CA file is read once, and the system folder is looked up by hash, each
-// certificate loaded when first needed and kept.
+// Every new TLS connection gets the client's security level and verifies
+// against one store, built at the first: the CA file is read once, and the
+// system folder is looked up by hash, each certificate loaded when first needed
+// and kept.
 CURLcode CurlHttp::withCaStore(CURL*, void* sslCtx, void* self) {
   auto& http = *static_cast<CurlHttp*>(self);
+  // Security level 2 at least (RSA and DH keys of 2048 bits, no SHA-1
+  // signatures), whatever the machine's OpenSSL policy sets; a stricter one stays.
+  if (SSL_CTX_get_security_level(static_cast<SSL_CTX*>(sslCtx)) < 2)
+    SSL_CTX_set_security_level(static_cast<SSL_CTX*>(sslCtx), 2);
   if (!http.caStore_) {
     X509_STORE* store = X509_STORE_new();
     if (!store) return CURLE_OUT_OF_MEMORY;

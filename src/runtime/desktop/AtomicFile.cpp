@@ -26,13 +26,12 @@ bool writeAll(int fd, const std::string& data) {
 }
 }  // namespace
 
-Result<std::optional<std::string>> readDataFile(const std::filesystem::path& path, size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::optional<std::string>();
-    if (errno == ELOOP) return Failure{"is a symbolic link"};
-    return Failure{std::string("cannot be opened: ") + std::strerror(errno)};
-  }
+namespace {
+
+// Reads the open `fd` when it is a regular file of at most `maxBytes` (with
+// `extraCheck` passed); closes it either way.
+template <class Check>
+Result<std::optional<std::string>> readBounded(int fd, size_t maxBytes, Check extraCheck) {
   struct stat st {};
   std::string text;
   std::string refused;
@@ -40,12 +39,10 @@ Result<std::optional<std::string>> readDataFile(const std::filesystem::path& pat
     refused = std::string("cannot be examined: ") + std::strerror(errno);
   else if (!S_ISREG(st.st_mode))
     refused = "is not a regular file";
-  else if (st.st_nlink != 1)
-    refused = "has other names (a hard link)";
   else if (uintmax_t(st.st_size) > maxBytes)
     refused = "is larger than " + std::to_string(maxBytes) + " bytes";
-  else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
-    refused = std::string("is readable by others and cannot be narrowed: ") + std::strerror(errno);
+  else
+    refused = extraCheck(fd, st);
   while (refused.empty()) {
     // Read one byte past the bound, in case the file grew since fstat.
     char buf[16384];
@@ -59,6 +56,33 @@ Result<std::optional<std::string>> readDataFile(const std::filesystem::path& pat
   ::close(fd);
   if (!refused.empty()) return Failure{refused};
   return std::optional<std::string>(std::move(text));
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> readDataFile(const std::filesystem::path& path, size_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::optional<std::string>();
+    if (errno == ELOOP) return Failure{"is a symbolic link"};
+    return Failure{std::string("cannot be opened: ") + std::strerror(errno)};
+  }
+  return readBounded(fd, maxBytes, [](int fd, const struct stat& st) -> std::string {
+    if (st.st_nlink != 1) return "has other names (a hard link)";
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
+      return std::string("is readable by others and cannot be narrowed: ") + std::strerror(errno);
+    return "";
+  });
+}
+
+Result<std::optional<std::string>> readRegularFile(const std::filesystem::path& path, size_t maxBytes) {
+  // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::optional<std::string>();
+    return Failure{std::string("cannot be opened: ") + std::strerror(errno)};
+  }
+  return readBounded(fd, maxBytes, [](int, const struct stat&) { return std::string(); });
 }
 
 Result<> replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode) {

@@ -24,6 +24,11 @@ inline constexpr size_t kMaxDataFileBytes = size_t(1) << 20;
 // when nothing is there, or when what is there is refused (a link, a FIFO, a
 // device, a folder, a larger file), as a failure that says why.
 Result<std::optional<std::string>> readDataFile(const std::filesystem::path& path, size_t maxBytes = kMaxDataFileBytes);
+// Reads a file outside the data folder (a settings file), through links and
+// without blocking: only a regular file of at most `maxBytes` is read, as it is.
+// nullopt when nothing is there; a FIFO, a device, a folder or a larger file is
+// refused as a failure that says why.
+Result<std::optional<std::string>> readRegularFile(const std::filesystem::path& path, size_t maxBytes);
 // `mode` is the file's final mode (it never starts wider). On failure the old
 // file stays and the failure says why.
 Result<> replaceFile(const std::filesystem::path& path, const std::string& contents, mode_t mode);

@@ -47,6 +47,7 @@ void HomesScreen::removeObjects() {
   homeField_.remove();
   userField_.remove();
   passwordField_.remove();
+  missingPasswordField_.remove();
   list_.remove();
   section_.remove();
   group_.remove();
@@ -106,6 +107,8 @@ void HomesScreen::escenaprincipal() {
   // After the bar, so that the notice is drawn above it.
   if (homeMissing)
     ctx_.notices.aviso(homes::noHome());
+  else if (missingPasswordField_)
+    ctx_.notices.aviso(homes::passwordMissing());
   else
     ctx_.notices.bringToFront();
 }
@@ -282,20 +285,25 @@ bool HomesScreen::drawSelection() {
   const float ruleY = current.y() + current.height() + 10;
   rt::Obj userText = textThatFits(
       scene, section_, rt::TextDesc{" Usuario: " + *d.user, rt::kAppFont, 26, kTextX, ruleY, palette::kText}, maxW);
-  // On the user's line when both fit, else under it.
-  rt::TextDesc passwordDesc{std::string("      Contraseña: ") + homes::kHiddenPassword,
-                            rt::kAppFont,
-                            26,
-                            kTextX + userText.width(),
-                            ruleY,
-                            palette::kText};
-  if (userText.width() + scene.metrics().measure(passwordDesc.font, passwordDesc.size, passwordDesc.text).width >
-      maxW) {
-    passwordDesc.x = kTextX;
-    passwordDesc.y = ruleY + userText.height() + 6;
+  float panelEnd = 0;
+  if (!d.pass) {
+    panelEnd = drawPasswordPrompt(userText.y() + userText.height() + 6, maxW) + 12;
+  } else {
+    // On the user's line when both fit, else under it.
+    rt::TextDesc passwordDesc{std::string("      Contraseña: ") + homes::kHiddenPassword,
+                              rt::kAppFont,
+                              26,
+                              kTextX + userText.width(),
+                              ruleY,
+                              palette::kText};
+    if (userText.width() + scene.metrics().measure(passwordDesc.font, passwordDesc.size, passwordDesc.text).width >
+        maxW) {
+      passwordDesc.x = kTextX;
+      passwordDesc.y = ruleY + userText.height() + 6;
+    }
+    rt::Obj hiddenText = scene.text(section_, passwordDesc);
+    panelEnd = hiddenText.y() + hiddenText.height() + 12;
   }
-  rt::Obj hiddenText = scene.text(section_, passwordDesc);
-  const float panelEnd = hiddenText.y() + hiddenText.height() + 12;
   panel.size(kCurrentW, panelEnd - kCurrentY);
   card.size(kCardW, panelEnd + 16 - kCardY);
 
@@ -372,6 +380,79 @@ bool HomesScreen::borrarusuariodb(const rt::TouchEvent& e, const std::string& us
     if (answer == "SI") deleteRow(user);
   });
   return true;
+}
+
+float HomesScreen::drawPasswordPrompt(float top, float maxW) {
+  rt::Scene& scene = ctx_.rt.scene;
+  rt::Obj label =
+      scene.text(section_, rt::TextDesc{" Contraseña: ", rt::kAppFont, 26, kTextX, top, palette::kTextMuted});
+  rt::FieldDesc field;
+  field.x = kTextX;
+  field.y = label.y() + label.height() + 6;
+  field.w = maxW - kSendW - 12;
+  field.h = kFieldH;
+  field.kind = rt::FieldKind::Secure;
+  missingPasswordField_ = ctx_.rt.fields.create(field);
+  ++form_;
+
+  const float x = kTextX + field.w + 12, y = field.y + (kFieldH - kSendH) / 2;
+  rt::Obj sendButton = scene.image(section_, "images/boton_vacio.png", x, y, kSendW, kSendH);
+  rt::Obj t = scene.text(section_, rt::TextDesc{"Enviar", rt::kAppFont, 30, 0, 0, palette::kOnPrimary});
+  t.pos(x + (kSendW - t.width()) / 2, y + (54 - t.height()) / 2);
+  sendButton.onTouch([this](const rt::TouchEvent& e) {
+    if (acceptTouch(ctx_.g, e, kSendDelayMs)) submitPassword();
+    return true;
+  });
+  return field.y + kFieldH;
+}
+
+void HomesScreen::submitPassword() {
+  const Datos& d = ctx_.datos;
+  if (!d.user || !missingPasswordField_) return;
+  const std::string user = *d.user;
+  const std::string password = missingPasswordField_.text();
+  ctx_.rt.fields.dismissKeyboard();
+  // An empty password is never sent: the service would take it for the account's.
+  if (password.empty()) {
+    ctx_.notices.aviso(homes::passwordEmpty());
+    return;
+  }
+  if (checking_) {
+    ctx_.log.info_con("Comprobacion de cuenta: la anterior sigue sin respuesta, no se envia otra", 3);
+    return;
+  }
+  checking_ = true;
+  const uint64_t formSerial = form_;
+  sendRequest(ctx_, homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
+              [this, formSerial, user, password](const rt::HttpResult& r) {
+                checking_ = false;
+                onPasswordChecked(r, formSerial, user, password);
+              });
+}
+
+void HomesScreen::onPasswordChecked(const rt::HttpResult& result, uint64_t formSerial, const std::string& user,
+                                    const std::string& password) {
+  const homes::AccountCheck c = homes::readAccountCheck(result);
+  if (c == homes::AccountCheck::Ignored) return;
+  // The reply is about the prompt it was sent from, as it was then.
+  if (formSerial != form_ || !missingPasswordField_ || missingPasswordField_.text() != password ||
+      ctx_.datos.user != user) {
+    ctx_.log.info_con("Comprobacion de cuenta: la contraseña pedida ya no esta en pantalla, no se guarda nada", 3);
+    return;
+  }
+  if (c == homes::AccountCheck::Rejected) {
+    ctx_.notices.aviso(homes::invalidPassword());
+    return;
+  }
+  if (auto stored = ctx_.store.storePassword(user, password); !stored) {
+    ctx_.log.info_con("La contraseña no se ha podido guardar: " + stored.reason(), 3);
+    ctx_.notices.aviso(homes::homeNotSaved());
+    return;
+  }
+  // The start sequence loads the home, now with its password, and opens its device screen.
+  borrarescenaprincipal();
+  ctx_.nav.runStart();
+  ctx_.notices.aviso(homes::passwordSaved());
 }
 
 void HomesScreen::deleteRow(const std::string& user) {

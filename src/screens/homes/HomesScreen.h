@@ -1,7 +1,8 @@
 #pragma once
 // The homes screen (`funcionesusuarios`): add a home once the service has checked
 // its account, choose the current home among the stored ones (each row with its
-// "Borrar"), or delete every home. The section shown lives in
+// "Borrar"), or delete every home; a current home without a stored password has
+// it asked for in the choose section. The section shown lives in
 // `datos.seleccion_vivienda`, so the screen reopens where it was left. Passwords
 // go to the store, which keeps them in the credential store; on screen a password
 // is only ever the fixed mask, and in the log only "***".
@@ -55,6 +56,13 @@ class HomesScreen : public Screen {
   void submit();
   void onAccountChecked(const rt::HttpResult& result, uint64_t formSerial, const std::string& user,
                         const std::string& password);
+  // The current home's password, asked for in the choose section when it is not
+  // stored: typed, checked by the service, then stored and the start sequence run.
+  // Draws the prompt from `top`; where it ends.
+  float drawPasswordPrompt(float top, float maxW);
+  void submitPassword();
+  void onPasswordChecked(const rt::HttpResult& result, uint64_t formSerial, const std::string& user,
+                         const std::string& password);
   void deleteRow(const std::string& user);
   void deleteAll();
   void rebuild();
@@ -68,6 +76,7 @@ class HomesScreen : public Screen {
   rt::TextField homeField_;
   rt::TextField userField_;
   rt::TextField passwordField_;
+  rt::TextField missingPasswordField_;  // the choose section's, for a home without its password
   // Names the add form on screen; it changes whenever the form goes, so a reply to
   // a check sent from an earlier form is recognised and dropped.
   uint64_t form_ = 0;

@@ -58,4 +58,17 @@ NoticeDesc noHome() {
   return aviso("No hay Vivienda Asociada", {" No encontramos ningun ", "dispositivo o Zelvo asociado ", "", "", ""});
 }
 
+NoticeDesc passwordMissing() {
+  return aviso("Falta la Contraseña",
+               {" La vivienda actual no tiene ", " contraseña guardada. ", " Escribala y pulse Enviar ", "", ""});
+}
+
+NoticeDesc passwordEmpty() {
+  return aviso("Contraseña Vacia", {" Escriba la contraseña de ", " la vivienda antes de ", " pulsar Enviar ", "", ""});
+}
+
+NoticeDesc passwordSaved() {
+  return aviso("Contraseña Guardada", {" Se ha guardado la contraseña ", " de la vivienda actual ", "", "", ""});
+}
+
 }  // namespace zelvo::homes

@@ -33,5 +33,10 @@ NoticeDesc dataDeleted();
 NoticeDesc askDeleteHomes();
 NoticeDesc homesDeleted();
 NoticeDesc noHome();
+// The current home has no password stored (an earlier version could leave one):
+// it is asked for in the choose section.
+NoticeDesc passwordMissing();
+NoticeDesc passwordEmpty();
+NoticeDesc passwordSaved();
 
 }  // namespace zelvo::homes

@@ -418,18 +418,28 @@ constexpr const char* kLaxPolicy =
     "openssl_conf = conf\n[conf]\nssl_conf = ssl\n[ssl]\nsystem_default = sys\n"
     "[sys]\nMinProtocol = TLSv1\nCipherString = DEFAULT:@SECLEVEL=0\n";
 
-TEST(CurlHttpTlsFloor, ATls11ServerIsRefusedUnderALaxPolicy) {
+// Runs `child` (a disabled test of this binary) under the lax policy; its output.
+std::string runUnderLaxPolicy(const std::string& child) {
   TempDir dir;
   const std::string policy = dir.str() + "/lax.cnf", out = dir.str() + "/child.txt";
   std::ofstream(policy) << kLaxPolicy;
   const std::string cmd = "OPENSSL_CONF='" + policy + "' /proc/" + std::to_string(::getpid()) +
-                          "/exe --gtest_also_run_disabled_tests --gtest_filter=CurlHttpTlsFloor.DISABLED_Child >'" +
-                          out + "' 2>&1";
+                          "/exe --gtest_also_run_disabled_tests --gtest_filter=" + child + " >'" + out + "' 2>&1";
   const int rc = std::system(cmd.c_str());
   std::ifstream in(out);
-  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  std::string log((std::istreambuf_iterator<char>(in)), {});
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log;
   EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;
+  return log;
+}
+
+TEST(CurlHttpTlsFloor, ATls11ServerIsRefusedUnderALaxPolicy) { runUnderLaxPolicy("CurlHttpTlsFloor.DISABLED_Child"); }
+
+// The client's own security level is 2: RSA keys under 2048 bits and SHA-1
+// signatures are refused under the same lax policy. (The level also bounds DH
+// keys; this machine's OpenSSL offers no finite-field DHE suite to show it.)
+TEST(CurlHttpTlsFloor, WeakKeysAndSha1AreRefusedUnderALaxPolicy) {
+  std::printf("%s", runUnderLaxPolicy("CurlHttpTlsFloor.DISABLED_WeakKeysChild").c_str());
 }
 
 // Run by the test above only.
@@ -469,6 +479,66 @@ TEST(CurlHttpTlsFloor, DISABLED_Child) {
   HttpResult r = fetch(http, "https://127.0.0.1:" + std::to_string(serving.port()) + "/zelvo/viejo");
   EXPECT_TRUE(r.transportError) << r.body;
   EXPECT_EQ(r.body, "");
+}
+
+// Whether a plain OpenSSL client, verifying against `caFile` under the
+// machine's policy, completes a handshake with the server on `port`.
+bool plainClientConnects(int port, const std::string& caFile) {
+  SSL_CTX* client = SSL_CTX_new(TLS_client_method());
+  if (!client) return false;
+  SSL_CTX_load_verify_locations(client, caFile.c_str(), nullptr);
+  SSL_CTX_set_verify(client, SSL_VERIFY_PEER, nullptr);
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool ok = false;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    SSL* ssl = SSL_new(client);
+    SSL_set_fd(ssl, fd);
+    ok = SSL_connect(ssl) == 1;
+    if (ok) SSL_shutdown(ssl);
+    SSL_free(ssl);
+  }
+  ::close(fd);
+  SSL_CTX_free(client);
+  return ok;
+}
+
+// Run by the test above only.
+TEST(CurlHttpTlsFloor, DISABLED_WeakKeysChild) {
+  struct Case {
+    const char* what;
+    CertDesc cert;
+    bool accepted;
+  } cases[] = {
+      {"RSA-1024 certificate", {.rsaBits = 1024}, false},
+      {"RSA-2048 certificate", {.rsaBits = 2048}, true},
+      {"SHA-1 signature by the CA", {.rsaBits = 2048, .digest = EVP_sha1, .issuedByCa = true}, false},
+      {"SHA-256 signature by the CA", {.rsaBits = 2048, .issuedByCa = true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    SelfSigned cert(dir, c.cert);
+    httplib::SSLServer tls(cert.certFile.c_str(), cert.keyFile.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    SSL_CTX* ctx = tls.ssl_context();
+    SSL_CTX_set_security_level(ctx, 0);
+    tls.Get("/zelvo/clave",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("#", "text/plain"); });
+    Serving serving(tls);
+    EXPECT_TRUE(plainClientConnects(serving.port(), cert.caFile)) << "the lax policy is not in force: nothing to show";
+
+    CurlHttpOptions options;
+    options.caFile = cert.caFile;
+    CurlHttp http(options);
+    HttpResult r = fetch(http, "https://127.0.0.1:" + std::to_string(serving.port()) + "/zelvo/clave");
+    std::printf("%-28s %s%s\n", c.what, r.transportError ? "refused: " : "accepted", r.error.c_str());
+    EXPECT_EQ(r.transportError, !c.accepted) << r.error;
+    EXPECT_EQ(r.body, c.accepted ? "#" : "");
+  }
 }
 
 }  // namespace

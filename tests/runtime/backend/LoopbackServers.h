@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
@@ -83,41 +85,68 @@ inline HttpResult fetch(CurlHttp& http, const std::string& url) {
   return got.empty() ? HttpResult{} : got[0];
 }
 
-// A self-signed certificate for 127.0.0.1, written as PEM files.
+// The certificate a TLS test server shows for 127.0.0.1.
+struct CertDesc {
+  int rsaBits = 0;  // 0: an EC P-256 key
+  const EVP_MD* (*digest)() = EVP_sha256;
+  bool issuedByCa = false;  // signed by a CA of its own (an EC key, SHA-256) instead of by itself
+};
+
+// A certificate for 127.0.0.1 and its key, written as PEM files, self-signed
+// unless the description says otherwise; `caFile` is what a client trusts.
 struct SelfSigned {
-  std::string certFile, keyFile;
-  explicit SelfSigned(const TempDir& dir) {
+  std::string certFile, keyFile, caFile;
+  explicit SelfSigned(const TempDir& dir, CertDesc desc = {}) {
     certFile = dir.str() + "/cert.pem";
     keyFile = dir.str() + "/key.pem";
-    EVP_PKEY* key = EVP_EC_gen("P-256");
+    caFile = desc.issuedByCa ? dir.str() + "/ca.pem" : certFile;
+    EVP_PKEY* key = desc.rsaBits ? EVP_RSA_gen(unsigned(desc.rsaBits)) : EVP_EC_gen("P-256");
+    EVP_PKEY* caKey = desc.issuedByCa ? EVP_EC_gen("P-256") : nullptr;
+    X509* ca =
+        caKey ? make(caKey, caKey, nullptr, "Zelvo test CA", {"critical,CA:TRUE", nullptr}, EVP_sha256()) : nullptr;
+    X509* x = make(key, caKey ? caKey : key, ca, "127.0.0.1",
+                   {caKey ? "critical,CA:FALSE" : "critical,CA:TRUE", "IP:127.0.0.1"}, desc.digest());
+    write(certFile, x);
+    if (ca) write(caFile, ca);
+    FILE* f = std::fopen(keyFile.c_str(), "w");
+    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+    X509_free(x);
+    X509_free(ca);
+    EVP_PKEY_free(key);
+    EVP_PKEY_free(caKey);
+  }
+
+ private:
+  // A certificate of `key` named `cn`, signed by `signer` as `issuer` (itself when null).
+  static X509* make(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn,
+                    std::pair<const char*, const char*> constraintsAndAltName, const EVP_MD* digest) {
     X509* x = X509_new();
     X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), issuer ? 2 : 1);
     X509_gmtime_adj(X509_getm_notBefore(x), -3600);
     X509_gmtime_adj(X509_getm_notAfter(x), 3600);
     X509_set_pubkey(x, key);
     X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
-    X509_set_issuer_name(x, name);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+    X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer) : name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
-    for (auto [nid, value] :
-         {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, {NID_basic_constraints, "critical,CA:TRUE"}}) {
+    X509V3_set_ctx(&ctx, issuer ? issuer : x, x, nullptr, nullptr, 0);
+    std::vector<std::pair<int, const char*>> extensions = {{NID_basic_constraints, constraintsAndAltName.first}};
+    if (constraintsAndAltName.second) extensions.push_back({NID_subject_alt_name, constraintsAndAltName.second});
+    for (auto [nid, value] : extensions) {
       X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
       X509_add_ext(x, ext, -1);
       X509_EXTENSION_free(ext);
     }
-    X509_sign(x, key, EVP_sha256());
-    FILE* f = std::fopen(certFile.c_str(), "w");
+    X509_sign(x, signer, digest);
+    return x;
+  }
+  static void write(const std::string& file, X509* x) {
+    FILE* f = std::fopen(file.c_str(), "w");
     PEM_write_X509(f, x);
     std::fclose(f);
-    f = std::fopen(keyFile.c_str(), "w");
-    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(f);
-    X509_free(x);
-    EVP_PKEY_free(key);
   }
 };
 
