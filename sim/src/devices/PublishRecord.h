@@ -35,5 +35,5 @@ class PublishRecord {
   Kind kind_ = Kind::Settings;
   std::string zone_;
   std::string word_;
-  std::array<std::string, 16> fields_;
+  PublishFields fields_;
 };
