@@ -6,7 +6,6 @@
 // 9-12 display colours, 13 the theme, 14 heating/cooling, 15 button lock;
 // 7 and 16 are always empty. An empty field leaves that value unchanged.
 // A record with a value out of its range is refused as a whole.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,5 @@
 #include "push/SwitchAlerts.h"
 
-#include <cmath>
-
 std::optional<std::string> SwitchAlerts::textFor(const Device& d) {
   const DeviceType& type = d.kind();
   if (!type.alertText) return std::nullopt;
