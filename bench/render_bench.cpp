@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/Scene.h"
-#include "runtime/desktop/AssetsDir.h"
+#include "runtime/backend/AssetsDir.h"
 #include "runtime/sdl/SdlFrontend.h"
 #include "runtime/sdl/SdlTextMetrics.h"
 

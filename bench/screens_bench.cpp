@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "runtime/desktop/AssetsDir.h"
+#include "runtime/backend/AssetsDir.h"
 #include "runtime/sdl/SdlFrontend.h"
 #include "runtime/sdl/SdlTextMetrics.h"
 #include "screens/device/MeterScreen.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Structure figures, run from the tree's root: type-code literals outside the
 table, the wire parsers and the tests; screen-name literals outside core/Ventana.h;
-Datos/Globals fields written from two or more folders (an approximate text match)."""
+Datos/Globals fields written from two or more folders (an approximate text match);
+the simulator's files with per-type knowledge."""
 import os, re, sys
 root = sys.argv[1] if len(sys.argv) > 1 else "."
 src = os.path.join(root, "src")
@@ -71,3 +72,14 @@ for rel, t in files():
         if k: where[rel] = where.get(rel, 0) + k; n += k
 print(f"direct writes of Datos/Globals fields from screens/, shell/ and app/ (App::setCurrent left out): {n} in {len(where)} files")
 for r, k in sorted(where.items()): print(f"   {k:3} {r}")
+# The simulator's per-type knowledge: files that name a type or branch on one
+# (its table, sim/src/devices/DeviceTypes.*, is where it belongs).
+sim = os.path.join(root, "sim", "src")
+per_type = re.compile(r'isThermostat|isBlinds|isMeter|kThermostat|kBlinds|kMeter|"PERSI"|"CONSU"|type == "ZELVO"')
+where = []
+for d, _, fs in os.walk(sim):
+    for f in fs:
+        if f.endswith((".h", ".cpp")) and per_type.search(strip_comments(open(os.path.join(d, f), encoding="utf-8").read())):
+            where.append(os.path.relpath(os.path.join(d, f), sim))
+print(f"sim/src files with per-type knowledge: {len(where)}")
+for r in sorted(where): print(f"   {r}")

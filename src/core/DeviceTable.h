@@ -4,7 +4,10 @@
 // the statistics and graph pages and the programme rules. Every decision that
 // depends on a device's type reads its row; a type not in the table has none of
 // these (no screen, no tabs, no graph). The screen classes themselves are made by
-// the composition root, which knows them (app/App.cpp).
+// the composition root, which knows them (app/App.cpp). The compiler holds the
+// table: a row per kind, unique codes, screens and swipe places from 1, and every
+// field of a row set.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -14,6 +17,25 @@
 namespace zelvo {
 
 enum class DeviceKind { Thermostat, Blinds, Meter };
+
+// Each kind once, by a switch: a kind added to the enum and not here fails to
+// compile (-Werror=switch), and the count below then no longer fits.
+constexpr int kindNumber(DeviceKind kind) {
+  switch (kind) {
+    case DeviceKind::Thermostat:
+      return 0;
+    case DeviceKind::Blinds:
+      return 1;
+    case DeviceKind::Meter:
+      return 2;
+  }
+  return -1;
+}
+inline constexpr int kDeviceKindCount = 3;
+static_assert(kindNumber(static_cast<DeviceKind>(kDeviceKindCount)) == -1, "a kind beyond kDeviceKindCount");
+
+// The fields of the longest status record, a thermostat's: `Datos` has a field for each.
+inline constexpr size_t kStatusRecordFields = 23;
 
 // A settings tab: the label drawn on the tab bar and the value it keeps in `tipo_ajuste`.
 struct SettingsTab {
@@ -61,13 +83,17 @@ inline constexpr SettingsTab kBlindsTabs[] = {{"Persiana", "persiana"}, {"Calibr
 inline constexpr SettingsTab kMeterTabs[] = {{"Consumos", "medidor"}, {"Calibrar", "calibrar"}, {"Otros", "otros"}};
 }  // namespace device_table
 
+// A row that leaves a field out does not compile (GCC; clang does not check
+// designated initializers).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
 inline constexpr DeviceType kDeviceTypes[] = {
     {.kind = DeviceKind::Thermostat,
      .code = "ZELVO",
      .ventana = ventana::principal,
      .position = 1,
      .statusPath = "/zelvo/php/datos_to_app_zelvohiste.php",
-     .recordLength = 23,
+     .recordLength = kStatusRecordFields,
      .centreStep = 35,
      .centreLift = 0,
      .helpImage = "images/desc_pantalla_principal.png",
@@ -126,6 +152,36 @@ inline constexpr DeviceType kDeviceTypes[] = {
      .profile = std::nullopt,
      .programmeMode = std::nullopt},
 };
+#pragma GCC diagnostic pop
+
+namespace device_table {
+constexpr bool rowPerKind() {
+  if (std::size(kDeviceTypes) != size_t(kDeviceKindCount)) return false;
+  for (int k = 0; k < kDeviceKindCount; ++k) {
+    int rows = 0;
+    for (const DeviceType& t : kDeviceTypes) rows += kindNumber(t.kind) == k;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+// Swipe places run 1, 2, ... without a gap or a repeat; codes and screens are unique.
+constexpr bool uniqueKeys() {
+  for (const DeviceType& a : kDeviceTypes) {
+    if (a.position < 1 || a.position > int(std::size(kDeviceTypes))) return false;
+    for (const DeviceType& b : kDeviceTypes)
+      if (&a != &b && (a.position == b.position || a.code == b.code || a.ventana == b.ventana)) return false;
+  }
+  return true;
+}
+constexpr bool recordsFit() {
+  for (const DeviceType& t : kDeviceTypes)
+    if (t.recordLength < 1 || t.recordLength > kStatusRecordFields) return false;
+  return true;
+}
+}  // namespace device_table
+static_assert(device_table::rowPerKind(), "kDeviceTypes needs one row per DeviceKind");
+static_assert(device_table::uniqueKeys(), "kDeviceTypes: swipe places, codes and screens must be unique");
+static_assert(device_table::recordsFit(), "a record length is past kStatusRecordFields");
 
 // The row of a kind; every kind has one.
 constexpr const DeviceType& deviceType(DeviceKind kind) {

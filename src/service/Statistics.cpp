@@ -10,18 +10,6 @@ namespace zelvo {
 
 Statistics::Statistics(Core& core) : core_(core) {}
 
-void Statistics::estadisticas_rango_fecha_grafica(const std::string& inicio, const std::string& fin, Done done) {
-  drawSummary(deviceType(DeviceKind::Thermostat).statisticsPath, inicio, fin, std::move(done));
-}
-
-void Statistics::estadisticas_rango_fecha_grafica_persi(const std::string& inicio, const std::string& fin, Done done) {
-  drawSummary(deviceType(DeviceKind::Blinds).statisticsPath, inicio, fin, std::move(done));
-}
-
-void Statistics::estadisticas_rango_fecha_grafica_consu(const std::string& inicio, const std::string& fin, Done done) {
-  drawSummary(deviceType(DeviceKind::Meter).statisticsPath, inicio, fin, std::move(done));
-}
-
 bool Statistics::fetch(const std::string& typeCode, const std::string& inicio, const std::string& fin, Done done) {
   const DeviceType* t = deviceTypeOf(typeCode);
   if (!t) return false;

@@ -21,10 +21,6 @@ class Statistics {
   using Done = std::function<void(const std::optional<StatisticsFields>&)>;
   explicit Statistics(Core& core);
 
-  void estadisticas_rango_fecha_grafica(const std::string& inicio, const std::string& fin, Done done);
-  void estadisticas_rango_fecha_grafica_persi(const std::string& inicio, const std::string& fin, Done done);
-  void estadisticas_rango_fecha_grafica_consu(const std::string& inicio, const std::string& fin, Done done);
-
   // The call of device type `typeCode`; false, and nothing sent, for another type.
   bool fetch(const std::string& typeCode, const std::string& inicio, const std::string& fin, Done done);
 

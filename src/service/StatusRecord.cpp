@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "service/Consumption.h"
 
@@ -11,16 +12,16 @@ namespace zelvo {
 namespace {
 
 // The text fields by position from 1; positions 4 and 10 are the numbers.
+constexpr size_t kFields = kStatusRecordFields;
 constexpr size_t kTarget = 4, kConnectedUntil = 10;
 Text* textField(Datos& d, size_t position) {
   Text* texts[] = {&d.idzelvo,   &d.zona,    &d.temperatura, nullptr,    &d.encendido,   &d.presencia,
                    &d.tendencia, &d.fecha,   &d.modo,        nullptr,    &d.consumo,     &d.tipo_de_dispostivo,
                    &d.histe,     &d.tempmin, &d.diferencial, &d.atenuar, &d.color1,      &d.color2,
                    &d.color3,    &d.color4,  &d.fondo,       &d.calref,  &d.botonbloqueo};
+  static_assert(sizeof texts / sizeof texts[0] == kFields, "a Datos field for each field of the record");
   return position >= 1 && position <= std::size(texts) ? texts[position - 1] : nullptr;
 }
-constexpr size_t kFields = 23;
-
 }  // namespace
 
 void clearRecordFields(Datos& d, size_t count) {

@@ -28,7 +28,7 @@ struct Context;
 using Record = std::vector<std::string>;  // the fields of one status record
 
 struct DeviceListDesc {
-  size_t recordLength = 23;
+  size_t recordLength;  // fields per status record: the type's row says
   std::string deleteTitle = "Borrar Zelvo";
   // Draws the header with its top at `top`; returns its height.
   std::function<float(rt::Obj group, float top)> header;

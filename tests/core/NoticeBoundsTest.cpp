@@ -1,7 +1,7 @@
-// A server message of any length is laid out in about a frame with the real
-// fonts, in one size across the lines it takes, and cut with "…" when it is
-// longer than the box.
-#include <chrono>
+// A server message of any length is laid out with the real fonts, in one size
+// across the lines it takes, and cut with "…" when it is longer than the box; the
+// text measured to lay it out does not grow with the message (the time it takes
+// is bench/notice_bench.cpp's).
 #include <string>
 #include <vector>
 
@@ -23,6 +23,18 @@ std::string message(size_t bytes) {
   return out;
 }
 
+// The real metrics, counting the calls and the bytes they measure.
+struct CountingMetrics : rt::TextMetrics {
+  explicit CountingMetrics(rt::TextMetrics& real) : real(real) {}
+  rt::TextSize measure(const std::string& font, float size, const std::string& text) override {
+    ++calls;
+    bytes += text.size();
+    return real.measure(font, size, text);
+  }
+  rt::TextMetrics& real;
+  size_t calls = 0, bytes = 0;
+};
+
 struct Line {
   std::string text;
   float size, w;
@@ -40,7 +52,10 @@ std::vector<Line> messageLines(const TestApp& t) {
 
 TEST(NoticeBounds, LongMessagesAreLaidOutWithinAFrameInOneSizeAndCut) {
   SdlBackend sdl;
-  TestApp t(sdl.options());
+  CountingMetrics counting(sdl.metrics);
+  rt::TestRuntimeOptions options = sdl.options();
+  options.metrics = &counting;
+  TestApp t(options);
   t.app->notices->aviso(NoticeDesc{"Fuentes", {"cargadas", "", "", "", ""}});  // loads the fonts
   struct Case {
     size_t bytes;
@@ -49,12 +64,14 @@ TEST(NoticeBounds, LongMessagesAreLaidOutWithinAFrameInOneSizeAndCut) {
   for (Case c : {Case{60, false}, Case{150, false}, Case{8 << 10, true}, Case{32 << 10, true}, Case{640 << 10, true}}) {
     SCOPED_TRACE(c.bytes);
     const std::string text = message(c.bytes);
-    const auto start = std::chrono::steady_clock::now();
+    counting.calls = counting.bytes = 0;
     t.app->notices->aviso(NoticeDesc{text, {text, " ", " ", "", " "}, 120, 350, 400, 500, "c"});
     t.trt.scene->drawList();
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("notice of %zu bytes laid out in %.2f ms\n", c.bytes, ms);
-    EXPECT_LT(ms, 100);
+    std::printf("notice of %zu bytes: %zu measures of %zu bytes\n", c.bytes, counting.calls, counting.bytes);
+    // What is measured is what may fit the box, never the whole message: about
+    // 40 KiB in 120 calls for any message longer than the box.
+    EXPECT_LT(counting.bytes, size_t(64) << 10);
+    EXPECT_LT(counting.calls, 200u);
 
     const std::vector<Line> lines = messageLines(t);
     ASSERT_FALSE(lines.empty());

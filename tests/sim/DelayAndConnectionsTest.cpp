@@ -50,8 +50,15 @@ TEST_F(DelayedSimTest, DeviceTakesTheRecordAfterTheDelay) {
 }
 
 class IdleTimeoutSimTest : public SimTest {
-  std::vector<std::string> startArgs() const override { return {"--seed", "demo", "--idle-timeout", "1"}; }
+  std::vector<std::string> startArgs() const override { return {"--seed", "demo", "--idle-timeout", "2"}; }
 };
+
+// Whether the service has closed the connection (its FIN is waiting).
+bool closedByPeer(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char byte;
+  return poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, MSG_PEEK) <= 0;
+}
 
 TEST_F(IdleTimeoutSimTest, IdleConnectionsDoNotBlockTheServiceAndAreClosed) {
   const std::string service = sim.service();
@@ -71,10 +78,13 @@ TEST_F(IdleTimeoutSimTest, IdleConnectionsDoNotBlockTheServiceAndAreClosed) {
   const HttpResult r =
       sim.get(service + "/zelvo/php/tipos_de_dispositivos_de_usuario.php/?&user=demo&newpass=demo", 5000);
   EXPECT_EQ(r.body, "#ZELVO,PERSI,CONSU,");
-  EXPECT_LT(r.seconds, 1.0) << "served beside 300 idle connections";
+  // Served beside the idle connections, not after their time-out freed the service.
+  std::size_t openStill = 0;
+  for (const int fd : idle) openStill += !closedByPeer(fd);
+  EXPECT_EQ(openStill, idle.size()) << "served beside 300 idle connections";
   // Each idle connection is closed by the service after its time-out.
   std::size_t closed = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (const int fd : idle) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

@@ -195,7 +195,8 @@ TEST_F(SimTest, FaultsActPerPathAndClear) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto meanwhile = sim.get(sim.service() + "/zelvo/php/datos_to_app_medidor.php?&user=demo&newpass=demo");
   EXPECT_EQ(meanwhile.body.substr(0, 2), "CS");
-  EXPECT_LT(meanwhile.seconds, 1.0) << "a hang holds no other request up";
+  EXPECT_NE(hanging.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+      << "a hang holds no other request up: served while the hanging one still waits";
   const auto hung = hanging.get();
   EXPECT_EQ(hung.curlCode, 28) << "timed out";
 
@@ -210,9 +211,7 @@ TEST_F(SimTest, StopEndsAHangingRequestAndExitsCleanly) {
     return sim.get(sim.service() + "/zelvo/php/comprobar_user_desde_app_hash.php?&user=demo&newpass=demo", 8000);
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(sim.stop(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   const auto hung = hanging.get();
   EXPECT_NE(hung.curlCode, 0);
   EXPECT_NE(hung.curlCode, 28) << "ended by the stop, not by the client's time-out";

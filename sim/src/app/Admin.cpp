@@ -35,7 +35,7 @@ Reply Admin::account(const Query& q) {
 
 Reply Admin::addDevice(const Query& q) {
   const std::string user = q.value("user"), type = q.value("type"), zone = q.value("zone");
-  if (type != kThermostat && type != kBlinds && type != kMeter) return Reply::refused();
+  if (!findDeviceType(type)) return Reply::refused();
   if (zone.empty() || zone.find(',') != std::string::npos) return Reply::refused();
   std::lock_guard lock(world_.mutex);
   if (!world_.store.accountHash(user)) return Reply::refused();
@@ -48,7 +48,9 @@ Reply Admin::alert(const Query& q) {
     std::lock_guard lock(world_.mutex);
     const auto it = world_.devices.find(q.value("id"));
     if (it == world_.devices.end()) return Reply::refused();
-    text = SwitchAlerts::textFor(it->second);
+    const auto alert = SwitchAlerts::textFor(it->second);
+    if (!alert) return Reply::refused();  // a meter sends no alerts
+    text = *alert;
   }
   // Outside the world's lock, as the device ticker publishes.
   if (!publishAlert_ || !publishAlert_(q.value("id"), text)) return Reply::refused();
@@ -86,8 +88,8 @@ Reply Admin::setup(const Query& q) {
     if (it == world_.devices.end()) return Reply::refused();
     type = it->second.type;
   }
-  if (type.empty()) type = kThermostat;
-  if (type != kThermostat && type != kBlinds && type != kMeter) return Reply::refused();
+  if (type.empty()) type = kSetupType;
+  if (!findDeviceType(type)) return Reply::refused();
   const auto port = openSetup_(type, id);
   if (!port) return Reply::refused();
   std::lock_guard lock(world_.mutex);

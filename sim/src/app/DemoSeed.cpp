@@ -8,13 +8,6 @@ constexpr long kWeek = 7L * 24 * 3600;
 constexpr long kSampleStep = 300;
 constexpr int kSubSteps = 10;
 
-struct Plan {
-  const char* type;
-  const char* zone;
-  const char* mode;
-  double target;
-};
-
 // Runs the device through the past week, one sample every five minutes.
 void history(World& world, Device& d, std::time_t now) {
   const Programme& p = world.programmeOf(d);
@@ -42,22 +35,20 @@ bool seed(World& world, const std::string& user, const std::string& password) {
   if (!world.createAccount(user, password)) return false;
   std::lock_guard lock(world.mutex);
   const std::time_t now = world.clock.realNow();
-  const Plan plans[] = {{kThermostat, "Salón", "ZELVO", 21},
-                        {kThermostat, "Dormitorio", "MANUAL", 21.5},
-                        {kBlinds, "Salón", "ZELVO", 0},
-                        {kBlinds, "Dormitorio", "MANUAL", 40},
-                        {kMeter, "Casa", "MANUAL", 300}};
-  std::string firstThermostat;
-  for (const Plan& plan : plans) {
-    Device& d = world.addDevice(user, plan.type, plan.zone);
-    d.mode = plan.mode;
-    d.manualTarget = plan.target;
-    if (d.isThermostat()) d.value = 18;
-    if (firstThermostat.empty() && d.isThermostat()) firstThermostat = d.id;
-    history(world, d, now);
-    world.settleAndReport(d);
+  std::string first;
+  for (const DeviceType& type : deviceTypes()) {
+    for (const DemoDevice& plan : type.demo) {
+      Device& d = world.addDevice(user, type.code, plan.zone);
+      d.mode = plan.mode;
+      d.manualTarget = plan.target;
+      if (plan.value) d.value = *plan.value;
+      if (first.empty()) first = d.id;
+      history(world, d, now);
+      world.settleAndReport(d);
+    }
   }
-  world.store.addMessage(firstThermostat, "Revisión anual", "¿Quiere que un técnico revise su caldera este mes?");
+  // A message about the boiler, on the first device seeded: the first row is the thermostat.
+  world.store.addMessage(first, "Revisión anual", "¿Quiere que un técnico revise su caldera este mes?");
   return true;
 }
 

@@ -113,7 +113,7 @@ std::optional<std::string> Simulator::start() {
   if (!service_->start(options_.httpsPort)) return "cannot serve HTTPS on port " + std::to_string(options_.httpsPort);
   if (!graph_->start(options_.graphPort)) return "cannot serve graphs on port " + std::to_string(options_.graphPort);
   if (!admin_->start(options_.adminPort)) return "cannot serve admin on port " + std::to_string(options_.adminPort);
-  const auto ap = openSetup(kThermostat, {}, options_.apPort);
+  const auto ap = openSetup(kSetupType, {}, options_.apPort);
   if (!ap) return "cannot open the access point on port " + std::to_string(options_.apPort);
   startupApPort_ = *ap;
   {

@@ -2,4 +2,4 @@
 
 #include <algorithm>
 
-double Device::shownValue() const { return isMeter() ? std::max(0.0, value - zeroOffset) : value; }
+double Device::shownValue() const { return kind().zeroPoint ? std::max(0.0, value - zeroOffset) : value; }

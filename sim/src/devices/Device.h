@@ -7,9 +7,7 @@
 #include <ctime>
 #include <string>
 
-inline constexpr const char* kThermostat = "ZELVO";
-inline constexpr const char* kBlinds = "PERSI";
-inline constexpr const char* kMeter = "CONSU";
+#include "devices/DeviceTypes.h"
 
 struct Device {
   std::string id;
@@ -56,9 +54,8 @@ struct Device {
   std::string lastPublishState;
   long lastPublishSeq = 0;
 
-  bool isThermostat() const { return type == kThermostat; }
-  bool isBlinds() const { return type == kBlinds; }
-  bool isMeter() const { return type == kMeter; }
+  // The row of its type, which was checked where the device came in.
+  const DeviceType& kind() const { return deviceType(type); }
   // The main value as reported: a meter's draw above its zero point.
   double shownValue() const;
 };

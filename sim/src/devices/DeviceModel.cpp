@@ -10,52 +10,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double targetInForce(const Device& d, const Programme& programme, std::time_t t) {
-  if (d.isMeter()) return d.manualTarget;
-  if (d.isThermostat() && d.mode == "OFF") return d.tempmin;
+double targetInForce(const Device& d, const DeviceType& type, const Programme& programme, std::time_t t) {
+  if (type.monthlyTarget) return d.manualTarget;
+  if (type.offHoldsMinimum && d.mode == "OFF") return d.tempmin;
   if (d.mode == "ZELVO" && !d.calibrating) {
-    const std::string code = d.isThermostat() ? d.calref : "C";
+    const std::string code = type.programmeByCalref ? d.calref : "C";
     return programme.valueAt(code, LocalTime::weekdayFromMonday(t), LocalTime::quarterSlot(t), d.manualTarget);
   }
   return d.manualTarget;
-}
-
-void advanceThermostat(Device& d, std::time_t t, double dt) {
-  const bool heating = d.calref != "R";
-  if (heating) {
-    if (d.on && d.value >= d.target)
-      d.on = false;
-    else if (!d.on && d.value <= d.target - d.histe)
-      d.on = true;
-  } else {
-    if (d.on && d.value <= d.target)
-      d.on = false;
-    else if (!d.on && d.value >= d.target + d.histe)
-      d.on = true;
-  }
-  if (d.on) {
-    const double step = DeviceModel::kHeatRate * dt;
-    d.value = heating ? std::min(d.value + step, d.target + 0.05) : std::max(d.value - step, d.target - 0.05);
-  } else {
-    const double outdoor = DeviceModel::outdoorTemperature(t);
-    d.value += (outdoor - d.value) * (1 - std::exp(-dt / DeviceModel::kDriftSeconds));
-  }
-  d.power = d.on ? DeviceModel::kHeaterWatts : 0;
-  const double hour = LocalTime::hourOfDay(t);
-  d.presence.assign(1, hour >= 7 && hour < 23 ? '1' : '0');
-}
-
-void advanceBlinds(Device& d, double dt) {
-  const double goal = std::clamp(d.target, 0.0, 100.0);
-  const double step = DeviceModel::kBlindsRate * dt;
-  if (std::abs(goal - d.value) <= step) {
-    d.value = goal;
-    d.on = false;
-  } else {
-    d.value += goal > d.value ? step : -step;
-    d.on = true;
-  }
-  d.power = d.on ? DeviceModel::kMotorWatts : 0;
 }
 
 }  // namespace
@@ -80,23 +42,15 @@ double meterCurve(std::time_t t) {
 
 void advance(Device& d, const Programme& programme, std::time_t deviceTime, double dt) {
   if (dt < 0) return;
-  d.target = targetInForce(d, programme, deviceTime);
-  if (d.isThermostat())
-    advanceThermostat(d, deviceTime, dt);
-  else if (d.isBlinds())
-    advanceBlinds(d, dt);
-  else {
-    d.value = meterCurve(deviceTime);
-    d.power = d.shownValue();
-    d.on = true;
-  }
+  const DeviceType& type = d.kind();
+  d.target = targetInForce(d, type, programme, deviceTime);
+  type.advance(d, deviceTime, dt);
   d.energySinceSample += d.power * dt / 3600.0;
 }
 
 void report(Device& d, std::time_t realTime) {
-  const double shown = d.isThermostat() ? NumberText::round(d.value, 1)
-                       : d.isBlinds()   ? std::round(d.value)
-                                        : NumberText::round(d.shownValue(), 1);
+  const DeviceType& type = d.kind();
+  const double shown = NumberText::round(d.shownValue(), type.readingDecimals);
   if (shown > d.reportedValue)
     d.trend = 'S';
   else if (shown < d.reportedValue)
@@ -114,27 +68,16 @@ void report(Device& d, std::time_t realTime) {
   add(d.id);
   add(d.zone);
   add(NumberText::format(shown));
-  add(NumberText::format(d.isBlinds() ? std::round(d.target) : d.target, 2));
+  add(NumberText::format(type.wholeTarget ? std::round(d.target) : d.target, 2));
   add(d.on ? "1" : "0");
-  add(d.isThermostat() ? d.presence : "0");
+  add(type.reportsPresence ? d.presence : "0");
   add(std::string(1, d.trend));
   add(d.fecha);
   add(d.mode);
   add(d.lastDataDate);
-  // A meter leaves this field empty: the app writes it right after the
-  // monthly target, whose line then reads "300W/h".
-  add(d.isMeter() ? std::string{} : NumberText::format(d.power, 0));
+  add(type.reportsPower ? NumberText::format(d.power, 0) : std::string{});
   add(d.type);
-  if (d.isThermostat()) {
-    add(NumberText::format(d.histe, 2));
-    add(NumberText::format(d.tempmin, 2));
-    add(NumberText::format(d.diferencial, 2));
-    add(d.atenuar);
-    for (const int c : d.colors) add(std::to_string(c));
-    add(std::to_string(d.fondo));
-    add(d.calref);
-    add(d.keyLock);
-  }
+  if (type.writeOwnFields) type.writeOwnFields(d, r);
   d.record = std::move(r);
 }
 

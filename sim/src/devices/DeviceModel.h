@@ -1,13 +1,10 @@
 #pragma once
-// How the devices behave, step by step:
-// - thermostat: the target in force comes from the mode (manual target, the
-//   programme's profile value for the quarter hour, or the anti-frost minimum
-//   when off); the output switches on below target - hysteresis and off at the
-//   target (mirrored when cooling); the room warms toward the target while on
-//   and drifts toward the outdoor temperature while off;
-// - blinds: the opening moves toward its target at a steady speed;
-// - meter: the draw follows a daily curve.
-// `report` builds the status record the service keeps from the device.
+// How the devices behave, step by step: the target in force comes from the
+// mode (manual target, the programme's profile value for the quarter hour, or
+// the anti-frost minimum when off, as the type's row says), then the type's
+// own step moves the device (devices/DeviceTypes.cpp). `report` builds the
+// status record the service keeps from the device, with the fields its row
+// asks for.
 #include <ctime>
 
 #include "devices/Device.h"

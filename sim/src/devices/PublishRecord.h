@@ -6,7 +6,6 @@
 // 9-12 display colours, 13 the theme, 14 heating/cooling, 15 button lock;
 // 7 and 16 are always empty. An empty field leaves that value unchanged.
 // A record with a value out of its range is refused as a whole.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +34,5 @@ class PublishRecord {
   Kind kind_ = Kind::Settings;
   std::string zone_;
   std::string word_;
-  std::array<std::string, 16> fields_;
+  PublishFields fields_;
 };

@@ -4,8 +4,10 @@
 // apagada" when cooling) and a blinds controller reaching its target (motor
 // stopping: "Dormitorio: persiana al 40%"). A device seen for the first time is
 // only remembered; a device that does not report (offline) tells nobody, but
-// its state is still followed. Meters send none.
+// its state is still followed. Meters send none. The texts and which changes
+// are news are the types' own (devices/DeviceTypes.h).
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,8 @@ class SwitchAlerts {
   // The alerts since the last call; with the world's lock held.
   std::vector<SwitchAlert> check(const std::map<std::string, Device>& devices);
 
-  static std::string textFor(const Device& d);
+  // The alert the device's state reads as now; none for a type that sends none.
+  static std::optional<std::string> textFor(const Device& d);
 
  private:
   std::map<std::string, bool> lastOn_;

@@ -37,7 +37,7 @@ Reply Consumption::setMonthlyTarget(const Query& q) {
   if (!target || *target < 0) return Reply::refused();
   std::lock_guard lock(world_.mutex);
   Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
-  if (!d || !d->isMeter()) return Reply::refused();
+  if (!d || !d->kind().monthlyTarget) return Reply::refused();
   d->manualTarget = *target;
   world_.settleAndReport(*d);
   return Reply::text("#");

@@ -57,13 +57,11 @@ void GraphPages::install(Router& router) {
                     return "formato is not svg";
                   }});
   const std::vector<WireForm> forms = {pageForm, WireForm("?&", keys)};
-  const std::pair<const char*, const char*> paths[] = {
-      {"/grafica5/", kThermostat}, {"/grafica5/graficapersi.php", kBlinds}, {"/grafica5/graficaconsu.php", kMeter}};
-  for (const auto& [path, type] : paths)
-    router.add(path, forms, [this, type = type](const Query& q) { return page(q, type); });
+  for (const DeviceType& type : deviceTypes())
+    router.add(type.graphPath, forms, [this, &type](const Query& q) { return page(q, type); });
 }
 
-Reply GraphPages::page(const Query& q, const char* type) {
+Reply GraphPages::page(const Query& q, const DeviceType& type) {
   const double width = size(q, "ancho", 648, strict_);
   const double height = size(q, "alto", 490, strict_);
   if (!loginOk(world_, q))
@@ -74,7 +72,8 @@ Reply GraphPages::page(const Query& q, const char* type) {
   range = range->until(world_.clock.realNow());
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
   if (!d) return chart(q, 404, "Error", GraphSvg::message(width, height, "Dispositivo desconocido"));
-  if (strict_ && d->type != type) return Reply::malformed("the device is not of this path's type " + std::string(type));
+  if (strict_ && d->type != type.code)
+    return Reply::malformed("the device is not of this path's type " + std::string(type.code));
   GraphDesc desc{d->type, d->zone, width, height, range->from, range->to};
   return chart(q, 200, "Gráfica de " + d->zone, GraphSvg::render(desc, range->of(world_.samples[d->id])));
 }

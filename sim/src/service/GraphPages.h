@@ -14,7 +14,7 @@ class GraphPages {
   GraphPages(World& world, bool strict) : world_(world), strict_(strict) {}
   void install(Router& router);
 
-  Reply page(const Query& q, const char* type);
+  Reply page(const Query& q, const DeviceType& type);
 
  private:
   World& world_;

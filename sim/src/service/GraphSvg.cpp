@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "devices/DeviceTypes.h"
 #include "text/LocalTime.h"
 #include "text/NumberText.h"
 
@@ -148,37 +149,34 @@ std::string message(double w, double h, const std::string& text) {
 std::string render(const GraphDesc& desc, std::span<const Sample> samples) {
   const double w = desc.width;
   const double h = desc.height;
-  const bool thermostat = desc.type == "ZELVO";
-  const std::string title = thermostat ? "Temperatura" : desc.type == "PERSI" ? "Apertura" : "Consumo";
-  const std::string unit = thermostat ? "ºC" : desc.type == "PERSI" ? "%" : "W";
+  const DeviceType& type = deviceType(desc.type);
+  const bool withTarget = type.chartTarget;
+  const std::string title = type.chartTitle;
+  const std::string unit = type.chartUnit;
   if (samples.empty()) return message(w, h, "Sin datos de " + desc.zone + " en el rango elegido");
 
   const std::vector<Point> points = thin(samples);
   Frame f{};
   f.font = std::clamp(std::min(w, h) / 26, 10.0, 32.0);
   const double small = f.font * 0.78;
-  const double lane = thermostat ? f.font * 1.1 : 0;
+  const double lane = withTarget ? f.font * 1.1 : 0;
   f.left = f.font * 3.6;
   f.right = w - f.font * 2.0;  // the app's view runs 20 points past the canvas edge
   f.top = f.font * 5.4;
-  f.bottom = h - f.font * 2.9 - (thermostat ? lane + f.font * 0.6 : 0);
+  f.bottom = h - f.font * 2.9 - (withTarget ? lane + f.font * 0.6 : 0);
   f.from = desc.from;
   f.to = std::max(desc.to, desc.from + 60);
   double lo = points.front().s.value, hi = lo;
   for (const auto& [s, gap] : points) {
     lo = std::min(lo, s.value);
     hi = std::max(hi, s.value);
-    if (thermostat) {
+    if (withTarget) {
       lo = std::min(lo, s.target);
       hi = std::max(hi, s.target);
     }
   }
-  if (desc.type == "PERSI") {
-    lo = 0;
-    hi = 100;
-  } else if (desc.type == "CONSU") {
-    lo = 0;
-  }
+  if (type.chartLow) lo = *type.chartLow;
+  if (type.chartHigh) hi = *type.chartHigh;
   if (hi - lo < 1) {
     lo -= 0.5;
     hi += 0.5;
@@ -224,7 +222,7 @@ std::string render(const GraphDesc& desc, std::span<const Sample> samples) {
       lx += seg + f.font * 0.3 + static_cast<double>(name.size()) * small * 0.55 + f.font * 1.0;
     };
     entry(title, kValue, "", false);
-    if (thermostat) {
+    if (withTarget) {
       entry("Objetivo", kTarget, "6 4", false);
       entry("Encendido", kOn, "", true);
     }
@@ -247,7 +245,7 @@ std::string render(const GraphDesc& desc, std::span<const Sample> samples) {
   midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
   midnight.tm_isdst = -1;
   const std::time_t dayStart = std::mktime(&midnight);
-  const double axisBottom = thermostat ? f.bottom + f.font * 0.6 + lane : f.bottom;
+  const double axisBottom = withTarget ? f.bottom + f.font * 0.6 + lane : f.bottom;
   for (std::time_t t = dayStart + (f.from - dayStart + tick - 1) / tick * tick; t <= f.to; t += tick) {
     const double x = f.x(t);
     line(x, f.top, x, f.bottom, kGrid, 1);
@@ -258,8 +256,8 @@ std::string render(const GraphDesc& desc, std::span<const Sample> samples) {
   }
   text((f.left + f.right) / 2, h - f.font * 0.45, "Hora local", "middle", small, kMuted);
 
-  // The thermostat's lane: pale while off, warm while on.
-  if (thermostat) {
+  // The output's lane: pale while off, warm while on.
+  if (withTarget) {
     const double laneTop = f.bottom + f.font * 0.6;
     rect(f.left, laneTop, f.right - f.left, lane, kOff);
     const double secondsPerPixel = span / std::max(1.0, f.right - f.left);
@@ -290,7 +288,7 @@ std::string render(const GraphDesc& desc, std::span<const Sample> samples) {
       i = end;
     }
   };
-  if (thermostat) polylines([](const Sample& s) { return s.target; }, kTarget, "6 4");
+  if (withTarget) polylines([](const Sample& s) { return s.target; }, kTarget, "6 4");
   polylines([](const Sample& s) { return s.value; }, kValue, "");
   out += "</svg>\n";
   return out;

@@ -13,7 +13,7 @@
 #include "devices/Sample.h"
 
 struct GraphDesc {
-  std::string type;  // ZELVO, PERSI, CONSU
+  std::string type;  // a type of devices/DeviceTypes.h
   std::string zone;
   double width = 648;
   double height = 490;

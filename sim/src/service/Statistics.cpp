@@ -16,12 +16,8 @@ constexpr long kMaxGapSeconds = 15 * 60;
 void Statistics::install(Router& router) {
   using namespace ValueRules;
   const WireForm form("?&", {{"user"}, {"newpass"}, {"idzelvo"}, {"inicio", rangeStamp()}, {"fin", rangeStamp()}});
-  const std::pair<const char*, const char*> paths[] = {
-      {"/zelvo/estadisticas/datos_estadisticas_hash_consu.php/", kThermostat},
-      {"/zelvo/estadisticas/datos_estadisticas_persi.php/", kBlinds},
-      {"/zelvo/estadisticas/datos_estadisticas_consu.php/", kMeter}};
-  for (const auto& [path, type] : paths)
-    router.add(path, form, [this, type = type](const Query& q) { return summary(q, type); });
+  for (const DeviceType& type : deviceTypes())
+    router.add(type.statisticsPath, form, [this, &type](const Query& q) { return summary(q, type); });
 }
 
 std::string Statistics::durationText(long seconds) {
@@ -34,9 +30,9 @@ std::string Statistics::durationText(long seconds) {
   return std::to_string(minutes) + "min";
 }
 
-std::array<std::string, 16> Statistics::fields(const std::string& type, std::span<const Sample> samples,
+std::array<std::string, 16> Statistics::fields(const DeviceType& type, std::span<const Sample> samples,
                                                const SampleRange& range) {
-  const int decimals = type == kThermostat ? 1 : 0;
+  const int decimals = type.statisticsDecimals;
   const Sample* hi = &samples.front();
   const Sample* lo = &samples.front();
   double sum = 0;
@@ -60,19 +56,19 @@ std::array<std::string, 16> Statistics::fields(const std::string& type, std::spa
       if (gap <= kMaxGapSeconds) (prev.on ? onSeconds : offSeconds) += gap;
     }
   }
-  const bool thermostat = type == kThermostat;
+  const bool switching = type.switching;
   const double mean = sum / static_cast<double>(samples.size());
   return {NumberText::format(hi->value, decimals),
           "el " + LocalTime::shortText(hi->t),
           NumberText::format(lo->value, decimals),
           "el " + LocalTime::shortText(lo->t),
           NumberText::format(mean, 1),
-          thermostat ? std::to_string(ons) : "0",
-          thermostat ? std::to_string(offs) : "0",
-          thermostat ? durationText(onSeconds) : "0min",
-          thermostat ? durationText(offSeconds) : "0min",
-          thermostat ? std::to_string(onSeconds) : "0",
-          thermostat ? std::to_string(offSeconds) : "0",
+          switching ? std::to_string(ons) : "0",
+          switching ? std::to_string(offs) : "0",
+          switching ? durationText(onSeconds) : "0min",
+          switching ? durationText(offSeconds) : "0min",
+          switching ? std::to_string(onSeconds) : "0",
+          switching ? std::to_string(offSeconds) : "0",
           "Del " + LocalTime::longText(range.from) + " al " + LocalTime::longText(range.to),
           NumberText::format(maxTarget, 1),
           NumberText::format(minTarget, 1),
@@ -80,7 +76,7 @@ std::array<std::string, 16> Statistics::fields(const std::string& type, std::spa
           NumberText::format(minPower, 0)};
 }
 
-Reply Statistics::summary(const Query& q, const char* type) {
+Reply Statistics::summary(const Query& q, const DeviceType& type) {
   if (!loginOk(world_, q)) return Reply::refused();
   auto range = SampleRange::fromQuery(q, true);
   if (!range) return Reply::refused();
@@ -88,11 +84,12 @@ Reply Statistics::summary(const Query& q, const char* type) {
   range = range->until(world_.clock.realNow());
   const Device* d = world_.ownedDevice(q.value("user"), q.value("idzelvo"));
   if (!d) return Reply::refused();
-  if (strict_ && d->type != type) return Reply::malformed("the device is not of this path's type " + std::string(type));
+  if (strict_ && d->type != type.code)
+    return Reply::malformed("the device is not of this path's type " + std::string(type.code));
   const auto samples = range->of(world_.samples[d->id]);
   if (samples.empty()) return Reply::refused();
   std::string body = "#" + d->id + ",";
-  for (const std::string& f : fields(d->type, samples, *range)) {
+  for (const std::string& f : fields(d->kind(), samples, *range)) {
     body += f;
     body.push_back(',');
   }

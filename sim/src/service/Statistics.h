@@ -21,10 +21,10 @@ class Statistics {
   Statistics(World& world, bool strict) : world_(world), strict_(strict) {}
   void install(Router& router);
 
-  Reply summary(const Query& q, const char* type);
+  Reply summary(const Query& q, const DeviceType& type);
 
   // The sixteen fields for samples of a device type (not empty).
-  static std::array<std::string, 16> fields(const std::string& type, std::span<const Sample> samples,
+  static std::array<std::string, 16> fields(const DeviceType& type, std::span<const Sample> samples,
                                             const SampleRange& range);
   static std::string durationText(long seconds);
 

@@ -14,7 +14,7 @@ class StatusReplies {
   explicit StatusReplies(World& world) : world_(world) {}
   void install(Router& router);
 
-  Reply reply(const Query& q, const char* type);
+  Reply reply(const Query& q, const DeviceType& type);
 
  private:
   World& world_;

@@ -12,7 +12,14 @@
 World::World(Store s, SimClock c) : store(std::move(s)), clock(c) {
   cacheKey_.assign(32, '\0');
   RAND_bytes(reinterpret_cast<unsigned char*>(cacheKey_.data()), static_cast<int>(cacheKey_.size()));
-  for (Device& d : store.loadDevices()) devices.emplace(d.id, std::move(d));
+  for (Device& d : store.loadDevices()) {
+    // Saved by another build that played a type this one does not: left out.
+    if (!findDeviceType(d.type)) {
+      std::fprintf(stderr, "zelvo-sim: device %s of unknown type \"%s\" left out\n", d.id.c_str(), d.type.c_str());
+      continue;
+    }
+    devices.emplace(d.id, std::move(d));
+  }
   programmes = store.loadProgrammes();
   samples = store.loadSamples();
 }
@@ -85,7 +92,7 @@ Programme& World::programmeOf(const Device& d) {
 }
 
 std::string World::newDeviceId(const std::string& type) {
-  const char* prefix = type == kBlinds ? "PS" : type == kMeter ? "CS" : "ZV";
+  const char* prefix = deviceType(type).idPrefix;
   while (true) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%s%06llX", prefix, static_cast<unsigned long long>(rng_() & 0xFFFFFF));
@@ -101,15 +108,8 @@ Device& World::addDevice(const std::string& owner, const std::string& type, cons
   d.type = type;
   d.zone = cleanZone(zone);
   d.seq = store.nextSeq();
-  if (d.isBlinds()) {
-    d.value = 0;
-    d.manualTarget = 0;
-  } else if (d.isMeter()) {
-    d.manualTarget = 300;
-  } else {
-    d.value = 19;
-    d.manualTarget = 21;
-  }
+  d.value = d.kind().startValue;
+  d.manualTarget = d.kind().startTarget;
   d.lastSample = clock.realNow();
   const Programme p = Programme::defaults(type);
   programmes[d.id] = p;

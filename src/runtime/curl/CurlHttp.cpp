@@ -10,8 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "runtime/backend/BackendLog.h"
 #include "runtime/curl/CurlLibrary.h"
-#include "runtime/desktop/BackendLog.h"
 
 namespace rt {
 

@@ -3,7 +3,7 @@
 #include <future>
 #include <mutex>
 
-#include "runtime/sdl/SharedLibrary.h"
+#include "runtime/backend/SharedLibrary.h"
 
 namespace rt {
 

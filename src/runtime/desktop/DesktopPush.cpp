@@ -1,7 +1,7 @@
 #include "runtime/desktop/DesktopPush.h"
 
+#include "runtime/backend/BackendLog.h"
 #include "runtime/desktop/AtomicFile.h"
-#include "runtime/desktop/BackendLog.h"
 #include "runtime/desktop/EscapedLines.h"
 
 namespace rt {

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/backend/BackendLog.h"
 #include "runtime/curl/CurlHttp.h"
 #include "runtime/curl/CurlLibrary.h"
-#include "runtime/desktop/BackendLog.h"
 #include "runtime/desktop/DesktopPush.h"
 #include "runtime/desktop/FileCredentials.h"
 #include "runtime/desktop/FilePreferences.h"

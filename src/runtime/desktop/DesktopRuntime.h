@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runtime/Runtime.h"
-#include "runtime/desktop/AssetsDir.h"
+#include "runtime/backend/AssetsDir.h"
 #include "runtime/desktop/MqttPush.h"
 #include "runtime/desktop/OsRandom.h"
 #include "runtime/sdl/SdlFrontend.h"

@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "runtime/desktop/BackendLog.h"
+#include "runtime/backend/BackendLog.h"
 
 extern char** environ;
 

@@ -16,7 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "runtime/desktop/BackendLog.h"
+#include "runtime/backend/BackendLog.h"
 
 namespace rt {
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "runtime/sdl/SharedLibrary.h"
+#include "runtime/backend/SharedLibrary.h"
 
 namespace rt {
 

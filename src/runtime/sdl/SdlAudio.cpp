@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "runtime/desktop/BackendLog.h"
-#include "runtime/sdl/SharedLibrary.h"
+#include "runtime/backend/BackendLog.h"
+#include "runtime/backend/SharedLibrary.h"
 
 namespace rt {
 

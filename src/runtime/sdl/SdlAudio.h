@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/Platform.h"
-#include "runtime/desktop/AssetsDir.h"
+#include "runtime/backend/AssetsDir.h"
 
 struct Mix_Chunk;
 

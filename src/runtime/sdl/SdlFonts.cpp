@@ -8,7 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "runtime/TextMetrics.h"
-#include "runtime/desktop/BackendLog.h"
+#include "runtime/backend/BackendLog.h"
 
 namespace rt {
 

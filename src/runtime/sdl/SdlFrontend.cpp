@@ -12,7 +12,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include "runtime/desktop/BackendLog.h"
+#include "runtime/backend/BackendLog.h"
 #include "runtime/sdl/PngFile.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/SdlRenderer.h"

@@ -21,7 +21,7 @@
 #include "runtime/Frontend.h"
 #include "runtime/MemoryImages.h"
 #include "runtime/Result.h"
-#include "runtime/desktop/AssetsDir.h"
+#include "runtime/backend/AssetsDir.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

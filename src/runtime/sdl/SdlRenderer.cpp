@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "runtime/desktop/BackendLog.h"
+#include "runtime/backend/BackendLog.h"
 #include "runtime/sdl/ImageFiles.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/ShapeRaster.h"

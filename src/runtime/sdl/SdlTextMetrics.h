@@ -8,7 +8,7 @@
 
 #include "runtime/LruCache.h"
 #include "runtime/TextMetrics.h"
-#include "runtime/desktop/AssetsDir.h"
+#include "runtime/backend/AssetsDir.h"
 #include "runtime/sdl/SdlFonts.h"
 
 namespace rt {

@@ -6,8 +6,8 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
-#include "runtime/desktop/BackendLog.h"
-#include "runtime/sdl/SharedLibrary.h"
+#include "runtime/backend/BackendLog.h"
+#include "runtime/backend/SharedLibrary.h"
 
 namespace rt {
 

@@ -106,16 +106,31 @@ ProfileKind profileKindOf(const Text& lastVentana, const Text& deviceCode) {
 }
 
 double stepProfileValue(ProfileKind profileKind, ValueButton valueButton, double v) {
-  const bool t = profileKind == ProfileKind::Thermostat;
-  switch (valueButton) {
-    case ValueButton::Down:
-      return t ? (v <= 2 ? 1 : tidy(v - 1)) : (v <= 5 ? 1 : tidy(v - 5));
-    case ValueButton::Up:
-      return t ? (v >= 40 ? 40 : tidy(v + 1)) : (v >= 100 ? 100 : tidy(v + 5));
-    case ValueButton::FineDown:
-      return t ? (v <= 0.1 ? 0.1 : tidy(v - 0.1)) : (v <= 1 ? 1 : tidy(v - 1));
-    case ValueButton::FineUp:
-      return t ? (v >= 39 ? 40 : tidy(v + 0.1)) : (v >= 99 ? 100 : tidy(v + 1));
+  switch (profileKind) {
+    case ProfileKind::Thermostat:
+      switch (valueButton) {
+        case ValueButton::Down:
+          return v <= 2 ? 1 : tidy(v - 1);
+        case ValueButton::Up:
+          return v >= 40 ? 40 : tidy(v + 1);
+        case ValueButton::FineDown:
+          return v <= 0.1 ? 0.1 : tidy(v - 0.1);
+        case ValueButton::FineUp:
+          return v >= 39 ? 40 : tidy(v + 0.1);
+      }
+      break;
+    case ProfileKind::Blinds:
+      switch (valueButton) {
+        case ValueButton::Down:
+          return v <= 5 ? 1 : tidy(v - 5);
+        case ValueButton::Up:
+          return v >= 100 ? 100 : tidy(v + 5);
+        case ValueButton::FineDown:
+          return v <= 1 ? 1 : tidy(v - 1);
+        case ValueButton::FineUp:
+          return v >= 99 ? 100 : tidy(v + 1);
+      }
+      break;
   }
   return v;
 }

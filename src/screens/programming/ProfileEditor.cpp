@@ -25,7 +25,13 @@ const ProfileTexts& profileTexts(ProfileKind profileKind) {
                                        "Temperatura Seleccionada"};
   static const ProfileTexts blinds{"Seleccion de Perfil de Apertura", "Nombre            Apertura              Color  ",
                                    "Apertura", "Apertura Seleccionada"};
-  return profileKind == ProfileKind::Blinds ? blinds : thermostat;
+  switch (profileKind) {
+    case ProfileKind::Thermostat:
+      return thermostat;
+    case ProfileKind::Blinds:
+      return blinds;
+  }
+  return thermostat;
 }
 
 constexpr float kLegendSize = 22;

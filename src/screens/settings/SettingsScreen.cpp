@@ -180,9 +180,16 @@ void SettingsScreen::drawBlocks() {
   } else if (tab == "medidor") {
     stepper(Stepped::consumo, " Consumo Mensual Objetivo: ", y);
   } else if (tab == "calibrar") {
-    const CalibrationKind calibration = typeRow ? typeRow->calibration : CalibrationKind::None;
-    if (calibration == CalibrationKind::Blinds) calibrationSequence_.start(CalibrationSequence::blinds());
-    if (calibration == CalibrationKind::Meter) calibrationSequence_.start(CalibrationSequence::medidor());
+    switch (typeRow ? typeRow->calibration : CalibrationKind::None) {
+      case CalibrationKind::None:
+        break;
+      case CalibrationKind::Blinds:
+        calibrationSequence_.start(CalibrationSequence::blinds());
+        break;
+      case CalibrationKind::Meter:
+        calibrationSequence_.start(CalibrationSequence::medidor());
+        break;
+    }
   }
 }
 

@@ -226,13 +226,17 @@ void StatisticsScreen::onStatistics(const std::string& typeCode, const std::stri
     return;
   }
   const DeviceType* t = deviceTypeOf(typeCode);
-  const StatisticsSummary summary = t ? t->statisticsSummary : StatisticsSummary::Consumption;
-  if (summary == StatisticsSummary::Temperature) {
-    grafica_tempmaxmin(*fields);
-  } else if (summary == StatisticsSummary::Travel) {
-    grafica_persi_recorrido(*fields);
-  } else {
-    grafica_consu(*fields);
+  if (!t) return;  // not reached: nothing is fetched for a type outside the table
+  switch (t->statisticsSummary) {
+    case StatisticsSummary::Temperature:
+      grafica_tempmaxmin(*fields);
+      break;
+    case StatisticsSummary::Travel:
+      grafica_persi_recorrido(*fields);
+      break;
+    case StatisticsSummary::Consumption:
+      grafica_consu(*fields);
+      break;
   }
   openGraph(typeCode, inicio, fin);
 }

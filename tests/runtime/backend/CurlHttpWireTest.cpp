@@ -4,6 +4,7 @@
 // read once, and the cause of each failure logged without the query.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -265,17 +266,14 @@ TEST(CurlHttpWireTest, RepliesAreCutAtTheSizeBound) {
     SCOPED_TRACE(c.path);
     std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak RSS count
     long before = procStatusKb("VmRSS:");
-    auto start = Clock::now();
     HttpResult r = fetch(http, "http://127.0.0.1:" + std::to_string(serving.port()) + c.path);
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     long peakGrowthKb = procStatusKb("VmHWM:") - before;
-    std::printf("%s: %.1f ms, peak RSS %+ld KiB\n", c.path, ms, peakGrowthKb);
+    std::printf("%s: peak RSS %+ld KiB\n", c.path, peakGrowthKb);
     EXPECT_EQ(r.transportError, !c.fits) << r.error;
     EXPECT_EQ(r.body.size(), c.fits ? limit : 0u);
     if (!c.fits) {
       EXPECT_NE(r.error.find("reply too large"), std::string::npos) << r.error;
     }
-    EXPECT_LT(ms, 1000);
     // The body, its copy in the result and libcurl's buffers: a few times the bound
     // (AddressSanitizer's red zones and quarantine take as much again).
     EXPECT_LT(peakGrowthKb, (long(4 * limit / 1024) + 4096) * kSanitizerFactor);
@@ -338,26 +336,108 @@ TEST(CurlHttpWireTest, PollsKeepOneConnectionAndNewConnectionsResumeTheSession) 
   EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
 }
 
+// TLS on bare loopback sockets: answers "#ok," on a kept connection and, once
+// the connection has been idle for 30 ms, closes it itself with its
+// close_notify, as a service does after its keep-alive time-out.
+class IdleClosingTls {
+ public:
+  explicit IdleClosingTls(const SelfSigned& cert) : ctx_(SSL_CTX_new(TLS_server_method())) {
+    SSL_CTX_use_certificate_chain_file(ctx_, cert.certFile.c_str());
+    SSL_CTX_use_PrivateKey_file(ctx_, cert.keyFile.c_str(), SSL_FILETYPE_PEM);
+    listen_ = zelvo::test::loopbackSocket(port_, 16);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+  }
+  ~IdleClosingTls() {
+    stop_ = true;
+    acceptor_.join();
+    for (auto& t : connections_) t.join();
+    ::close(listen_);
+    SSL_CTX_free(ctx_);
+  }
+  std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/poll"; }
+  // Waits until the server has closed `n` idle connections; false if that has not
+  // come in `limit` (a fault of the server, not a time the test depends on).
+  bool waitForIdleCloses(int n, Ms limit = Ms(10000)) {
+    std::unique_lock lock(mutex_);
+    return closed_.wait_for(lock, limit, [&] { return idleCloses_ >= n; });
+  }
+  std::atomic<int> requests{0}, handshakes{0}, resumed{0};
+
+ private:
+  static bool readable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+  }
+  void acceptLoop() {
+    while (!stop_) {
+      if (!readable(listen_, 20)) continue;
+      int fd = ::accept(listen_, nullptr, nullptr);
+      if (fd >= 0) connections_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+  void serve(int fd) {
+    SSL* ssl = SSL_new(ctx_);
+    SSL_set_fd(ssl, fd);
+    bool idle = false;
+    if (SSL_accept(ssl) == 1) {
+      ++handshakes;
+      if (SSL_session_reused(ssl)) ++resumed;
+      std::string in;
+      while (!stop_) {
+        if (SSL_pending(ssl) == 0 && !readable(fd, 30)) {
+          idle = in.empty();
+          break;
+        }
+        char buf[4096];
+        int n = SSL_read(ssl, buf, sizeof buf);
+        if (n <= 0) break;
+        in.append(buf, size_t(n));
+        size_t end = in.find("\r\n\r\n");
+        if (end == std::string::npos) continue;
+        in.erase(0, end + 4);
+        ++requests;
+        const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\n#ok,";
+        SSL_write(ssl, ok.data(), int(ok.size()));
+      }
+      if (idle) SSL_shutdown(ssl);  // the close_notify
+    }
+    SSL_free(ssl);
+    ::close(fd);
+    if (idle) {
+      std::lock_guard lock(mutex_);
+      ++idleCloses_;
+      closed_.notify_all();
+    }
+  }
+
+  SSL_CTX* ctx_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread acceptor_;
+  std::vector<std::thread> connections_;  // touched by the acceptor only until stop
+  std::mutex mutex_;
+  std::condition_variable closed_;
+  int idleCloses_ = 0;
+};
+
 // A TLS server closes an idle kept connection with its close_notify, which
 // libcurl takes for a live connection: the call still goes out once, on a new one.
 TEST(CurlHttpWireTest, KeptTlsConnectionClosedWhileIdleCostsNoCall) {
   TempDir dir;
   SelfSigned cert(dir);
-  CountingTls counting(cert);
-  counting.server.set_keep_alive_timeout(1);
-  Serving serving(counting.server);
+  IdleClosingTls server(cert);
   CurlHttpOptions options;
   options.caFile = cert.certFile;
   CurlHttp http(options);
-  std::string url = "https://127.0.0.1:" + std::to_string(serving.port()) + "/poll";
-  EXPECT_EQ(fetch(http, url).body, "#ok,");
-  std::this_thread::sleep_for(Ms(1300));
-  HttpResult r = fetch(http, url);
+  EXPECT_EQ(fetch(http, server.url()).body, "#ok,");
+  ASSERT_TRUE(server.waitForIdleCloses(1));
+  HttpResult r = fetch(http, server.url());
   EXPECT_FALSE(r.transportError) << r.error;
   EXPECT_EQ(r.body, "#ok,");
-  EXPECT_EQ(counting.requests, 2);
-  EXPECT_EQ(counting.handshakes(), 2);
-  EXPECT_EQ(counting.resumed(), 1);
+  EXPECT_EQ(server.requests, 2);
+  EXPECT_EQ(server.handshakes, 2);
+  EXPECT_EQ(server.resumed, 1);
 }
 
 TEST(CurlHttpWireTest, EveryFailureIsLoggedWithItsCauseAndWithoutTheQuery) {

@@ -1,4 +1,4 @@
-#include "runtime/desktop/BackendLog.h"
+#include "runtime/backend/BackendLog.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "runtime/desktop/AssetsDir.h"
+#include "runtime/backend/AssetsDir.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "runtime/sdl/SharedLibrary.h"
+#include "runtime/backend/SharedLibrary.h"
 
 #include <dlfcn.h>
 
