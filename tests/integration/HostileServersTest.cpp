@@ -462,11 +462,13 @@ void tapSend(NetApp& net) {
   t.trt.fields.setText(ids[0], "Casa");
   t.trt.fields.setText(ids[1], "beto");
   t.trt.fields.setText(ids[2], "clave-beto");
+  auto button = t.findText("Enviar");
+  ASSERT_TRUE(button);
+  const float x = button->x + button->w / 2, y = button->y + button->h / 2;
   for (int i = 0; i < 4; ++i) {
     net.turnFor(150);
-    auto button = t.findText("Enviar");
-    ASSERT_TRUE(button);
-    const float x = button->x + button->w / 2, y = button->y + button->h / 2;
+    // Where the notice that the check still waits covers the button, the touch
+    // closes it.
     t.trt.loop().touch(rt::Phase::Began, x, y);
     net.turnFor(60);
     t.trt.loop().touch(rt::Phase::Ended, x, y);

@@ -264,11 +264,20 @@ TEST_F(HomesTest, WhileACheckHangsEnviarSendsNoOther) {
   h.open("anadir");
   h.fill("Casa", "ana", "pw");
   for (int i = 0; i < 5; ++i) {
+    // The notice that the check waits (late, or asked again) covers the button.
+    t.advance(500);
+    if (t.hasText("Enviando Datos")) {
+      ASSERT_TRUE(t.tapText("Pulse para cerrar"));
+      t.advance(200);  // past the touch debounce
+    }
     ASSERT_TRUE(t.tapText("Enviar"));
     t.advance(500);
+    // Every touch after the first is told that the check still waits.
+    EXPECT_EQ(t.hasText("Enviando Datos"), i > 0) << i;
   }
   EXPECT_EQ(t.requests(kCheckPath).size(), 1u);
   EXPECT_TRUE(h.rows().empty());
+  EXPECT_FALSE(t.hasText("Contraseña No Valida"));
 }
 
 }  // namespace
