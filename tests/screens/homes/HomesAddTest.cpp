@@ -280,5 +280,20 @@ TEST_F(HomesTest, WhileACheckHangsEnviarSendsNoOther) {
   EXPECT_FALSE(t.hasText("Contraseña No Valida"));
 }
 
+TEST_F(HomesTest, AnAccountCheckAnsweredAfter40sSavesTheHome) {
+  t.http().setBound(rt::kReplyBoundMs);
+  t.http().on(kCheckPath, rt::ScriptedHttp::Reply{.body = "#", .delayMs = 40000});
+  h.open("anadir");
+  h.fill("Casa", "ana", "pw");
+  ASSERT_TRUE(t.tapText("Enviar"));
+  t.advance(35000);
+  EXPECT_TRUE(t.hasText("Enviando Datos"));
+  EXPECT_TRUE(h.rows().empty());
+  t.advance(6000);
+  EXPECT_TRUE(t.hasText("Datos Vivienda Guardada"));
+  EXPECT_FALSE(t.hasText("Enviando Datos"));
+  EXPECT_EQ(h.rows(), std::vector<std::string>{"ana||0|Casa"});
+}
+
 }  // namespace
 }  // namespace zelvo::test
