@@ -506,7 +506,7 @@ class HostileOneOffs : public ::testing::TestWithParam<std::tuple<Hostile, size_
 TEST_P(HostileOneOffs, KeepTheLoopMovingTheMemoryBoundedAndOneRequestOpen) {
   const OneOff& c = kOneOffs[std::get<1>(GetParam())];
   HostileServer server(std::get<0>(GetParam()));
-  // Each call ends after 1.5 s at the most, as a hung one does after 30 s.
+  // Each call ends after 1.5 s at the most, as a hung one does at the client's bound.
   NetApp net(server.url(), {.connectTimeoutMs = 1000, .totalTimeoutMs = 1500});
   Datos& d = net.app->datos();
   d.idzelvo = "T1";
