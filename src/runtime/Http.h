@@ -1,7 +1,9 @@
 #pragma once
 // Asynchronous HTTP GET. Completions run on the loop thread, from `poll()`, with
 // the reply text or a transport-error flag. Implementations bound connect and
-// total time, so a server that never answers cannot pile up open requests.
+// total time, so a server that never answers cannot pile up open requests; the
+// total bound is one an honest peer meets however slow (a reply within two
+// minutes is taken), so a late reply is never told as a failure.
 //
 // Each get() puts its request on the wire at most once: nothing is re-sent, not
 // even on a kept connection that turns out dead. Failed calls (transportError)
@@ -13,6 +15,11 @@
 #include <string>
 
 namespace rt {
+
+// The bounds of every call: the connection made within 10 s, the whole reply
+// within 150 s. A call past its bound ends once, as a transport error.
+inline constexpr long kConnectBoundMs = 10000;
+inline constexpr long kReplyBoundMs = 150000;
 
 struct HttpResult {
   bool transportError = false;

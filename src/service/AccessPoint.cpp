@@ -45,10 +45,7 @@ Request AccessPoint::configRequest(const std::string& ip, const ProposedAccount&
 
 void AccessPoint::solicitar_recibir_wifis(std::function<void()> onList) {
   onNetworks_ = std::move(onList);
-  if (requestingNetworks_) return;
-  requestingNetworks_ = true;
-  sendRequest(core_, networksRequest(), [this](const rt::HttpResult& res) {
-    requestingNetworks_ = false;
+  networks_.send(core_, networksRequest(), [this](const rt::HttpResult& res) {
     auto names = parseNetworks(replyText(res));
     if (!names) return;
     // The device's own set-up network can never be its home network.
@@ -72,6 +69,10 @@ void AccessPoint::setDeviceAddress(const std::string& ip) { core_.datos.ip = ip;
 void AccessPoint::forgetNetworks() { core_.g.redes_wifi.clear(); }
 
 void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done) {
+  if (config_.isOpen()) {
+    core_.log.info_con("Configuracion: la anterior sigue esperando respuesta, no se envia otra", 3);
+    return;
+  }
   Datos& d = core_.datos;
   // 1. The account: the loaded home's, or a proposal.
   const bool firstTime = !d.user.has_value();
@@ -102,7 +103,7 @@ void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> d
   // 3. `ip` is set by the caller; an unset one stands for the set-up address.
   const std::string ip = d.ip.value_or(core_.settings.apAddress);
   const Request request = configRequest(ip, account, firstTime, *d.zona, *d.wificasa, d.newpasscasa.value_or(""));
-  sendRequest(
+  config_.send(
       core_, request,
       [this, firstTime, account, done = std::move(done)](const rt::HttpResult& res) {
         onConfig(res, firstTime, account, done);

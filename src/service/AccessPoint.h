@@ -10,6 +10,7 @@
 #include <string>
 
 #include "service/AccountProposal.h"
+#include "service/CallGate.h"
 #include "service/DeviceReplies.h"
 #include "service/Requests.h"
 
@@ -55,6 +56,8 @@ class AccessPoint {
   void forgetNetworks();
   // Sends the configuration to `ip`, with the defaults filled in first ("Casa" for
   // an unset `zona`, empty `wificasa` and `newpasscasa` for an unset `wificasa`).
+  // While a configuration is open another sends nothing and changes nothing: the
+  // open one's reply, however late, is the one reported.
   void iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> done);
 
   // "http://" + host, with the set-up address's port when `host` names none.
@@ -70,7 +73,8 @@ class AccessPoint {
 
   Core& core_;
   std::function<void()> onNetworks_;
-  bool requestingNetworks_ = false;
+  CallGate networks_;
+  CallGate config_;
 };
 
 }  // namespace zelvo

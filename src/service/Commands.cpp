@@ -7,20 +7,21 @@
 
 namespace zelvo {
 
-Commands::Commands(Core& core, Notices& notices) : core_(core), notices_(notices) {}
+Commands::Commands(Core& core, Notices& notices)
+    : core_(core), notices_(notices), settings_(core, notices), activation_(core, notices) {}
 
-void Commands::publish(const std::string& record, rt::HttpCompletion done) {
+Request Commands::publishRequest(const std::string& record) const {
   const Datos& d = core_.datos;
   Request r = serviceRequest(core_, "/zelvo/php/publiestado_up.php/", "?");
   r.add("user", d.user.value_or(""))
       .addSecret("pass", d.pass.value_or(""))
       .add("topic", d.idzelvo.value_or("") + "/estado")
       .add("men", record);
-  sendRequest(core_, r, std::move(done));
+  return r;
 }
 
 void Commands::publish(const std::string& record) {
-  publish(record, [](const rt::HttpResult&) {});
+  sendRequest(core_, publishRequest(record), [](const rt::HttpResult&) {});
 }
 
 void Commands::enviamos_heat_beat() {
@@ -62,7 +63,7 @@ void Commands::enviarmodobloqueo() {
 }
 
 void Commands::activa_dispositivo(const std::string& zone) {
-  publish(activationRecord(zone), [this](const rt::HttpResult& res) {
+  activation_.send(publishRequest(activationRecord(zone)), [this](const rt::HttpResult& res) {
     if (replyMark(replyText(res)) != ReplyMark::Data) return;
     notices_.aviso(infoNotice("Activacion Automatica",
                               {" Hemos iniciado la activacion ", " automatica de nuevos", "dispositivos", "", " "}));
@@ -70,7 +71,7 @@ void Commands::activa_dispositivo(const std::string& zone) {
 }
 
 void Commands::enviamosdatoshistemqtt() {
-  publish(settingsRecord(core_.datos), [this](const rt::HttpResult& res) {
+  settings_.send(publishRequest(settingsRecord(core_.datos)), [this](const rt::HttpResult& res) {
     if (replyMark(replyText(res)) == ReplyMark::Data) {
       notices_.aviso(infoNotice("Datos Enviados", {"Los datos se han enviado ", " completamente", "", "", " "}));
     } else {

@@ -1,11 +1,14 @@
 #pragma once
 // The orders to a device: each builds its publish-state record (PublishRecords)
 // and sends it to the selected device's topic "<idzelvo>/estado" through the
-// publish-state endpoint, then handles the reply or shows its notice.
+// publish-state endpoint, then handles the reply or shows its notice. The two
+// whose reply the user is told of, the settings and the activation, are writes
+// (WriteCall): one of each open at a time, told as waiting while it is.
 #include <cstdint>
 #include <string>
 
 #include "runtime/Http.h"
+#include "service/WriteCall.h"
 
 namespace zelvo {
 
@@ -29,12 +32,14 @@ class Commands {
   void sendProgrammeFollowUp();
 
  private:
-  void publish(const std::string& record, rt::HttpCompletion done);
+  Request publishRequest(const std::string& record) const;
   // For the records whose reply is read and nothing is done with it.
   void publish(const std::string& record);
 
   Core& core_;
   Notices& notices_;
+  WriteCall settings_;
+  WriteCall activation_;
 };
 
 }  // namespace zelvo

@@ -20,7 +20,7 @@ void forgetHomeMonths(Datos& d) {
   d.consumo_acumulado_zona.clear();
 }
 
-Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices) {}
+Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices), target_(core, notices) {}
 
 void Consumption::consulta_consumo_acumulado(const std::string& idzelvo) {
   startQuery("seleccionado," + idzelvo, idzelvo, [this](double v, const std::string& text) {
@@ -36,7 +36,8 @@ void Consumption::consulta_consumo_acumulado_zonas(const std::string& idzelvo, i
 
 void Consumption::startQuery(const std::string& key, const std::string& idzelvo,
                              std::function<void(double, const std::string&)> store) {
-  if (!openQueries_.insert(key).second) return;
+  CallGate& gate = queries_[key];
+  if (gate.isOpen()) return;
   const Datos& d = core_.datos;
   ConsumptionPeriod period = consumptionPeriod(core_.rt.wall.now());
   Request r = serviceRequest(core_, "/zelvo/php/calcular_consumo.php/", "?");
@@ -45,8 +46,7 @@ void Consumption::startQuery(const std::string& key, const std::string& idzelvo,
       .add("fin", period.fin)
       .add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""));
-  sendRequest(core_, r, [this, key, store = std::move(store)](const rt::HttpResult& res) {
-    openQueries_.erase(key);
+  gate.send(core_, r, [this, store = std::move(store)](const rt::HttpResult& res) {
     const std::string& body = replyText(res);
     if (std::optional<double> v = parseConsumption(body)) {
       store(*v, body.substr(1));
@@ -70,7 +70,7 @@ bool Consumption::envio_consumo_mensual(const rt::TouchEvent& e) {
       .add("consumo", target)
       .add("user", d.user.value_or(""))
       .addSecret("newpass", d.pass.value_or(""));
-  sendRequest(core_, r, [this, target](const rt::HttpResult& res) {
+  target_.send(r, [this, target](const rt::HttpResult& res) {
     if (replyMark(replyText(res)) == ReplyMark::Data) {
       notices_.aviso(infoNotice(
           "Cambio Realizado ",

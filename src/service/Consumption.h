@@ -6,12 +6,14 @@
 // again, so a service that hangs sees one of each at a time.
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 
 #include "core/Datos.h"
 #include "runtime/Http.h"
 #include "runtime/Touch.h"
+#include "service/CallGate.h"
+#include "service/WriteCall.h"
 
 namespace zelvo {
 
@@ -29,7 +31,8 @@ class Consumption {
   void consulta_consumo_acumulado(const std::string& idzelvo);
   void consulta_consumo_acumulado_zonas(const std::string& idzelvo, int position);
   // Touch listener of the settings screen's "Enviar" for a meter: sends `tempsel`
-  // as the monthly target, once per touch, 500 ms after the last accepted touch.
+  // as the monthly target, once per touch, 500 ms after the last accepted touch;
+  // one target open at a time (WriteCall).
   bool envio_consumo_mensual(const rt::TouchEvent& e);
 
  private:
@@ -40,7 +43,8 @@ class Consumption {
 
   Core& core_;
   Notices& notices_;
-  std::set<std::string> openQueries_;  // keys of the queries still open
+  std::map<std::string, CallGate> queries_;  // by key
+  WriteCall target_;
 };
 
 }  // namespace zelvo

@@ -7,7 +7,7 @@
 
 namespace zelvo {
 
-Discovery::Discovery(Core& core, Notices& notices) : core_(core), notices_(notices) {}
+Discovery::Discovery(Core& core, Notices& notices) : core_(core), notices_(notices), removal_(core, notices) {}
 
 void Discovery::comprobar_tipo_de_dispositivos() {
   const Datos& d = core_.datos;
@@ -18,7 +18,7 @@ void Discovery::comprobar_tipo_de_dispositivos() {
   }
   Request r = serviceRequest(core_, "/zelvo/php/tipos_de_dispositivos_de_usuario.php/", "?&");
   r.add("user", *d.user).addSecret("newpass", *d.pass);
-  sendRequest(core_, r, [this](const rt::HttpResult& res) { onTypes(res); });
+  types_.send(core_, r, [this](const rt::HttpResult& res) { onTypes(res); });
 }
 
 void Discovery::onTypes(const rt::HttpResult& res) {
@@ -38,7 +38,7 @@ void Discovery::borrar_zelvo_de_db(const std::string& idzelvo) {
   const Datos& d = core_.datos;
   Request r = serviceRequest(core_, "/zelvo/borrar_zelvo_de_db.php/", "?&");
   r.add("user", d.user.value_or("")).addSecret("newpass", d.pass.value_or("")).add("idzelvo", idzelvo);
-  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+  removal_.send(r, [this](const rt::HttpResult& res) {
     if (replyMark(replyText(res)) == ReplyMark::Data) {
       notices_.aviso(infoNotice("Zelvo Eliminado", {" Hemos eliminado el Zelvo  ", "de tu lista ", "", " ", " "}));
     } else {

@@ -1,11 +1,15 @@
 #pragma once
 // Which device types the current home has (the bottom bar's swipe range), and
-// removing a device from the account.
+// removing a device from the account. One type list open at a time: a start
+// sequence that finds one open sends nothing, and the open one's reply, however
+// late, sets the types. A removal is a write (WriteCall).
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "runtime/Http.h"
+#include "service/CallGate.h"
+#include "service/WriteCall.h"
 
 namespace zelvo {
 
@@ -27,6 +31,8 @@ class Discovery {
   Core& core_;
   Notices& notices_;
   std::function<void()> onNoHome_;
+  CallGate types_;
+  WriteCall removal_;
 };
 
 }  // namespace zelvo

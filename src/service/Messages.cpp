@@ -15,7 +15,7 @@ void Messages::mostrar_mensajes() {
   std::string idzelvo = d.idzelvo.value_or("");
   Request r = serviceRequest(core_, "/zelvo/mensajes/mensajespendientes_hash.php/", "?&");
   r.add("user", d.user.value_or("")).addSecret("newpass", d.pass.value_or("")).add("idzelvo", idzelvo);
-  sendRequest(core_, r, [this, idzelvo, asker = core_.g.ventana](const rt::HttpResult& res) {
+  asking_.send(core_, r, [this, idzelvo, asker = core_.g.ventana](const rt::HttpResult& res) {
     // The device screen that asked was left: the message is asked for again at
     // its next build, and is not reported shown before it is.
     if (core_.g.ventana != asker) return;

@@ -1,13 +1,16 @@
 #pragma once
 // Messages the service holds for a device: fetched once per device-screen build,
 // shown as yes/no questions, marked as shown at once, and answered. The message
-// awaiting its answer lives here, apart from the status fields.
+// awaiting its answer lives here, apart from the status fields. One pending-message
+// request is open at a time: a build that finds one open sends nothing, and the
+// open one's reply, however late, is shown on the device screen it was asked for.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "runtime/Http.h"
 #include "runtime/Timers.h"
+#include "service/CallGate.h"
 
 namespace zelvo {
 
@@ -38,6 +41,7 @@ class Messages {
   Notices& notices_;
   std::optional<Pending> pending_;
   rt::Timer replyWait_;  // the answer wait
+  CallGate asking_;      // the pending-message request
 };
 
 }  // namespace zelvo

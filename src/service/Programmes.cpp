@@ -18,7 +18,13 @@ bool ok(const rt::HttpResult& res) { return replyMark(replyText(res)) == ReplyMa
 }  // namespace
 
 Programmes::Programmes(Core& core, Notices& notices, Commands& commands)
-    : core_(core), notices_(notices), commands_(commands) {}
+    : core_(core),
+      notices_(notices),
+      commands_(commands),
+      day_(core, notices),
+      profile_(core, notices),
+      copy_(core, notices),
+      clear_(core, notices) {}
 
 Text Programmes::programmeCode(const Datos& d) {
   if (const DeviceType* t = deviceTypeOf(d.tipo_de_dispostivo); t && t->programmeMode)
@@ -41,24 +47,16 @@ void Programmes::obtener_programacion_y_rangos_temp(std::optional<int> ndia, std
   profilesRequest.add("user", *d.user).addSecret("newpass", *d.pass).add("idzelvo", *d.idzelvo);
 
   onProgramme_ = std::move(onProgramme);
-  if (!readingProgramme_) {
-    readingProgramme_ = true;
-    sendRequest(core_, programmeRequest, [this](const rt::HttpResult& res) {
-      readingProgramme_ = false;
-      const std::optional<WeekProgramme> week = parseProgramme(replyText(res));
-      if (!week) return;
-      core_.datos.programacion_recibida_desde_db = 1;
-      core_.g.prog_dia.assign(week->begin(), week->end());
-      if (onProgramme_) onProgramme_();
-    });
-  }
-  if (!readingProfiles_) {
-    readingProfiles_ = true;
-    sendRequest(core_, profilesRequest, [this](const rt::HttpResult& res) {
-      readingProfiles_ = false;
-      if (auto values = parseProfiles(replyText(res))) core_.g.perfil_temperatura = std::move(*values);
-    });
-  }
+  programmeRead_.send(core_, programmeRequest, [this](const rt::HttpResult& res) {
+    const std::optional<WeekProgramme> week = parseProgramme(replyText(res));
+    if (!week) return;
+    core_.datos.programacion_recibida_desde_db = 1;
+    core_.g.prog_dia.assign(week->begin(), week->end());
+    if (onProgramme_) onProgramme_();
+  });
+  profilesRead_.send(core_, profilesRequest, [this](const rt::HttpResult& res) {
+    if (auto values = parseProfiles(replyText(res))) core_.g.perfil_temperatura = std::move(*values);
+  });
 }
 
 void Programmes::enviar_datos_programacion15_server(int startHour, int endHour, int startMinute, int endMinute,
@@ -81,7 +79,7 @@ void Programmes::enviar_datos_programacion15_server(int startHour, int endHour, 
       .add("dia", std::to_string(dia - 1))
       .add("programacion_dia", *day)
       .add("modo", programmeCode(d).value_or(""));
-  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+  day_.send(r, [this](const rt::HttpResult& res) {
     if (ok(res)) {
       notices_.aviso(infoNotice("Datos enviados",
                                 {" El cambio de la programacion ", "se ha realizado correctamente ", " ", " ", " "}));
@@ -102,7 +100,7 @@ void Programmes::cambiar_perfil_temperatura_programacion15(int idperfil, double 
       .add("idzelvo", d.idzelvo.value_or(""))
       .add("idperfil", std::to_string(idperfil))
       .add("temp", numberText(value));
-  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+  profile_.send(r, [this](const rt::HttpResult& res) {
     if (ok(res)) {
       notices_.aviso(infoNotice("Datos enviados", {" El cambio de la temperatura  ", "del perfil se ha realizado  ",
                                                    "correctamente ", " ", " "}));
@@ -124,7 +122,7 @@ void Programmes::copiarprogramaciondias(int fromDay, int toDay) {
       .add("dia1", std::to_string(fromDay - 1))
       .add("dia2", std::to_string(toDay - 1))
       .add("modo", programmeCode(d).value_or(""));
-  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+  copy_.send(r, [this](const rt::HttpResult& res) {
     if (ok(res)) {
       notices_.aviso(infoNotice("Programacion Duplicada ",
                                 {" Se ha duplicado la programacion ", " correctamente ", " ", " ", " "}));
@@ -139,7 +137,7 @@ void Programmes::limpiarprogramacioncompleta() {
   const Datos& d = core_.datos;
   Request r = serviceRequest(core_, "/zelvo/limpiarprogramacion15min.php/", "?&");
   r.add("user", d.user.value_or("")).addSecret("newpass", d.pass.value_or("")).add("idzelvo", d.idzelvo.value_or(""));
-  sendRequest(core_, r, [this](const rt::HttpResult& res) {
+  clear_.send(r, [this](const rt::HttpResult& res) {
     if (ok(res)) {
       notices_.aviso(infoNotice("Borrar Programacion",
                                 {" Toda la programacion Semanal ", "se ha eliminado completamente", "", "", " "}));

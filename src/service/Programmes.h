@@ -4,13 +4,17 @@
 // replies land), and the four changes (a period into one day, one profile value,
 // a day copied onto another, the whole programme cleared), each telling its
 // outcome as a notice; a good period or profile change is followed by the record
-// ",NO,,,,,," to the device. The app's copy of the programme is never edited: only
-// a later fetch replaces it. The caller redraws what it shows.
+// ",NO,,,,,," to the device. Each change is a write (WriteCall): one of each kind
+// open at a time, told as waiting while it is, its late success a success. The
+// app's copy of the programme is never edited: only a later fetch replaces it.
+// The caller redraws what it shows.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "core/Datos.h"
+#include "service/CallGate.h"
+#include "service/WriteCall.h"
 
 namespace zelvo {
 
@@ -45,8 +49,9 @@ class Programmes {
   Notices& notices_;
   Commands& commands_;
   std::function<void()> onProgramme_;
-  bool readingProgramme_ = false;
-  bool readingProfiles_ = false;
+  CallGate programmeRead_;
+  CallGate profilesRead_;
+  WriteCall day_, profile_, copy_, clear_;
 };
 
 }  // namespace zelvo

@@ -37,17 +37,15 @@ bool Registration::registeredRecently() const {
 
 void Registration::attempt(uint64_t id) {
   auto it = attempts_.find(id);
-  if (it == attempts_.end() || it->second.isOpen) return;
-  it->second.isOpen = true;
-  sendRequest(core_, request(core_.settings, it->second.desc),
-              [this, id](const rt::HttpResult& res) { onReply(id, res); });
+  if (it == attempts_.end()) return;
+  it->second.open.send(core_, request(core_.settings, it->second.desc),
+                       [this, id](const rt::HttpResult& res) { onReply(id, res); });
 }
 
 void Registration::onReply(uint64_t id, const rt::HttpResult& res) {
   auto it = attempts_.find(id);
   // An attempt that lands after this registration's success changes nothing.
   if (it == attempts_.end()) return;
-  it->second.isOpen = false;
   if (replyMark(replyText(res)) == ReplyMark::Data) {
     auto done = std::move(it->second.onRegistered);
     core_.log.info_con("Dispositivo " + it->second.desc.idzelvo + " registrado", 3);

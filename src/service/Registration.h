@@ -3,7 +3,8 @@
 // given. Each registration has its own repeating timer (2000 ms, no limit, the
 // first attempt 2000 ms after the start); it belongs to no screen, so it survives
 // every change of screen and stops only on its own success. A tick while the last
-// attempt is still open sends nothing: a service that hangs sees one at a time. A failed attempt shows
+// attempt is still open sends nothing (CallGate): a service that hangs sees one at
+// a time, and its late "#" is a success like any other. A failed attempt shows
 // "Esperando conexion de Red"; success is reported once to the caller, which
 // decides what the user sees next. A device registered just now is listed by the
 // service only once it has joined the home network: `registeredRecently` tells the device
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "runtime/Timers.h"
+#include "service/CallGate.h"
 #include "service/Requests.h"
 
 namespace rt {
@@ -57,7 +59,7 @@ class Registration {
     RegistrationDesc desc;
     std::function<void()> onRegistered;
     rt::Timer esperando_registrar_zelvo_en_db;
-    bool isOpen = false;  // an attempt is waiting for its reply
+    CallGate open;  // the attempt waiting for its reply
   };
   void attempt(uint64_t id);
   void onReply(uint64_t id, const rt::HttpResult& res);

@@ -4,11 +4,19 @@
 // once and its reply handled once; a "#" reply is kept in `datos_temp` and handed
 // to the caller as its sixteen fields, anything else (a failed request included) as
 // absent. What the user then sees is the caller's to decide.
+//
+// One summary of each type is open at a time (CallGate). Asked again for the same
+// range while it is open, nothing is sent and the latest caller takes its reply;
+// asked for another range, that one is sent once the open one has landed (the
+// latest asked wins), so a stalled service sees one request however often the
+// user taps.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "service/CallGate.h"
 #include "service/Requests.h"
 #include "service/StatisticsReply.h"
 
@@ -30,8 +38,20 @@ class Statistics {
                        double pageHeight) const;
 
  private:
+  struct Asked {
+    std::string path, inicio, fin;
+    Done done;
+  };
   void drawSummary(std::string_view path, const std::string& inicio, const std::string& fin, Done done);
+  // One summary endpoint: its open request and what was asked for meanwhile.
+  struct Kind {
+    CallGate gate;
+    std::optional<Asked> open;
+    std::optional<Asked> next;
+  };
+  void onSummary(Kind& kind, const rt::HttpResult& res);
   Core& core_;
+  std::map<std::string, Kind> kinds_;  // by path
 };
 
 }  // namespace zelvo

@@ -33,10 +33,7 @@ void Status::datosestado_medidor() {
 }
 
 void Status::send(DeviceKind kind, const Request& r, void (Status::*onReply)(const rt::HttpResult&)) {
-  if (open_[index(kind)]) return;
-  open_[index(kind)] = true;
-  sendRequest(core_, r, [this, kind, onReply, asker = core_.g.ventana](const rt::HttpResult& res) {
-    open_[index(kind)] = false;
+  open_[index(kind)].send(core_, r, [this, onReply, asker = core_.g.ventana](const rt::HttpResult& res) {
     // A reply that lands after its screen was left belongs to nobody: it would
     // select a device, or raise a notice, over the screen the user went to.
     if (core_.g.ventana != asker) {

@@ -4,15 +4,16 @@
 // the user sees next (a notice, a question, another screen, a redraw) is the
 // listener's to decide: each reply is reported to it as a `StatusEvent`.
 //
-// At most one request of each type is open: a poll while the previous one has not
-// completed sends nothing, so a stalling service sees one request per screen
-// until the client's timeout ends it, not one per tick.
+// At most one request of each type is open (CallGate): a poll while the previous
+// one has not completed sends nothing, so a stalling service sees one request per
+// screen until the client's bound ends it, not one per tick.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "runtime/Http.h"
+#include "service/CallGate.h"
 #include "service/Requests.h"
 #include "service/StatusReply.h"
 
@@ -46,7 +47,7 @@ class Status {
   // Set once by the composition root: the device screens act on the replies.
   void setListener(Listener listener) { listener_ = std::move(listener); }
   // Whether a request of that type is still open.
-  bool isOpen(DeviceKind kind) const { return open_[index(kind)]; }
+  bool isOpen(DeviceKind kind) const { return open_[index(kind)].isOpen(); }
 
  private:
   void onThermostatReply(const rt::HttpResult& res);
@@ -59,7 +60,7 @@ class Status {
 
   Core& core_;
   Listener listener_;
-  std::array<bool, std::size(kDeviceTypes)> open_{};  // by kind
+  std::array<CallGate, std::size(kDeviceTypes)> open_;  // by kind
 };
 
 }  // namespace zelvo

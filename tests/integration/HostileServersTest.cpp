@@ -462,11 +462,13 @@ void tapSend(NetApp& net) {
   t.trt.fields.setText(ids[0], "Casa");
   t.trt.fields.setText(ids[1], "beto");
   t.trt.fields.setText(ids[2], "clave-beto");
+  auto button = t.findText("Enviar");
+  ASSERT_TRUE(button);
+  const float x = button->x + button->w / 2, y = button->y + button->h / 2;
   for (int i = 0; i < 4; ++i) {
     net.turnFor(150);
-    auto button = t.findText("Enviar");
-    ASSERT_TRUE(button);
-    const float x = button->x + button->w / 2, y = button->y + button->h / 2;
+    // Where the notice that the check still waits covers the button, the touch
+    // closes it.
     t.trt.loop().touch(rt::Phase::Began, x, y);
     net.turnFor(60);
     t.trt.loop().touch(rt::Phase::Ended, x, y);
@@ -507,7 +509,7 @@ class HostileOneOffs : public ::testing::TestWithParam<std::tuple<Hostile, size_
 TEST_P(HostileOneOffs, KeepTheLoopMovingTheMemoryBoundedAndOneRequestOpen) {
   const OneOff& c = kOneOffs[std::get<1>(GetParam())];
   HostileServer server(std::get<0>(GetParam()));
-  // Each call ends after 1.5 s at the most, as a hung one does after 30 s.
+  // Each call ends after 1.5 s at the most, as a hung one does at the client's bound.
   NetApp net(server.url(), {.connectTimeoutMs = 1000, .totalTimeoutMs = 1500});
   Datos& d = net.app->datos();
   d.idzelvo = "T1";

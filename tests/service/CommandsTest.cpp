@@ -74,6 +74,7 @@ TEST_F(CommandsTest, EveryOrderLeavesByteExact) {
     t.http().clearRequests();
     c.run(*this);
     EXPECT_EQ(sent(), std::vector<std::string>{kPublish + percentEncode(c.record)});
+    settle();  // a write of the same kind waits for the last one's reply
   }
   // One spelled out, so the encoding itself is pinned down too.
   t.http().clearRequests();

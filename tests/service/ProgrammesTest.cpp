@@ -78,8 +78,10 @@ TEST_F(ProgrammesTest, EveryRequestByteExact) {
 }
 
 TEST_F(ProgrammesTest, CodeIsCalrefForAThermostatAndCForBlinds) {
+  t.http().fail("");  // each call ends at once: one copy is open at a time
   d().calref = "R";
   programmes().copiarprogramaciondias(2, 3);
+  settle();
   d().tipo_de_dispostivo = "PERSI";
   d().calref.reset();
   programmes().obtener_programacion_y_rangos_temp(1);

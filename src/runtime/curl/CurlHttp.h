@@ -33,8 +33,8 @@ struct CurlLibrary;
 
 struct CurlHttpOptions {
   std::optional<std::string> caFile;  // PEM, trusted besides the system CAs
-  long connectTimeoutMs = 10000;
-  long totalTimeoutMs = 30000;
+  long connectTimeoutMs = kConnectBoundMs;
+  long totalTimeoutMs = kReplyBoundMs;
   // A status reply of a hundred devices is some 30 KB, a graph page some 200 KB.
   size_t maxReplyBytes = size_t(1) << 20;
 };

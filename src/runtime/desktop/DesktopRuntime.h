@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/Http.h"
 #include "runtime/Runtime.h"
 #include "runtime/backend/AssetsDir.h"
 #include "runtime/desktop/MqttPush.h"
@@ -39,8 +40,8 @@ struct DesktopOptions {
   std::optional<int> pixelWidth, pixelHeight;
   Orientation orientation = Orientation::Portrait;
   std::optional<int64_t> nowEpoch;  // local wall clock at start; absent: now
-  long connectTimeoutMs = 10000;
-  long totalTimeoutMs = 30000;
+  long connectTimeoutMs = kConnectBoundMs;
+  long totalTimeoutMs = kReplyBoundMs;
   std::optional<MqttPushOptions> broker;  // absent: the push stand-in without a broker
 };
 

@@ -34,6 +34,11 @@ void ScriptedHttp::get(const std::string& url, HttpCompletion done) {
   p.result.status = r.transportError ? 0 : r.status;
   p.result.body = r.body;
   if (r.transportError) p.result.error = "scripted transport error";
+  if (boundMs_ > 0 && (r.never || r.delayMs > boundMs_)) {
+    p.never = false;
+    p.due = clock_.now() + boundMs_;
+    p.result = HttpResult{.transportError = true, .error = "timed out"};
+  }
   p.done = std::move(done);
   pending_.push_back(std::move(p));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A network for tests: replies are scripted per address pattern (a URL contains it),
 // newest rule first; each request is recorded whole. A reply lands at the next
-// `poll()` once its virtual delay has passed; a "never" reply stays open forever.
-// Addresses that no rule matches fail as transport errors.
+// `poll()` once its virtual delay has passed; a "never" reply stays open forever,
+// unless a bound is set: then a request whose reply is not due within the bound
+// fails, once, as a transport error when the bound passes, as the real client's
+// does. Addresses that no rule matches fail as transport errors.
 #include <deque>
 #include <optional>
 #include <vector>
@@ -31,6 +33,9 @@ class ScriptedHttp : public Http {
   void hang(const std::string& pattern, int times = 0) { on(pattern, Reply{"", false, true}, times); }
   // Tried before the rules; returning nothing falls through to them.
   std::function<std::optional<Reply>(const std::string& url)> handler;
+
+  // The real client's bound (rt::kReplyBoundMs) on the virtual clock; 0: none.
+  void setBound(int64_t ms) { boundMs_ = ms; }
 
   const std::vector<std::string>& requests() const { return requests_; }
   std::vector<std::string> requestsTo(const std::string& pattern) const;
@@ -62,6 +67,7 @@ class ScriptedHttp : public Http {
   std::vector<std::string> requests_;
   std::deque<Pending> pending_;
   uint64_t nextSeq_ = 0;
+  int64_t boundMs_ = 0;
 };
 
 }  // namespace rt

@@ -39,7 +39,7 @@ bool isSaved(const Datos& d, const std::string& user) {
 
 }  // namespace
 
-HomesScreen::HomesScreen(Context& ctx) : ctx_(ctx), list_(ctx.rt.scene) {}
+HomesScreen::HomesScreen(Context& ctx) : ctx_(ctx), list_(ctx.rt.scene), accountCheck_(ctx, ctx.notices) {}
 
 void HomesScreen::removeObjects() {
   ++form_;
@@ -195,17 +195,10 @@ void HomesScreen::submit() {
   const std::string user = userField_.text();
   const std::string password = passwordField_.text();
   ctx_.rt.fields.dismissKeyboard();
-  if (checking_) {
-    ctx_.log.info_con("Comprobacion de cuenta: la anterior sigue sin respuesta, no se envia otra", 3);
-    return;
-  }
-  checking_ = true;
   const uint64_t formSerial = form_;
-  sendRequest(ctx_, homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
-              [this, formSerial, user, password](const rt::HttpResult& r) {
-                checking_ = false;
-                onAccountChecked(r, formSerial, user, password);
-              });
+  accountCheck_.send(
+      homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
+      [this, formSerial, user, password](const rt::HttpResult& r) { onAccountChecked(r, formSerial, user, password); });
 }
 
 void HomesScreen::onAccountChecked(const rt::HttpResult& result, uint64_t formSerial, const std::string& user,

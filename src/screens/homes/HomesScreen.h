@@ -13,6 +13,7 @@
 #include "runtime/Scene.h"
 #include "runtime/TextFields.h"
 #include "runtime/Timers.h"
+#include "service/WriteCall.h"
 #include "shell/ScrollingList.h"
 
 namespace rt {
@@ -80,8 +81,8 @@ class HomesScreen : public Screen {
   // Names the add form on screen; it changes whenever the form goes, so a reply to
   // a check sent from an earlier form is recognised and dropped.
   uint64_t form_ = 0;
-  uint64_t question_ = 0;  // serial of the question the wait below is for
-  bool checking_ = false;  // an account check waits for its reply
+  uint64_t question_ = 0;   // serial of the question the wait below is for
+  WriteCall accountCheck_;  // one check open at a time, told as waiting
   rt::Timer esperando_respuesta_;
 };
 

@@ -425,6 +425,7 @@ TEST_F(ThermostatTest, TearDownRemovesAndCancelsEverythingAndMayRunTwice) {
 }
 
 TEST_F(ThermostatTest, WakeUpAndServerMessagesOncePerBuildAndPerSelectedName) {
+  t.http().reply("mensajespendientes_hash.php", "&");  // no message waiting
   thermostatsReplyWith({livingRoom(), bedroom()});
   openThermostat();
   t.advance(6500 * 3);

@@ -264,11 +264,35 @@ TEST_F(HomesTest, WhileACheckHangsEnviarSendsNoOther) {
   h.open("anadir");
   h.fill("Casa", "ana", "pw");
   for (int i = 0; i < 5; ++i) {
+    // The notice that the check waits (late, or asked again) covers the button.
+    t.advance(500);
+    if (t.hasText("Enviando Datos")) {
+      ASSERT_TRUE(t.tapText("Pulse para cerrar"));
+      t.advance(200);  // past the touch debounce
+    }
     ASSERT_TRUE(t.tapText("Enviar"));
     t.advance(500);
+    // Every touch after the first is told that the check still waits.
+    EXPECT_EQ(t.hasText("Enviando Datos"), i > 0) << i;
   }
   EXPECT_EQ(t.requests(kCheckPath).size(), 1u);
   EXPECT_TRUE(h.rows().empty());
+  EXPECT_FALSE(t.hasText("Contraseña No Valida"));
+}
+
+TEST_F(HomesTest, AnAccountCheckAnsweredAfter40sSavesTheHome) {
+  t.http().setBound(rt::kReplyBoundMs);
+  t.http().on(kCheckPath, rt::ScriptedHttp::Reply{.body = "#", .delayMs = 40000});
+  h.open("anadir");
+  h.fill("Casa", "ana", "pw");
+  ASSERT_TRUE(t.tapText("Enviar"));
+  t.advance(35000);
+  EXPECT_TRUE(t.hasText("Enviando Datos"));
+  EXPECT_TRUE(h.rows().empty());
+  t.advance(6000);
+  EXPECT_TRUE(t.hasText("Datos Vivienda Guardada"));
+  EXPECT_FALSE(t.hasText("Enviando Datos"));
+  EXPECT_EQ(h.rows(), std::vector<std::string>{"ana||0|Casa"});
 }
 
 }  // namespace

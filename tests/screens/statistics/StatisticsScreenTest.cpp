@@ -320,6 +320,75 @@ TEST_F(StatisticsScreenTest, ReplyAfterLeavingIsDropped) {
   EXPECT_EQ(titles, 1);
 }
 
+// A slow service, on a network bounded as the real client is: one summary open at
+// a time, however often the screen is visited; a summary at 40 s is drawn on the
+// build that waits; past the bound the failure is told once.
+struct SlowStatisticsTest : StatisticsScreenTest {
+  static constexpr int64_t kLateMs = 40000;
+  SlowStatisticsTest() { t.http().setBound(rt::kReplyBoundMs); }
+  void lateSummary() { t.http().on(kSummary, rt::ScriptedHttp::Reply{.body = reply(), .delayMs = kLateMs}); }
+  void visitAndAsk(const char* label) {
+    ASSERT_TRUE(t.tapText("Ajustes"));
+    t.advance(500);
+    open("ZELVO");
+    ASSERT_TRUE(touchText(label));
+  }
+};
+
+TEST_F(SlowStatisticsTest, ASummaryAt40sIsDrawnNotToldAsMissing) {
+  lateSummary();
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  t.advance(kLateMs - 5000);
+  EXPECT_TRUE(shows("Obteniendo estadisticas..."));
+  EXPECT_FALSE(t.hasText("Sin Estadisticas"));
+  t.advance(6000);
+  EXPECT_TRUE(shows("Temp. Maxima"));
+  EXPECT_FALSE(t.hasText("Sin Estadisticas"));
+  EXPECT_EQ(graphRequests().size(), 1u);
+}
+
+TEST_F(SlowStatisticsTest, VisitsWhileASummaryIsOpenSendNoOtherAndTheLastVisitGetsIt) {
+  lateSummary();
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  for (int i = 0; i < 3; ++i) visitAndAsk("Ult.7 Dias");
+  EXPECT_EQ(summaryRequests().size(), 1u);
+  t.advance(kLateMs);
+  EXPECT_TRUE(shows("Temp. Maxima"));
+  EXPECT_EQ(graphRequests().size(), 1u);
+}
+
+TEST_F(SlowStatisticsTest, AnotherRangeAskedWhileOneIsOpenIsSentOnceItLands) {
+  lateSummary();
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  visitAndAsk("Ult.15 Dias");
+  visitAndAsk("Ult.30 Dias");
+  ASSERT_EQ(summaryRequests().size(), 1u);
+  t.advance(kLateMs);
+  // The first lands for a build that no longer waits for it; the latest range goes.
+  EXPECT_FALSE(shows("Temp. Maxima"));
+  ASSERT_EQ(summaryRequests().size(), 2u);
+  EXPECT_NE(summaryRequests()[1].find("&inicio=202611231000&fin=202612231000"), std::string::npos);
+  t.advance(kLateMs);
+  EXPECT_TRUE(shows("Temp. Maxima"));
+  EXPECT_EQ(summaryRequests().size(), 2u);
+}
+
+TEST_F(SlowStatisticsTest, ASummaryPastTheBoundIsToldOnce) {
+  t.http().hang(kSummary);
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  t.advance(rt::kReplyBoundMs - 1000);
+  EXPECT_FALSE(t.hasText("Sin Estadisticas"));
+  t.advance(2000);
+  EXPECT_TRUE(t.hasText("Sin Estadisticas"));
+  ASSERT_TRUE(t.tapText("Pulse para cerrar"));
+  t.advance(rt::kReplyBoundMs);
+  EXPECT_FALSE(t.hasText("Sin Estadisticas"));
+}
+
 // The page size follows the phone's pixels: a 720 x 1280 phone, and one whose
 // height makes a fractional thermostat page.
 struct SmallPhoneTest : StatisticsScreenTest {
