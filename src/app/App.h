@@ -14,7 +14,9 @@
 #include "core/DeviceTable.h"
 #include "core/Log.h"
 #include "core/Navigation.h"
+#include "core/SharedState.h"
 #include "runtime/Runtime.h"
+#include "service/DeviceSettings.h"
 #include "shell/Context.h"
 
 namespace zelvo {
@@ -67,6 +69,8 @@ class App : private Navigation {
   Globals g;
   Log log;
   Core core{rt, settings, datos, g, log};
+  SharedState state{datos, g, log};
+  DeviceSettings deviceSettings{core};
 
   std::unique_ptr<Notices> notices;
   std::unique_ptr<Store> store;

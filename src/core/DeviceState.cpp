@@ -6,7 +6,8 @@
 
 namespace zelvo {
 
-bool beginTargetChange(Datos& d, Globals& g, double target) {
+bool beginTargetChange(Datos& d, Globals& g, double target, TargetMode mode) {
+  if (mode == TargetMode::Manual) d.nuevo_modo = std::string(modo::manual);
   d.nuevo_tempsel = target;
   g.cambiando_temp = 1;
   const bool idle = d.cargando == 0;
@@ -27,8 +28,6 @@ ModeChangeStart beginModeChange(Datos& d, Globals& g, const std::string& mode) {
   d.nuevo_tempsel = d.tempsel.value_or(0);
   return start;
 }
-
-void wantManualMode(Datos& d) { d.nuevo_modo = std::string(modo::manual); }
 
 void clearPendingChange(Datos& d) {
   d.nuevo_modo.reset();
@@ -55,7 +54,7 @@ PendingConfirmation confirmPendingChanges(Datos& d, Globals& g) {
 
 void enterDeviceScreen(Datos& d, Globals& g) {
   d.idzelvo.reset();
-  selectSettingsTab(d, "");
+  forgetSettingsTab(d);
   g.cambiando_temp = 0;
   g.cambiando_modo = 0;
 }

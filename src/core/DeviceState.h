@@ -11,9 +11,14 @@
 
 namespace zelvo {
 
+// Whether a target change also asks for the manual mode: the answer "SI" to the
+// question of the automatic mode (the target record then carries the manual flag;
+// the mode itself is not sent).
+enum class TargetMode { Keep, Manual };
+
 // A step made the target `target`, to wait for the device. Returns whether its
 // pulse flag was down (the caller then starts the pulse).
-bool beginTargetChange(Datos& d, Globals& g, double target);
+bool beginTargetChange(Datos& d, Globals& g, double target, TargetMode mode = TargetMode::Keep);
 
 struct ModeChangeStart {
   bool targetDropped = false;  // a target change was waiting: its send and pulse go
@@ -23,10 +28,6 @@ struct ModeChangeStart {
 // target record would switch the device back to manual), and the reported target
 // becomes the wanted one, so that once the mode is confirmed the target is too.
 ModeChangeStart beginModeChange(Datos& d, Globals& g, const std::string& mode);
-
-// The question of the automatic mode was answered "SI": the target sent next goes
-// with the manual mode.
-void wantManualMode(Datos& d);
 
 // Nothing waits: the next status reply takes the reported mode, and the reported
 // target confirms itself.

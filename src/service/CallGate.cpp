@@ -4,7 +4,7 @@
 
 namespace zelvo {
 
-bool CallGate::send(Core& core, const Request& request, rt::HttpCompletion done, int level) {
+bool CallGate::send(const CoreView& core, const Request& request, rt::HttpCompletion done, int level) {
   if (isOpen()) return false;
   auto token = std::make_shared<char>();
   open_ = token;

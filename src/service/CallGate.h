@@ -11,7 +11,7 @@
 
 namespace zelvo {
 
-struct Core;
+struct CoreView;
 class Request;
 
 class CallGate {
@@ -20,7 +20,7 @@ class CallGate {
   // Logs and sends `request` (sendRequest) unless one is open; false, and nothing
   // sent, when one is. The gate is free again before `done` runs, so `done` may
   // send the next one.
-  bool send(Core& core, const Request& request, rt::HttpCompletion done, int level = 4);
+  bool send(const CoreView& core, const Request& request, rt::HttpCompletion done, int level = 4);
 
  private:
   std::weak_ptr<void> open_;  // held by the open request's completion

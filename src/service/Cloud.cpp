@@ -16,11 +16,11 @@ const std::string& replyText(const rt::HttpResult& result) {
   return result.transportError ? kNone : result.body;
 }
 
-Request serviceRequest(const Core& core, std::string path, std::string lead) {
+Request serviceRequest(const CoreView& core, std::string path, std::string lead) {
   return Request(core.settings.serviceUrl, std::move(path), std::move(lead));
 }
 
-void sendRequest(Core& core, const Request& request, rt::HttpCompletion done, int level) {
+void sendRequest(const CoreView& core, const Request& request, rt::HttpCompletion done, int level) {
   core.log.info_con(request.loggable(), level);
   core.rt.http.get(request.url(), std::move(done));
 }

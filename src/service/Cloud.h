@@ -11,7 +11,7 @@
 
 namespace zelvo {
 
-struct Core;
+struct CoreView;
 
 // "#": success or data follows; "&" or "%": no data or a refused account.
 enum class ReplyMark { Data, NoData, Other };
@@ -21,10 +21,10 @@ ReplyMark replyMark(std::string_view reply);
 const std::string& replyText(const rt::HttpResult& result);
 
 // A request under `core.settings.serviceUrl`.
-Request serviceRequest(const Core& core, std::string path, std::string lead);
+Request serviceRequest(const CoreView& core, std::string path, std::string lead);
 
 // Logs the loggable form at `level`, then sends.
-void sendRequest(Core& core, const Request& request, rt::HttpCompletion done, int level = 4);
+void sendRequest(const CoreView& core, const Request& request, rt::HttpCompletion done, int level = 4);
 
 // Kind "a" notice in the common box (120, 350, 400 × 500).
 NoticeDesc infoNotice(std::string title, std::array<std::string, 5> lines);

@@ -13,6 +13,8 @@ namespace {
 constexpr int64_t kDebounceMs = 500;
 }
 
+Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices), target_(core, notices) {}
+
 void askMonthAgain(Datos& d) { d.consumo_acumulado = 0; }
 
 void forgetHomeMonths(Datos& d) {
@@ -20,7 +22,9 @@ void forgetHomeMonths(Datos& d) {
   d.consumo_acumulado_zona.clear();
 }
 
-Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices), target_(core, notices) {}
+void Consumption::askMonthAgain() { zelvo::askMonthAgain(core_.datos); }
+
+void Consumption::forgetHomeMonths() { zelvo::forgetHomeMonths(core_.datos); }
 
 void Consumption::consulta_consumo_acumulado(const std::string& idzelvo) {
   startQuery("seleccionado," + idzelvo, idzelvo, [this](double v, const std::string& text) {

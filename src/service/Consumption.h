@@ -34,6 +34,9 @@ class Consumption {
   // as the monthly target, once per touch, 500 ms after the last accepted touch;
   // one target open at a time (WriteCall).
   bool envio_consumo_mensual(const rt::TouchEvent& e);
+  // The two above, on the app's `datos`.
+  void askMonthAgain();
+  void forgetHomeMonths();
 
  private:
   // The month-so-far query under `key` (what it fills); `store` takes the number

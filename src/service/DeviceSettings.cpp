@@ -1,5 +1,6 @@
 #include "service/DeviceSettings.h"
 
+#include "core/Core.h"
 #include "core/Format.h"
 
 namespace zelvo {
@@ -88,5 +89,17 @@ bool startActivation(Datos& d) {
   d.boton_act = "SI";
   return true;
 }
+
+void DeviceSettings::setSteppedValue(SteppedSetting field, double value) {
+  zelvo::setSteppedValue(core_.datos, field, value);
+}
+void DeviceSettings::setChosenValue(ChosenSetting field, double value) {
+  zelvo::setChosenValue(core_.datos, field, value);
+}
+void DeviceSettings::flipSwitch(SwitchSetting field) { zelvo::flipSwitch(core_.datos, field); }
+void DeviceSettings::flipHeatCool() { zelvo::flipHeatCool(core_.datos); }
+void DeviceSettings::storeNotifications() { zelvo::storeNotifications(core_.datos, core_.rt.prefs); }
+void DeviceSettings::resetActivation() { zelvo::resetActivation(core_.datos); }
+bool DeviceSettings::startActivation() { return zelvo::startActivation(core_.datos); }
 
 }  // namespace zelvo

@@ -42,4 +42,23 @@ void resetActivation(Datos& d);
 // Turns the activation switch on; false, and nothing changes, when it was not off.
 bool startActivation(Datos& d);
 
+struct Core;
+
+// The same edits, as the settings screen makes them: on the app's `datos` and
+// preferences.
+class DeviceSettings {
+ public:
+  explicit DeviceSettings(Core& core) : core_(core) {}
+  void setSteppedValue(SteppedSetting field, double value);
+  void setChosenValue(ChosenSetting field, double value);
+  void flipSwitch(SwitchSetting field);
+  void flipHeatCool();
+  void storeNotifications();
+  void resetActivation();
+  bool startActivation();
+
+ private:
+  Core& core_;
+};
+
 }  // namespace zelvo

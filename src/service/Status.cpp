@@ -3,10 +3,25 @@
 #include "core/Core.h"
 #include "core/DeviceTable.h"
 #include "service/Cloud.h"
+#include "service/StatusRecord.h"
 
 namespace zelvo {
 
 Status::Status(Core& core) : core_(core) {}
+
+void Status::chooseRow(DeviceKind kind, const std::vector<std::string>& fields) {
+  switch (kind) {
+    case DeviceKind::Thermostat:
+      chooseThermostatRow(core_.datos, fields);
+      return;
+    case DeviceKind::Blinds:
+      chooseBlindsRow(core_.datos, fields);
+      return;
+    case DeviceKind::Meter:
+      chooseMeterRow(core_.datos, fields);
+      return;
+  }
+}
 
 void Status::datosestado() {
   const Datos& d = core_.datos;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/Http.h"
 #include "service/CallGate.h"
@@ -44,6 +45,9 @@ class Status {
   // A screen took a no-device reply as final: its loading line tells that the home
   // has none (`fallo_user` 1) until a reply with data clears it.
   void markNoDevice();
+  // The user chose a row of the device list of `kind`: that device becomes the
+  // selected one (StatusRecord).
+  void chooseRow(DeviceKind kind, const std::vector<std::string>& fields);
   // Set once by the composition root: the device screens act on the replies.
   void setListener(Listener listener) { listener_ = std::move(listener); }
   // Whether a request of that type is still open.

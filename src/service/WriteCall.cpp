@@ -6,7 +6,7 @@
 
 namespace zelvo {
 
-WriteCall::WriteCall(Core& core, Notices& notices) : core_(core), notices_(notices) {}
+WriteCall::WriteCall(const CoreView& core, Notices& notices) : core_(core), notices_(notices) {}
 
 NoticeDesc WriteCall::waitingNotice() {
   return infoNotice("Enviando Datos", {" Esperando la respuesta ", " del servidor... ", "", " ", " "});

@@ -9,13 +9,14 @@
 // handled whenever it lands, within the network's bound.
 #include <cstdint>
 
+#include "core/Core.h"
 #include "runtime/Http.h"
 #include "runtime/Timers.h"
 #include "service/CallGate.h"
 
 namespace zelvo {
 
-struct Core;
+struct CoreView;
 class Notices;
 class Request;
 struct NoticeDesc;
@@ -23,7 +24,7 @@ struct NoticeDesc;
 class WriteCall {
  public:
   static constexpr int64_t kLateMs = 3000;
-  WriteCall(Core& core, Notices& notices);
+  WriteCall(const CoreView& core, Notices& notices);
   // Sends unless this kind of write is open; false, and nothing sent, when it is.
   bool send(const Request& request, rt::HttpCompletion done);
   bool isOpen() const { return gate_.isOpen(); }
@@ -33,7 +34,7 @@ class WriteCall {
  private:
   void showWaiting();
 
-  Core& core_;
+  CoreView core_;
   Notices& notices_;
   CallGate gate_;
   rt::Timer late_;

@@ -1,12 +1,10 @@
 #include "shell/BottomBar.h"
 
-#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Resets.h"
-#include "core/Selections.h"
+#include "core/SharedState.h"
 #include "core/TextFit.h"
 #include "core/Ventana.h"
 #include "service/Messages.h"
@@ -127,7 +125,7 @@ bool BottomBar::openScreen(const rt::TouchEvent& e, std::string_view ventana) {
   if (waitedOver(ctx_.g, e, kButtonDelayMs)) {
     limpiarprevia();
     ctx_.nav.setCurrent(ventana);
-    markTouch(ctx_.g, e.time);
+    ctx_.state.markTouch(e);
     ctx_.nav.open(ventana);
   }
   return true;
@@ -138,9 +136,9 @@ bool BottomBar::openScreen(const rt::TouchEvent& e, std::string_view ventana) {
 bool BottomBar::openDevice(const rt::TouchEvent& e, const std::string& ventana) {
   if (waitedOver(ctx_.g, e, kButtonDelayMs, TouchPhase::EndedOrLate)) {
     limpiarprevia();
-    inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
+    ctx_.state.inicializar_variables_cambio_de_tipo();
     ctx_.nav.setCurrent(ventana);
-    markTouch(ctx_.g, e.time);
+    ctx_.state.markTouch(e);
     ctx_.nav.runStart();
   }
   return true;
@@ -161,22 +159,21 @@ bool BottomBar::onSwipe(const rt::TouchEvent& e) {
     step = +1;  // the finger moved right
   if (step == 0) return true;
   const std::optional<int> target = nextPosition(dotPositions(), ctx_.datos.pos_ventana, step);
-  if (!target) return true;
-  selectDevicePosition(ctx_.datos, *target);
-  changeDevice(e);
-  markTouch(ctx_.g, e.time);
+  const DeviceType* type = target ? deviceTypeAt(*target) : nullptr;
+  if (!type) return true;
+  changeDevice(e, *type);
+  ctx_.state.markTouch(e);
   return true;
 }
 
-void BottomBar::changeDevice(const rt::TouchEvent& e) {
-  Datos& d = ctx_.datos;
-  leaveDeviceType(d);
+void BottomBar::changeDevice(const rt::TouchEvent& e, const DeviceType& type) {
+  ctx_.state.switchDeviceType(type);
 
-  const std::string ventana = ventanaOfPosition(d.pos_ventana);
+  const std::string ventana(type.ventana);
   ctx_.rt.prefs.set("app", "ult_ventana", ventana);
   ctx_.log.info_con("ult_ventana guardada: " + ctx_.rt.prefs.get("app", "ult_ventana").value_or(""), 3);
   // The opener's time test passes whatever `pretime` held.
-  markTouch(ctx_.g, e.time - 500);
+  ctx_.state.markTouch(e, 500);
   openDevice(e, ventana);
 }
 

@@ -15,6 +15,7 @@
 namespace zelvo {
 
 struct Context;
+struct DeviceType;
 
 class BottomBar {
  public:
@@ -40,7 +41,7 @@ class BottomBar {
   bool openDevice(const rt::TouchEvent& e, const std::string& ventana);
   bool openScreen(const rt::TouchEvent& e, std::string_view ventana);
   bool onSwipe(const rt::TouchEvent& e);
-  void changeDevice(const rt::TouchEvent& e);
+  void changeDevice(const rt::TouchEvent& e, const DeviceType& type);
   void drawIndicators(const std::vector<int>& positions);
 
   Context& ctx_;

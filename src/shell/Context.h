@@ -1,13 +1,17 @@
 #pragma once
-// What the shell and the screens are handed: the core (runtime, settings, shared
-// state, log), the notices, the store, the service calls, the navigation between
+// What the shell and the screens are handed: the core with the shared state
+// read-only (runtime, settings, `datos`, `g`, log), the core's operations on the
+// shared state, the notices, the store, the service calls, the navigation between
 // screens and the bottom bar. It refers to what the composition root owns; no
-// screen is reachable through it except by `ventana` name.
+// screen is reachable through it except by `ventana` name. A screen changes
+// `datos` and `g` only through those owners: a direct write does not compile.
 #include "core/Core.h"
 
 namespace zelvo {
 
+class SharedState;
 class Notices;
+class DeviceSettings;
 class Store;
 class Commands;
 class Status;
@@ -22,7 +26,8 @@ class Registration;
 class Statistics;
 class PushTopics;
 
-struct Context : Core {
+struct Context : CoreView {
+  SharedState& state;
   Notices& notices;
   Store& store;
   Commands& commands;
@@ -37,6 +42,7 @@ struct Context : Core {
   Registration& registration;
   Statistics& statistics;
   PushTopics& pushTopics;
+  DeviceSettings& deviceSettings;
 };
 
 }  // namespace zelvo

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Debounce.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/SharedState.h"
 #include "service/Cloud.h"
 #include "service/Discovery.h"
 #include "shell/Context.h"
@@ -122,7 +122,7 @@ bool DeviceList::onRow(const Record& fields, size_t position, const rt::TouchEve
 }
 
 bool DeviceList::onDelete(const Record& fields, const rt::TouchEvent& e) {
-  if (!acceptTouch(ctx_.g, e)) return true;
+  if (!ctx_.state.acceptTouch(e)) return true;
   const std::string id = fields[0], name = fields.size() > 1 ? fields[1] : "";
   const NoticeDesc q = questionNotice(desc_.deleteTitle, {" ¿Quiere Borrar " + name, " de tu lista ?", "", "", ""});
   answerWait_ = ctx_.notices.ask(q, [this, id](const std::string& answer) {

@@ -5,8 +5,7 @@
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Resets.h"
-#include "core/Selections.h"
+#include "core/SharedState.h"
 #include "core/Ventana.h"
 #include "service/Discovery.h"
 #include "service/PushTopics.h"
@@ -21,7 +20,7 @@ StartSequence::StartSequence(Context& ctx) : ctx_(ctx) {}
 void StartSequence::startUp() {
   // 1. The status bar and the top-left anchor: the runtime has neither to set.
   // 2. Programme and profile globals.
-  resetProfiles(ctx_.g);
+  ctx_.state.resetProfiles();
   // 3. Push registration; the handler acts once installed (step 8).
   ctx_.rt.push.registerForPush([this](const rt::PushEvent& e) {
     if (pushInstalled_) onPush(e);
@@ -30,7 +29,7 @@ void StartSequence::startUp() {
   if (!ctx_.rt.prefs.get("app", "notify_enc"))
     ctx_.rt.prefs.set("app", {{"notify_enc", "NO"}, {"ult_ventana", std::string(ventana::principal)}});
   // 5. Shared containers and `datos`, then the full reset.
-  resetForStart(ctx_.datos, ctx_.g, ctx_.log, ctx_.rt.prefs);
+  ctx_.state.resetForStart(ctx_.rt.prefs);
   // 6. Modules, in their loading order; those not named have nothing to do at load.
   ctx_.store.open();
   ctx_.nav.loadModule(ventana::addzelvo);
@@ -98,16 +97,16 @@ void StartSequence::que_ventana_abrir() {
     const DeviceType* last = deviceTypeOfVentana(lastScreen);
     const DeviceType& type = last ? *last : deviceType(DeviceKind::Thermostat);
     const std::string_view screen = type.ventana;
-    selectDevicePosition(ctx_.datos, type.position);
+    ctx_.state.selectDeviceType(type);
     bar.escenaprincipal();
     bar.limpiarprevia();
-    inicializar_variables_cambio_de_tipo(ctx_.datos, ctx_.g, ctx_.log);
+    ctx_.state.inicializar_variables_cambio_de_tipo();
     ctx_.nav.open(screen);
   } else if (ctx_.datos.user) {
     // A stored home without its password (an earlier version could leave one):
     // nothing is sent with an empty one; the homes screen asks for it.
     ctx_.log.info_con("La vivienda actual no tiene contraseña: se pide en Viviendas", 3);
-    selectHomeSection(ctx_.datos, "seleccion");
+    ctx_.state.selectHomeSection(HomeSection::seleccion);
     bar.limpiarprevia();
     ctx_.nav.open(ventana::usuarios);
   } else {

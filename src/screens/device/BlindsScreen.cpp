@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/DeviceState.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Modes.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/SharedState.h"
 #include "core/Ventana.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
 #include "service/Status.h"
-#include "service/StatusRecord.h"
 #include "shell/Context.h"
 #include "shell/Widgets.h"
 
@@ -64,7 +63,7 @@ void BlindsScreen::actualizavalorespantalla_persi() {
   if (ctx_.datos.cargando_modo == 0) modes_.showReported(ctx_.datos.modo);
 }
 
-void BlindsScreen::onBuilt() { clearPendingChange(ctx_.datos); }
+void BlindsScreen::onBuilt() { ctx_.state.clearPendingChange(); }
 
 void BlindsScreen::tick() {
   ctx_.status.datosestado_persi();
@@ -173,7 +172,7 @@ void BlindsScreen::drawDeviceRow(rt::Obj row, const Record& f, float h, bool ope
 }
 
 void BlindsScreen::selectRow(const Record& fields) {
-  chooseBlindsRow(ctx_.datos, fields);
+  ctx_.status.chooseRow(DeviceKind::Blinds, fields);
   actualizavalorespantalla_persi();
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Debounce.h"
 #include "core/DeviceState.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/SharedState.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
@@ -37,7 +37,7 @@ void DeviceScreen::escenaprincipal() {
   ctx_.nav.setCurrent(desc_.ventana);
   ctx_.rt.prefs.set("app", "ult_ventana", desc_.ventana);
   onBuilt();
-  enterDeviceScreen(ctx_.datos, ctx_.g);
+  ctx_.state.enterDeviceScreen();
   rebuildAll();
   dev_.mov_izquierda = -1;
   dev_.pendingPolls = 0;
@@ -75,7 +75,7 @@ void DeviceScreen::borrarescenaprincipal() {
   dev_.stopQuestion = 0;
   dev_.mensaje_mostrado = 0;
   dev_.mov_izquierda = -1;
-  leaveDeviceScreen(ctx_.datos, ctx_.g);
+  ctx_.state.leaveDeviceScreen();
 }
 
 void DeviceScreen::onStatus(const StatusEvent& e) {
@@ -211,14 +211,14 @@ void DeviceScreen::rebuildAll() {
 }
 
 void DeviceScreen::fullRedraw() {
-  Datos& d = ctx_.datos;
+  const Datos& d = ctx_.datos;
   if (d.mensaje_encontrado != 0 || d.aviso_mostrado == "SI") return;
   if (rebuildBase()) {
     rebuildAll();
     drawBase();
   }
   ctx_.bar.escenaprincipal();
-  if (takeZoneChange(d)) ctx_.commands.enviamos_heat_beat();
+  if (ctx_.state.takeZoneChange()) ctx_.commands.enviamos_heat_beat();
   if (d.user && d.zona && d.idzelvo && ctx_.g.ventana == desc_.ventana) {
     loadingLine_.remove();
     if (dev_.mensaje_mostrado == 0) {
@@ -281,7 +281,7 @@ void DeviceScreen::showLoading() {
   card.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
   // While the screen asks slowly, a touch on the line asks at once.
   card.onTouch([this](const rt::TouchEvent& e) {
-    if (e.phase == rt::Phase::Ended && retrying() && acceptTouch(ctx_.g, e)) {
+    if (e.phase == rt::Phase::Ended && retrying() && ctx_.state.acceptTouch(e)) {
       dev_.retryTimer.cancel();
       retry();
     }

@@ -12,7 +12,6 @@
 #include "screens/device/DeviceScreenState.h"
 #include "service/Consumption.h"
 #include "service/Status.h"
-#include "service/StatusRecord.h"
 #include "shell/Context.h"
 #include "shell/Widgets.h"
 
@@ -41,7 +40,7 @@ MeterScreen::MeterScreen(Context& ctx, DeviceScreenState& dev)
               [this](rt::Obj row, const Record& f, size_t k, float h, bool open) { drawDeviceRow(row, f, k, h, open); },
               [this](const Record& f) { selectRow(f); },
               // Every touch on a row asks again for the selected meter's month.
-              [this](const rt::TouchEvent&) { askMonthAgain(ctx_.datos); },
+              [this](const rt::TouchEvent&) { ctx_.consumption.askMonthAgain(); },
           }) {}
 
 void MeterScreen::cargar_principal_medidor() { fullRedraw(); }
@@ -54,10 +53,10 @@ void MeterScreen::actualizavalorespantalla_medidor() {
 void MeterScreen::onBuilt() { checkHome(); }
 
 void MeterScreen::checkHome() {
-  Datos& d = ctx_.datos;
+  const Datos& d = ctx_.datos;
   if (d.user == consumptionHome_) return;
   // The home was changed elsewhere: the month values are the previous home's.
-  forgetHomeMonths(d);
+  ctx_.consumption.forgetHomeMonths();
   consumptionHome_ = d.user;
 }
 
@@ -232,7 +231,7 @@ void MeterScreen::drawDeviceRow(rt::Obj row, const Record& f, size_t position, f
 }
 
 void MeterScreen::selectRow(const Record& fields) {
-  chooseMeterRow(ctx_.datos, fields);
+  ctx_.status.chooseRow(DeviceKind::Meter, fields);
   actualizavalorespantalla_medidor();
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Debounce.h"
 #include "core/DeviceState.h"
 #include "core/Modes.h"
 #include "core/Notices.h"
+#include "core/SharedState.h"
 #include "screens/device/DeviceFormat.h"
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
@@ -26,7 +26,7 @@ PendingChange::PendingChange(Context& ctx, DeviceScreenState& dev, PendingView& 
     : ctx_(ctx), dev_(dev), view_(view), rule_(rule) {}
 
 void PendingChange::stepPressed(double step, const rt::TouchEvent& e) {
-  if (!acceptTouch(ctx_.g, e)) return;
+  if (!ctx_.state.acceptTouch(e)) return;
   const Text& modo = ctx_.datos.modo;
   if (modo == modo::manual) {
     apply(step);
@@ -36,23 +36,21 @@ void PendingChange::stepPressed(double step, const rt::TouchEvent& e) {
     dev_.esperando_respuesta_z = ctx_.notices.ask(q, [this, step](const std::string& answer) {
       ctx_.notices.markNoneShown();
       dev_.esperando_respuesta_z.cancel();
-      if (answer != "SI") return;
       // The target record carries the manual flag: the mode itself is not sent.
-      wantManualMode(ctx_.datos);
-      apply(step);
+      if (answer == "SI") apply(step, TargetMode::Manual);
     });
   }
   // "OFF" or no mode: the press does nothing.
 }
 
-void PendingChange::apply(double step) {
-  Datos& d = ctx_.datos;
+void PendingChange::apply(double step, TargetMode mode) {
+  const Datos& d = ctx_.datos;
   DeviceScreenState& dev = dev_;
   const bool pending = ctx_.g.cambiando_temp == 1 && d.nuevo_tempsel != 0;
   if (!pending && !d.tempsel) return;
   const double base = pending ? d.nuevo_tempsel : *d.tempsel;
   if (!pending) targetDevice_ = d.idzelvo.value_or("");
-  const bool pulseIdle = beginTargetChange(d, ctx_.g, applyStep(base, step, rule_.decimals, rule_.lo, rule_.hi));
+  const bool pulseIdle = ctx_.state.beginTargetChange(applyStep(base, step, rule_.decimals, rule_.lo, rule_.hi), mode);
   dev.pendingPolls = 0;  // a new value waits anew
 
   view_.redrawTarget();
@@ -71,11 +69,11 @@ void PendingChange::apply(double step) {
 }
 
 void PendingChange::modePressed(const std::string& mode, const rt::TouchEvent& e) {
-  Datos& d = ctx_.datos;
+  const Datos& d = ctx_.datos;
   DeviceScreenState& dev = dev_;
   if (d.modo == mode) return;
-  if (!acceptTouch(ctx_.g, e)) return;
-  const ModeChangeStart start = beginModeChange(d, ctx_.g, mode);
+  if (!ctx_.state.acceptTouch(e)) return;
+  const ModeChangeStart start = ctx_.state.beginModeChange(mode);
   ctx_.commands.enviamos_modo_mqtt(mode);
   dev.pendingPolls = 0;
 

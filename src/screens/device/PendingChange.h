@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/DeviceState.h"
 #include "runtime/Touch.h"
 
 namespace zelvo {
@@ -49,7 +50,7 @@ class PendingChange {
   float pulseAlpha() const;
 
  private:
-  void apply(double step);
+  void apply(double step, TargetMode mode = TargetMode::Keep);
   void targetPulse();
   void modePulse();
   void alphaStep();

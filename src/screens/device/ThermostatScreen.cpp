@@ -13,7 +13,6 @@
 #include "screens/device/DeviceScreenState.h"
 #include "service/Cloud.h"
 #include "service/Status.h"
-#include "service/StatusRecord.h"
 #include "shell/Context.h"
 #include "shell/Widgets.h"
 #include "store/Store.h"
@@ -106,7 +105,7 @@ void ThermostatScreen::tick() {
 }
 
 void ThermostatScreen::noDevices() {
-  Datos& d = ctx_.datos;
+  const Datos& d = ctx_.datos;
   ctx_.log.info_con("MAS DE 15 INTENTOS " + std::to_string(dev_.num_conexion_datos), 3);
   dev_.num_conexion_datos = 0;
   const uint64_t serial = ctx_.notices.aviso(questionNotice(
@@ -237,7 +236,7 @@ void ThermostatScreen::drawDeviceRow(rt::Obj row, const Record& f, float h, bool
 }
 
 void ThermostatScreen::selectRow(const Record& fields) {
-  chooseThermostatRow(ctx_.datos, fields);
+  ctx_.status.chooseRow(DeviceKind::Thermostat, fields);
   actualizavalorespantalla();
 }
 

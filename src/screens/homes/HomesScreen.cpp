@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
-#include "core/Resets.h"
-#include "core/Selections.h"
+#include "core/SharedState.h"
 #include "core/Ventana.h"
 #include "screens/homes/HomesAccountCheck.h"
 #include "screens/homes/HomesLayout.h"
@@ -91,14 +89,14 @@ void HomesScreen::escenaprincipal() {
   centredText(scene, group_, rt::TextDesc{"Gestion de Viviendas ", rt::kAppFont, 40, 0, kTitleY, palette::kPrimaryDark},
               360);
 
-  const std::string section = homes::validSection(ctx_.datos.seleccion_vivienda);
-  selectHomeSection(ctx_.datos, section);
+  const HomeSection section = shownHomeSection(ctx_.datos);
+  ctx_.state.selectHomeSection(section);
   drawSelector(section);
   section_ = scene.group(group_);
   bool homeMissing = false;
-  if (section == homes::kAdd)
+  if (section == HomeSection::anadir)
     drawAdd();
-  else if (section == homes::kSelect)
+  else if (section == HomeSection::seleccion)
     homeMissing = !drawSelection();
   else
     drawDelete();
@@ -113,14 +111,14 @@ void HomesScreen::escenaprincipal() {
     ctx_.notices.bringToFront();
 }
 
-void HomesScreen::drawSelector(const std::string& section) {
+void HomesScreen::drawSelector(HomeSection section) {
   rt::Scene& scene = ctx_.rt.scene;
   struct SectionTab {
     const char* label;
-    const char* section;
+    HomeSection section;
   };
   static constexpr SectionTab kSections[] = {
-      {"Añadir", homes::kAdd}, {"Seleccion", homes::kSelect}, {"Eliminar", homes::kDelete}};
+      {"Añadir", HomeSection::anadir}, {"Seleccion", HomeSection::seleccion}, {"Eliminar", HomeSection::eliminar}};
   const float w = kSelectorW / 3, pad = 5;
 
   scene.roundedRect(group_, kSelectorX, kSelectorY, kSelectorW, kSelectorH, kSelectorH / 2)
@@ -144,9 +142,9 @@ void HomesScreen::drawSelector(const std::string& section) {
     t.pos(t.x(), kSelectorY + (kSelectorH - t.height()) / 2);
     scene.rect(group_, x, kSelectorY, w, kSelectorH)
         .noFill()
-        .onTouch([this, parte = std::string(kSections[i].section)](const rt::TouchEvent& e) {
-          if (acceptTouch(ctx_.g, e, kSelectorDelayMs)) {
-            selectHomeSection(ctx_.datos, parte);
+        .onTouch([this, parte = kSections[i].section](const rt::TouchEvent& e) {
+          if (ctx_.state.acceptTouch(e, kSelectorDelayMs)) {
+            ctx_.state.selectHomeSection(parte);
             rebuild();
           }
           return true;
@@ -186,7 +184,7 @@ void HomesScreen::drawAdd() {
   // The artwork's face is its top 54 points; the label sits in its middle.
   t.pos(360 - t.width() / 2, kSendY + (54 - t.height()) / 2);
   sendButton.onTouch([this](const rt::TouchEvent& e) {
-    if (acceptTouch(ctx_.g, e, kSendDelayMs)) submit();
+    if (ctx_.state.acceptTouch(e, kSendDelayMs)) submit();
     return true;
   });
 }
@@ -232,7 +230,7 @@ bool HomesScreen::guardarusuario() {
   store.usuariosendb();
   if (isSaved(ctx_.datos, user)) {
     ctx_.log.info_con("La vivienda ya estaba guardada: usuario " + user, 3);
-    selectHomeSection(ctx_.datos, homes::kSelect);
+    ctx_.state.selectHomeSection(HomeSection::seleccion);
     rebuild();
     ctx_.notices.aviso(homes::homeAlreadySaved());
     return false;
@@ -246,7 +244,7 @@ bool HomesScreen::guardarusuario() {
     ctx_.notices.aviso(homes::homeNotSaved());
     return false;
   }
-  selectHomeSection(ctx_.datos, homes::kSelect);
+  ctx_.state.selectHomeSection(HomeSection::seleccion);
   rebuild();
   ctx_.notices.aviso(homes::homeSaved());
   return true;
@@ -256,7 +254,7 @@ bool HomesScreen::drawSelection() {
   // Whether a home is then chosen or not, the next routing opens the thermostat.
   const DeviceType& thermostat = deviceType(DeviceKind::Thermostat);
   ctx_.rt.prefs.set("app", "ult_ventana", std::string(thermostat.ventana));
-  selectDevicePosition(ctx_.datos, thermostat.position);
+  ctx_.state.selectDeviceType(thermostat);
   const Datos& d = ctx_.datos;
   if (!d.vivienda) return false;
 
@@ -358,7 +356,7 @@ void HomesScreen::drawRowsFrom(float top) {
 }
 
 bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user) {
-  if (!acceptTouch(ctx_.g, e, kChooseDelayMs, TouchPhase::Any)) return true;
+  if (!ctx_.state.acceptTouch(e, kChooseDelayMs, TouchPhase::Any)) return true;
   ctx_.store.chooseHome(user);
   borrarescenaprincipal();
   ctx_.nav.runStart();
@@ -366,7 +364,7 @@ bool HomesScreen::eleccionuser(const rt::TouchEvent& e, const std::string& user)
 }
 
 bool HomesScreen::borrarusuariodb(const rt::TouchEvent& e, const std::string& user) {
-  if (!acceptTouch(ctx_.g, e, kDeleteDelayMs, TouchPhase::Any)) return true;
+  if (!ctx_.state.acceptTouch(e, kDeleteDelayMs, TouchPhase::Any)) return true;
   question_ = ctx_.notices.aviso(homes::askDeleteHome());
   // Replaces (and so cancels) the wait of an earlier question.
   esperando_respuesta_ = ctx_.notices.waitForAnswer(question_, [this, user](const std::string& answer) {
@@ -393,7 +391,7 @@ float HomesScreen::drawPasswordPrompt(float top, float maxW) {
   rt::Obj t = scene.text(section_, rt::TextDesc{"Enviar", rt::kAppFont, 30, 0, 0, palette::kOnPrimary});
   t.pos(x + (kSendW - t.width()) / 2, y + (54 - t.height()) / 2);
   sendButton.onTouch([this](const rt::TouchEvent& e) {
-    if (acceptTouch(ctx_.g, e, kSendDelayMs)) submitPassword();
+    if (ctx_.state.acceptTouch(e, kSendDelayMs)) submitPassword();
     return true;
   });
   return field.y + kFieldH;
@@ -410,17 +408,11 @@ void HomesScreen::submitPassword() {
     ctx_.notices.aviso(homes::passwordEmpty());
     return;
   }
-  if (checking_) {
-    ctx_.log.info_con("Comprobacion de cuenta: la anterior sigue sin respuesta, no se envia otra", 3);
-    return;
-  }
-  checking_ = true;
   const uint64_t formSerial = form_;
-  sendRequest(ctx_, homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
-              [this, formSerial, user, password](const rt::HttpResult& r) {
-                checking_ = false;
-                onPasswordChecked(r, formSerial, user, password);
-              });
+  accountCheck_.send(homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
+                     [this, formSerial, user, password](const rt::HttpResult& r) {
+                       onPasswordChecked(r, formSerial, user, password);
+                     });
 }
 
 void HomesScreen::onPasswordChecked(const rt::HttpResult& result, uint64_t formSerial, const std::string& user,
@@ -457,11 +449,11 @@ void HomesScreen::deleteRow(const std::string& user) {
     rebuild();
     return;
   }
-  if (wasCurrent) leaveHome(ctx_.datos);
+  if (wasCurrent) ctx_.state.leaveHome();
   if (ctx_.datos.usuarios.empty()) {
     // No home left: nothing of the deleted account stays, and the app goes where
     // it goes at start-up without a home.
-    leaveHome(ctx_.datos);
+    ctx_.state.leaveHome();
     borrarescenaprincipal();
     ctx_.nav.open(ventana::addzelvo);
   } else {
@@ -486,7 +478,7 @@ void HomesScreen::drawDelete() {
                                   .labelColor = palette::kOnPrimary})
       .onTouch([this](const rt::TouchEvent& e) {
         if (e.phase != rt::Phase::Ended) return true;
-        markTouch(ctx_.g, e.time);
+        ctx_.state.markTouch(e);
         question_ = ctx_.notices.aviso(homes::askDeleteHomes());
         esperando_respuesta_ = ctx_.notices.waitForAnswer(question_, [this](const std::string& answer) {
           if (answer == "SI") deleteAll();
@@ -498,7 +490,7 @@ void HomesScreen::drawDelete() {
 void HomesScreen::deleteAll() {
   Store& store = ctx_.store;
   store.eliminartablas();
-  clearAccount(ctx_.datos);
+  ctx_.state.clearAccount();
   store.Iniciotabladatos();
   store.SQLtoVariables();
   store.usuariosendb();

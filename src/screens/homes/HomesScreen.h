@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Screen.h"
+#include "core/Selections.h"
 #include "runtime/Scene.h"
 #include "runtime/TextFields.h"
 #include "runtime/Timers.h"
@@ -44,7 +45,7 @@ class HomesScreen : public Screen {
   bool eleccionuser(const rt::TouchEvent& e, const std::string& user);
 
  private:
-  void drawSelector(const std::string& section);
+  void drawSelector(HomeSection section);
   // A section's card from the top of the sections down to `bottom`, with its header.
   rt::Obj drawCard(float bottom, const std::string& header);
   void drawAdd();

@@ -2,11 +2,6 @@
 
 namespace zelvo::homes {
 
-std::string validSection(const std::optional<std::string>& stored) {
-  if (stored == kSelect || stored == kDelete) return *stored;
-  return kAdd;
-}
-
 std::string rowText(const std::string& vivienda, const std::string& user) { return vivienda + "   " + user; }
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The homes screen's own texts: its sections, the label of a home row, the fixed
+// The homes screen's own texts: the label of a home row, the fixed
 // mask that stands for a password, and its notices. Pure, so they can be checked
 // as tables.
 #include <optional>
@@ -8,13 +8,6 @@
 #include "core/Notices.h"
 
 namespace zelvo::homes {
-
-inline constexpr const char* kAdd = "anadir";
-inline constexpr const char* kSelect = "seleccion";
-inline constexpr const char* kDelete = "eliminar";
-
-// The section to show: the stored one when it names a section, else "anadir".
-std::string validSection(const std::optional<std::string>& stored);
 
 // "home name", three blanks, "user name".
 std::string rowText(const std::string& vivienda, const std::string& user);

@@ -1,8 +1,8 @@
 #include "screens/programming/PeriodEditor.h"
 
-#include "core/Debounce.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/SharedState.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "service/Cloud.h"
 #include "service/ProgrammeDay.h"
@@ -80,7 +80,7 @@ void PeriodEditor::open(rt::Obj parent, int dia, const Period& period, const std
   });
   Button confirm = drawButton(scene, group_, 380, kActionsY, 290, 66, "Confirmar", primaryButton(), 28);
   confirm.face.onTouch([this](const rt::TouchEvent& e) {
-    if (!acceptTouch(ctx_.g, e)) return true;
+    if (!ctx_.state.acceptTouch(e)) return true;
     // Read at the touch: a programme reply may have landed since the editor opened.
     const std::vector<Text>& days = ctx_.g.prog_dia;
     if (dia_ < 1 || size_t(dia_) > days.size() || !days[size_t(dia_ - 1)] || !isFullDay(*days[size_t(dia_ - 1)])) {
@@ -99,7 +99,7 @@ void PeriodEditor::open(rt::Obj parent, int dia, const Period& period, const std
 }
 
 bool PeriodEditor::onButton(const rt::TouchEvent& e, const std::function<void()>& onChange) {
-  if (!acceptTouch(ctx_.g, e)) return true;
+  if (!ctx_.state.acceptTouch(e)) return true;
   onChange();
   drawFields();
   drawProfile();

@@ -1,9 +1,9 @@
 #include "screens/programming/ProfileEditor.h"
 
-#include "core/Debounce.h"
 #include "core/Format.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/SharedState.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "shell/Context.h"
 #include "shell/Widgets.h"
@@ -114,7 +114,7 @@ void ProfileEditor::open(rt::Obj parent, ProfileKind profileKind, const std::str
   });
   Button save = drawButton(scene, group_, 380, kActionsY, 290, 66, "Guardar", primaryButton(), 28);
   save.face.onTouch([this](const rt::TouchEvent& e) {
-    if (!acceptTouch(ctx_.g, e)) return true;
+    if (!ctx_.state.acceptTouch(e)) return true;
     if (!value_) {
       ctx_.notices.aviso(unknownValue());
       return true;
@@ -133,7 +133,7 @@ void ProfileEditor::loadValue() {
 }
 
 bool ProfileEditor::onButton(const rt::TouchEvent& e, const std::function<void()>& onChange) {
-  if (!acceptTouch(ctx_.g, e)) return true;
+  if (!ctx_.state.acceptTouch(e)) return true;
   onChange();
   drawRowsFrom();
   drawSelection();

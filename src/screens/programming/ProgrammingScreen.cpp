@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/SharedState.h"
 #include "core/Ventana.h"
 #include "screens/programming/ProgrammeLayout.h"
 #include "service/Cloud.h"
@@ -42,7 +42,7 @@ ProgrammingScreen::ProgrammingScreen(Context& ctx) : ctx_(ctx), periodEditor_(ct
 
 void ProgrammingScreen::escenaprincipal() {
   borrarescenaprincipal();
-  Datos& d = ctx_.datos;
+  const Datos& d = ctx_.datos;
   rt::Scene& scene = ctx_.rt.scene;
   ctx_.nav.setCurrent(ventana::zelvo);
   estado_actual_ = "normal";
@@ -198,7 +198,7 @@ void ProgrammingScreen::drawDeviceRow(int day) {
 }
 
 bool ProgrammingScreen::onDayTouched(int day, const rt::TouchEvent& e) {
-  if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
+  if (ctx_.state.acceptTouch(e, kDayTapDelayMs)) {
     if (!copying_) {
       actions_.remove();
       week_.remove();
@@ -240,13 +240,13 @@ void ProgrammingScreen::drawActionBar() {
   label("Perfil Temp.", 580, y + 16, kLabelInk);
 
   scene.rect(actions_, 30, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
+    if (ctx_.state.acceptTouch(e, kDayTapDelayMs)) {
       confirmClear();
     }
     return true;
   });
   scene.rect(actions_, 250, y, 220, 58).noFill().onTouch([this](const rt::TouchEvent& e) {
-    if (acceptTouch(ctx_.g, e, kDayTapDelayMs)) {
+    if (ctx_.state.acceptTouch(e, kDayTapDelayMs)) {
       copying_ = true;
       ctx_.notices.aviso(
           infoNotice("Duplicar Programacion", {"Para duplicar la programacion ", "debe pulsar sobre el dia ",

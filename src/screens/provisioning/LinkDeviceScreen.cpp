@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/Debounce.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Selections.h"
+#include "core/SharedState.h"
 #include "core/Ventana.h"
 #include "screens/provisioning/LinkDeviceTexts.h"
 #include "service/AccessPoint.h"
@@ -159,8 +159,8 @@ void LinkDeviceScreen::drawBlock(float y, const std::string& heading, const std:
 }
 
 bool LinkDeviceScreen::nuevavivienda(const rt::TouchEvent& e) {
-  if (!acceptTouch(ctx_.g, e, kBlockDelayMs)) return true;
-  selectHomeSection(ctx_.datos, "anadir");
+  if (!ctx_.state.acceptTouch(e, kBlockDelayMs)) return true;
+  ctx_.state.selectHomeSection(HomeSection::anadir);
   borrarescenaprincipal();
   ctx_.nav.open(ventana::usuarios);
   return true;
@@ -200,7 +200,7 @@ void LinkDeviceScreen::platformStep() {
 
 void LinkDeviceScreen::goBack() {
   ctx_.rt.scene.image(firstConnection_, "images/back.png", 640, 20, 60, 60).onTouch([this](const rt::TouchEvent& e) {
-    if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+    if (!ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
     ctx_.accessPoint.forgetNetworks();
     ctx_.notices.markNoneShown();
     t_mover_linea_.cancel();
@@ -216,7 +216,7 @@ void LinkDeviceScreen::backToStart() {
 
 bool LinkDeviceScreen::bloqueintroducirdatoswifi(const rt::TouchEvent& e) {
   // 1.
-  if (!acceptTouch(ctx_.g, e, kBlockDelayMs, TouchPhase::Began)) return true;
+  if (!ctx_.state.acceptTouch(e, kBlockDelayMs, TouchPhase::Began)) return true;
   if (ctx_.rt.wifi) ctx_.rt.wifi->requestPermission("android.permission.ACCESS_WIFI_STATE");
   ssid_select_.clear();
   wifiPasswordField_.remove();
@@ -321,7 +321,7 @@ void LinkDeviceScreen::showList() {
                                            24, 0, 0, palette::kPrimaryDark});
     t.pos(x + 12, y + (kChipH - t.height()) / 2);
     g.onTouch([this, name](const rt::TouchEvent& e) {
-      if (!acceptTouch(ctx_.g, e, kNetworkDelayMs)) return true;
+      if (!ctx_.state.acceptTouch(e, kNetworkDelayMs)) return true;
       chooseNetwork(name);
       return true;
     });
@@ -370,7 +370,7 @@ void LinkDeviceScreen::introduccion_datos() {
 }
 
 bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
-  if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+  if (!ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
   const std::string password = wifiPasswordField_.text();
   const std::string zona = zoneField_.text();
   ctx_.rt.fields.dismissKeyboard();
@@ -409,7 +409,7 @@ bool LinkDeviceScreen::enviodatoswifi(const rt::TouchEvent& e) {
 
 bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
   // 1.
-  if (!acceptTouch(ctx_.g, e, kBlockDelayMs, TouchPhase::Began)) return true;
+  if (!ctx_.state.acceptTouch(e, kBlockDelayMs, TouchPhase::Began)) return true;
   blocks_.remove();
   rt::Scene& scene = ctx_.rt.scene;
   group_.toFront();
@@ -441,7 +441,7 @@ bool LinkDeviceScreen::bloqueintroducirip(const rt::TouchEvent& e) {
   }
   // 4.
   button(addressGroup_, 110, top + 230, "Atras").onTouch([this](const rt::TouchEvent& e) {
-    if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+    if (!ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
     // 5.
     ctx_.notices.markNoneShown();
     backToStart();
@@ -478,7 +478,7 @@ bool LinkDeviceScreen::sendIp(const rt::TouchEvent& e) {
   centredText(scene, statusGroup_,
               rt::TextDesc{" Contactando con el dispositivo...", rt::kAppFont, 26, 0, 740, palette::kTextMuted}, 360);
   iniciarzelvoipwifi();
-  markTouch(ctx_.g, e.time);
+  ctx_.state.markTouch(e);
   return true;
 }
 

@@ -2,18 +2,19 @@
 
 #include <memory>
 
-#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "core/Selections.h"
+#include "core/SharedState.h"
 #include "core/Ventana.h"
 #include "screens/settings/SettingsTabs.h"
 #include "service/Cloud.h"
 #include "service/Commands.h"
 #include "service/Consumption.h"
+#include "service/DeviceSettings.h"
 #include "service/PushTopics.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
@@ -59,9 +60,9 @@ SettingsScreen::SettingsScreen(Context& ctx) : ctx_(ctx), calibrationSequence_(c
 void SettingsScreen::escenaprincipal() {
   // Built anew: nothing of an earlier build stays.
   borrarescenaprincipal();
-  Datos& d = ctx_.datos;
+  const Datos& d = ctx_.datos;
   ctx_.nav.setCurrent(ventana::ajustes);
-  selectSettingsTab(d, ajustes::shownTab(d.tipo_ajuste, d.tipo_de_dispostivo));
+  ctx_.state.settleSettingsTab();
 
   rt::Scene& scene = ctx_.rt.scene;
   group_ = scene.group(scene.root());
@@ -96,7 +97,7 @@ void SettingsScreen::drawSend() {
     button.onTouch([this](const rt::TouchEvent& e) { return ctx_.consumption.envio_consumo_mensual(e); });
   } else {
     button.onTouch([this](const rt::TouchEvent& e) {
-      if (acceptTouch(ctx_.g, e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
+      if (ctx_.state.acceptTouch(e, kButtonDelayMs)) ctx_.commands.enviamosdatoshistemqtt();
       return true;
     });
   }
@@ -117,15 +118,13 @@ void SettingsScreen::drawTabs() {
                                 x + kTabW / 2);
     label.pos(label.x(), kTabsY + (kTabsH - 4 - label.height()) / 2);
     // The whole third takes the touch, the text included.
-    scene.rect(group_, x, kTabsY, kTabW, kTabsH)
-        .noFill()
-        .onTouch([this, value = std::string(tabs[i].value)](const rt::TouchEvent& e) {
-          if (!acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-          selectSettingsTab(ctx_.datos, value);
-          borrarescenaprincipal();
-          escenaprincipal();
-          return true;
-        });
+    scene.rect(group_, x, kTabsY, kTabW, kTabsH).noFill().onTouch([this, &tab = tabs[i]](const rt::TouchEvent& e) {
+      if (!ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
+      ctx_.state.selectSettingsTab(tab);
+      borrarescenaprincipal();
+      escenaprincipal();
+      return true;
+    });
   }
 }
 
@@ -241,8 +240,9 @@ float SettingsScreen::stepper(Stepped field, const std::string& title, float top
   for (const Zone& z : zones) {
     rt::Obj zone = scene.rect(blocks_, z.x, imageY, z.w, imageH);
     zone.noFill().onTouch([this, field, step = z.step, zone, showChoice](const rt::TouchEvent& e) mutable {
-      if (!touchInside(zone, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-      setSteppedValue(ctx_.datos, field, ajustes::stepValue(field, steppedValue(ctx_.datos, field).value_or(0), step));
+      if (!touchInside(zone, e) || !ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
+      ctx_.deviceSettings.setSteppedValue(field,
+                                          ajustes::stepValue(field, steppedValue(ctx_.datos, field).value_or(0), step));
       showChoice();
       return true;
     });
@@ -274,9 +274,9 @@ float SettingsScreen::selector(Chosen field, const std::string& title, const std
     rt::Obj img = scene.image(blocks_, file, x, arrowY, 70, 70);
     // clang 14 cannot capture a structured binding: copied.
     img.onTouch([this, field, arrow = arrow, img, showChoice](const rt::TouchEvent& e) mutable {
-      if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-      setChosenValue(ctx_.datos, field,
-                     ajustes::stepChoice(field, parseNumber(chosenValue(ctx_.datos, field)).value_or(0), arrow));
+      if (!touchInside(img, e) || !ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
+      ctx_.deviceSettings.setChosenValue(
+          field, ajustes::stepChoice(field, parseNumber(chosenValue(ctx_.datos, field)).value_or(0), arrow));
       showChoice();
       return true;
     });
@@ -296,8 +296,8 @@ float SettingsScreen::drawSwitch(SwitchSetting field, const std::string& title, 
   rt::Obj img =
       scene.image(blocks_, value == "SI" ? kOn : kOff, kSwitchX, top + (kSwitchH - kSwitchH_) / 2, kSwitchW, kSwitchH_);
   img.onTouch([this, field, img, delayMs, action](const rt::TouchEvent& e) mutable {
-    if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, delayMs)) return true;
-    flipSwitch(ctx_.datos, field);
+    if (!touchInside(img, e) || !ctx_.state.acceptTouch(e, delayMs)) return true;
+    ctx_.deviceSettings.flipSwitch(field);
     img.image(switchValue(ctx_.datos, field) == "SI" ? kOn : kOff);
     (this->*action)();
     return true;
@@ -311,7 +311,7 @@ void SettingsScreen::sendKeyLock() { ctx_.commands.enviarmodobloqueo(); }
 
 void SettingsScreen::toggleNotifications() {
   const Datos& d = ctx_.datos;
-  storeNotifications(ctx_.datos, ctx_.rt.prefs);
+  ctx_.deviceSettings.storeNotifications();
   // Every device of the home, of every type, not only the type polled last.
   ctx_.pushTopics.apply();
   ctx_.log.info_con(std::string("Notificaciones ") + (d.activar_notificacion == "SI" ? "activadas" : "desactivadas"),
@@ -320,7 +320,7 @@ void SettingsScreen::toggleNotifications() {
 
 float SettingsScreen::drawHeatCool(float top) {
   rt::Scene& scene = ctx_.rt.scene;
-  Datos& d = ctx_.datos;
+  const Datos& d = ctx_.datos;
   const float next = drawCard(top, kHeatCoolH);
   titleBetweenRules(
       scene, blocks_,
@@ -354,8 +354,8 @@ float SettingsScreen::drawHeatCool(float top) {
   };
   showChoice();
   img.onTouch([this, img, showChoice](const rt::TouchEvent& e) mutable {
-    if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
-    flipHeatCool(ctx_.datos);
+    if (!touchInside(img, e) || !ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
+    ctx_.deviceSettings.flipHeatCool();
     showChoice();
     ctx_.commands.enviamosdatoshistemqtt();
     return true;
@@ -380,12 +380,12 @@ float SettingsScreen::drawActivation(float top) {
   f.fontSize = 29;
   nameField_ = ctx_.rt.fields.create(f);
 
-  resetActivation(ctx_.datos);
+  ctx_.deviceSettings.resetActivation();
   rt::Obj img = scene.image(blocks_, kOff, kSwitchX, rowY - 10, kSwitchW, kSwitchH_);
   img.onTouch([this, img](const rt::TouchEvent& e) mutable {
-    if (!touchInside(img, e) || !acceptTouch(ctx_.g, e, kButtonDelayMs)) return true;
+    if (!touchInside(img, e) || !ctx_.state.acceptTouch(e, kButtonDelayMs)) return true;
     const std::string name = nameField_.text();
-    if (!name.empty() && startActivation(ctx_.datos)) {
+    if (!name.empty() && ctx_.deviceSettings.startActivation()) {
       img.image(kOn);
       ctx_.rt.fields.dismissKeyboard();
       ctx_.commands.activa_dispositivo(name);

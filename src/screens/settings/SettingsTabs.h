@@ -14,8 +14,4 @@ using Tab = SettingsTab;
 // The tabs of a device type; none for a code that is no type.
 std::span<const Tab> tabsFor(const Text& typeCode);
 
-// The tab to show: `settingKind` when it is one of the type's tabs, else the
-// type's first tab ("" for a type without tabs).
-std::string shownTab(const std::string& settingKind, const Text& typeCode);
-
 }  // namespace zelvo::ajustes

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/Debounce.h"
 #include "core/DeviceTable.h"
 #include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
+#include "core/SharedState.h"
 #include "core/Ventana.h"
 #include "screens/statistics/StatisticsRanges.h"
 #include "service/Cloud.h"
@@ -134,12 +134,12 @@ void StatisticsScreen::drawSelection() {
               rt::TextDesc{" Seleccion de un rango determinado", rt::kSystemFont, 24, 0, 384, palette::kText}, 360);
   imageButton(scene, selection_, kStartColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Inicio")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (acceptTouch(ctx_.g, e)) openCalendar("fechainicio");
+        if (ctx_.state.acceptTouch(e)) openCalendar("fechainicio");
         return true;
       });
   imageButton(scene, selection_, kEndColumn - kDateButtonW / 2, kDateButtonsY, " Fecha Fin ")
       .onTouch([this](const rt::TouchEvent& e) {
-        if (acceptTouch(ctx_.g, e)) openCalendar("fechafin");
+        if (ctx_.state.acceptTouch(e)) openCalendar("fechafin");
         return true;
       });
   const rt::TextDesc date{"", rt::kSystemBoldFont, 28, 0, kDateTextY, palette::kText};
@@ -158,7 +158,7 @@ void StatisticsScreen::drawSelection() {
 }
 
 void StatisticsScreen::quickRange(int dias, const rt::TouchEvent& e) {
-  if (!acceptTouch(ctx_.g, e)) return;
+  if (!ctx_.state.acceptTouch(e)) return;
   const DateRange r = zelvo::quickRange(ctx_.rt.wall.now(), dias);
   requestRange(r.inicio, r.fin);
 }
@@ -195,7 +195,7 @@ void StatisticsScreen::onDayChosen(const std::string& eightDigits) {
 void StatisticsScreen::cerrar_calendario() { calendario_.dismiss(); }
 
 void StatisticsScreen::submit(const rt::TouchEvent& e) {
-  if (!acceptTouch(ctx_.g, e)) return;
+  if (!ctx_.state.acceptTouch(e)) return;
   cerrar_calendario();
   const rt::LocalTime today = ctx_.rt.wall.now();
   requestRange(dayStamp(fechainiciotexto_, startIsInitial_, today), dayStamp(fechafintexto_, endIsInitial_, today));
