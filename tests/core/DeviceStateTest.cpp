@@ -34,6 +34,34 @@ TEST(DeviceState, ModePressReplacesAWaitingTarget) {
   EXPECT_EQ(d.nuevo_modo, "ZELVO");
 }
 
+// The answer "SI" to the automatic mode's question: the target waits with the
+// manual mode, so the next status record judges both.
+TEST(DeviceState, TargetChangeMayAskForTheManualMode) {
+  struct Case {
+    const char* name;
+    zelvo::TargetMode mode;
+    zelvo::Text nuevo_modo;
+  };
+  const Case cases[] = {
+      {"the mode stays", zelvo::TargetMode::Keep, "ZELVO"},
+      {"the manual mode is wanted", zelvo::TargetMode::Manual, "MANUAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Datos d;
+    Globals g;
+    d.modo = d.nuevo_modo = "ZELVO";
+    d.tempsel = 21;
+    zelvo::beginTargetChange(d, g, 21.5, c.mode);
+    EXPECT_EQ(d.nuevo_modo, c.nuevo_modo);
+    EXPECT_EQ(d.nuevo_tempsel, 21.5);
+    // The device reports the new target still in the automatic mode: the change
+    // ends only when it asked for no other mode.
+    d.tempsel = 21.5;
+    EXPECT_EQ(zelvo::confirmPendingChanges(d, g).target, c.mode == zelvo::TargetMode::Keep);
+  }
+}
+
 TEST(DeviceState, StatusRecordConfirmsWhatItReports) {
   struct Case {
     const char* name;
