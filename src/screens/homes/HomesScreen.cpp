@@ -410,17 +410,12 @@ void HomesScreen::submitPassword() {
     ctx_.notices.aviso(homes::passwordEmpty());
     return;
   }
-  if (checking_) {
-    ctx_.log.info_con("Comprobacion de cuenta: la anterior sigue sin respuesta, no se envia otra", 3);
-    return;
-  }
-  checking_ = true;
+  // The same kind of write as "Añadir": one check open at a time, told as waiting.
   const uint64_t formSerial = form_;
-  sendRequest(ctx_, homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
-              [this, formSerial, user, password](const rt::HttpResult& r) {
-                checking_ = false;
-                onPasswordChecked(r, formSerial, user, password);
-              });
+  accountCheck_.send(homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
+                     [this, formSerial, user, password](const rt::HttpResult& r) {
+                       onPasswordChecked(r, formSerial, user, password);
+                     });
 }
 
 void HomesScreen::onPasswordChecked(const rt::HttpResult& result, uint64_t formSerial, const std::string& user,
