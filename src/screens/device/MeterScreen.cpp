@@ -150,7 +150,9 @@ void MeterScreen::drawForecast(float barY, float lineY) {
   const Datos& d = ctx_.datos;
   // 0 is the month not fetched yet: nothing to foretell from.
   if (!(d.consumo_acumulado > 0)) return;
-  const double forecast = monthlyForecast(d.consumo_acumulado, ctx_.rt.wall.now());
+  const std::optional<double> foretold = monthlyForecast(d.consumo_acumulado, ctx_.rt.wall.now());
+  if (!foretold) return;
+  const double forecast = *foretold;
   const double target = *d.tempsel;
   const bool over = target > 0 && forecast > target;
   const rt::Color color = over ? palette::kRising : palette::kPrimaryDark;

@@ -109,6 +109,46 @@ TEST_F(MeterTest, TheMonthsForecastMarksTheBarAndTurnsOrangePastTheTarget) {
   }
 }
 
+// On the 1st at 06:00 a quarter of a day says little of the month: no line, no
+// mark. On the 2nd at 06:00 the forecast runs at the real pace of 1.25 days.
+TEST(MeterForecastTest, OnlyOnceAFullDayOfTheMonthHasPassed) {
+  struct At : DeviceScreenTest {
+    explicit At(const char* local) : DeviceScreenTest(options(local)) {}
+    static rt::TestRuntimeOptions options(const char* local) {
+      rt::TestRuntimeOptions o;
+      o.nowEpoch = rt::WallClock::parseLocal(local);
+      return o;
+    }
+    void TestBody() override {}
+  };
+  struct Case {
+    const char* local;
+    const char* line;  // nullptr: no forecast
+  } cases[] = {{"2027-01-01T06:00", nullptr}, {"2027-01-02T06:00", "Prevision: 248W/h"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.local);
+    At at(c.local);
+    at.t.http().reply(kMonth, "#10");
+    ShortRow m = MeterTest::meter("500", "240");
+    m.lastDataDate = "202701020600";
+    at.meters({m});
+    at.openMeter();
+    at.t.advance(6500);
+    ASSERT_TRUE(at.shows("Consumo: 10W/h")) << at.t.allText();
+    bool mark = false;
+    for (const auto& cmd : at.t.trt.scene->drawList())
+      mark = mark || (cmd.kind == rt::DrawKind::Rect && cmd.h == MeterScreen::kBarH + 16);
+    if (c.line) {
+      EXPECT_TRUE(at.shows(c.line)) << at.t.allText();
+      EXPECT_TRUE(mark);
+      EXPECT_EQ(at.drawCommandOf(c.line)->fill, palette::kRising) << "248 passes the target of 240";
+    } else {
+      for (const auto& v : at.t.texts()) EXPECT_EQ(v.text.rfind("Prevision", 0), std::string::npos) << v.text;
+      EXPECT_FALSE(mark);
+    }
+  }
+}
+
 TEST_F(MeterTest, ATargetOfNoughtShowsAnEmptyBar) {
   t.http().reply(kMonth, "#120");
   meters({meter("50", "0")});
