@@ -149,6 +149,29 @@ TEST(MeterForecastTest, OnlyOnceAFullDayOfTheMonthHasPassed) {
   }
 }
 
+// Before its month has come the meter shows no month value, as the thermostat
+// shows no value before its data: no "0W/h", no percentages, no forecast.
+TEST_F(MeterTest, NoMonthValueBeforeTheMonthComes) {
+  t.http().reply(kMonth, "&");  // no month yet: asked again at each tick
+  meters({meter()});
+  openMeter();
+  t.advance(6500);
+  EXPECT_TRUE(shows("Consumo Acumulado"));
+  EXPECT_TRUE(shows("300W/h")) << "the target is in the status";
+  EXPECT_TRUE(shows("1234.6")) << "so is the instantaneous consumption";
+  for (const auto& v : t.texts()) {
+    EXPECT_EQ(v.text.rfind("Consumo: ", 0), std::string::npos) << v.text;
+    EXPECT_EQ(v.text.find('%'), std::string::npos) << v.text;
+    EXPECT_EQ(v.text.rfind("Prevision", 0), std::string::npos) << v.text;
+  }
+  EXPECT_FLOAT_EQ(barPartWidth(rt::rgb(0x2F6FDE)), 0);
+  // A month of 0 is a value.
+  t.http().reply(kMonth, "#0");
+  t.advance(2 * 6500);
+  EXPECT_TRUE(shows("Consumo: 0W/h")) << t.allText();
+  EXPECT_TRUE(shows("100%"));
+}
+
 TEST_F(MeterTest, ATargetOfNoughtShowsAnEmptyBar) {
   t.http().reply(kMonth, "#120");
   meters({meter("50", "0")});
@@ -256,8 +279,10 @@ TEST_F(MeterTableTest, RowTouchSelectsTheMeterAndAsksItsMonthAgain) {
   EXPECT_DOUBLE_EQ(d().consumo_acumulado, 0);
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 500);
   EXPECT_EQ(d().nuevo_modo, "ZELVO");
-  EXPECT_TRUE(shows("Consumo: 0W/h")) << "shown at once, until the next tick asks";
-  EXPECT_TRUE(shows("100%"));
+  // The other meter's month is not known yet: no value rather than 0 and 100%.
+  EXPECT_FALSE(showsTextStarting("Consumo: ")) << t.allText();
+  EXPECT_FALSE(shows("100%"));
+  EXPECT_FALSE(shows(" Cons. Restante"));
   t.release(200, row[0].y + row[0].h / 2);
   t.advance(6500 * 2);
   EXPECT_DOUBLE_EQ(d().consumo_acumulado, 42.6);
@@ -276,7 +301,7 @@ TEST_F(MeterTableTest, TheMonthOfAPreviousHomeIsNotShown) {
   EXPECT_TRUE(d().consumo_acumulado_zona.empty());
   t.advance(6500);
   EXPECT_TRUE(shows("Taller")) << "the new home's table";
-  EXPECT_TRUE(shows("Consumo: 0W/h"));
+  EXPECT_FALSE(showsTextStarting("Consumo: ")) << "its month has not come";
   EXPECT_FALSE(shows("43 Kw"));
   EXPECT_FALSE(shows("150 Kw"));
   EXPECT_NE(t.requests(kMonth).back().find("user=bea"), std::string::npos);
