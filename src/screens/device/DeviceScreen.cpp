@@ -25,7 +25,7 @@ namespace {
 
 constexpr int64_t kLoadingCheckMs = 250;
 constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 560;
-constexpr float kHighestBlockTop = 166;
+constexpr float kHighestBlockTop = 178;
 constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
 constexpr float kDot = 12;
 constexpr float kCardTextWidth = 530;

@@ -93,9 +93,10 @@ class DeviceScreen : public Screen {
   void showData();
   // The full redraw.
   void fullRedraw();
-  // The central block's top: `altura_centro`, as high as 166. There the name, 120
-  // above the block, has its top at 46, under the position circles (19 to 43), and
-  // at most 560 wide it stays between the top buttons; higher, it would run into them.
+  // The central block's top: `altura_centro`, as high as 178. There the name, 120
+  // above the block, has its top at 58, 15 under the position circles (19 to 43), so
+  // that an accent over a capital stays clear of them, and at most 560 wide it stays
+  // between the top buttons; higher, it would run into them.
   float blockHeight() const;
   static constexpr float kNameAboveBlock = 120;
   // Name and connection line with the name's top at `top`, into `group` anew.

@@ -158,7 +158,7 @@ TEST_F(DeviceScreenshotsTest, Meter) {
 }
 
 TEST_F(DeviceScreenshotsTest, ManyDevicesLiftTheCentralBlock) {
-  // The block at its highest (166): the name under the position dots, between the top buttons.
+  // The block at its highest (178): the name under the position dots, between the top buttons.
   d().user = "ana";
   d().pass = "pw";
   std::vector<ThermostatRow> ts;
