@@ -361,6 +361,13 @@ void DeviceScreen::watchLoading() {
     dev_.loadingLineTimer.cancel();
     return;
   }
+  // Data that a notice held back shows once the notice closes. While the quick
+  // polls run, their next tick draws it; once they have stopped (a device
+  // registered just now) the next steady one is up to 6.5 s away.
+  if (!dev_.primera_vez_reloj_repeticion.active() && hasData()) {
+    showData();
+    return;
+  }
   refreshLoading();
   if (isPollingStopped()) dev_.loadingLineTimer.cancel();
 }

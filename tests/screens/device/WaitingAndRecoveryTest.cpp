@@ -9,6 +9,7 @@
 #include "core/Notices.h"
 #include "core/Palette.h"
 #include "screens/device/DeviceScreenFixture.h"
+#include "service/Registration.h"
 
 namespace zelvo::test {
 namespace {
@@ -326,6 +327,28 @@ TEST_F(WaitingTest, TheOtherScreensGreyTheirLineWhileTheServiceIsOut) {
     blindsScreen().borrarescenaprincipal();
     medidor().borrarescenaprincipal();
   }
+}
+
+// A notice opened over a screen still loading holds it; once the notice closes, the
+// data already received is drawn at once rather than at the next steady poll. (A
+// device registered just now stops the quick polls: the loading line then stayed
+// up to a steady period after the notice closed.)
+TEST_F(WaitingTest, DataHeldBehindANoticeShowsAsSoonAsItCloses) {
+  t.http().hang("insertar_desde_app_hash.php");
+  t.app->registration->registerDevice(RegistrationDesc{"ana", "secreta", "T9", "Nuevo"}, [] {});
+  ASSERT_TRUE(t.app->registration->registeredRecently());
+  thermostatsReplyWith({livingRoom()});
+  thermostatScreen().escenaprincipal();
+  NoticeDesc desc;
+  desc.title = "Aviso de prueba";
+  t.app->notices->aviso(desc);
+  t.advance(16 * 275 + 500);
+  ASSERT_FALSE(dev().primera_vez_reloj_repeticion.active()) << "only the steady poll runs";
+  ASSERT_TRUE(t.hasDrawnText("  Cargando Vivienda....  ana"));
+  t.app->notices->dismiss();
+  t.advance(300);
+  EXPECT_TRUE(shows("Salon")) << t.allText();
+  EXPECT_FALSE(t.hasDrawnText("  Cargando Vivienda....  ana"));
 }
 
 TEST_F(WaitingTest, ANoticeLeftOpenKeepsTheSlowPaceUntilItCloses) {
