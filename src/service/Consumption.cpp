@@ -13,10 +13,17 @@ namespace {
 constexpr int64_t kDebounceMs = 500;
 }
 
-void askMonthAgain(Datos& d) { d.consumo_acumulado = 0; }
+void askMonthAgain(Datos& d) {
+  d.consumo_acumulado = 0;
+  d.accumulatedConsumptionText.clear();
+}
+
+bool monthReceived(const Datos& d) {
+  return !d.accumulatedConsumptionText.empty() && parseNumber(d.accumulatedConsumptionText) == d.consumo_acumulado;
+}
 
 void forgetHomeMonths(Datos& d) {
-  d.consumo_acumulado = 0;
+  askMonthAgain(d);
   d.consumo_acumulado_zona.clear();
 }
 

@@ -54,6 +54,7 @@ void PendingChange::apply(double step) {
   if (!pending) targetDevice_ = d.idzelvo.value_or("");
   const bool pulseIdle = beginTargetChange(d, ctx_.g, applyStep(base, step, rule_.decimals, rule_.lo, rule_.hi));
   dev.pendingPolls = 0;  // a new value waits anew
+  dev.reportWhenSent = d.fecha.value_or("");
 
   view_.redrawTarget();
   if (pulseIdle || !dev.pintar_temp_timer.active())
@@ -67,6 +68,7 @@ void PendingChange::apply(double step) {
       return;
     }
     ctx_.commands.enviamos_tempsel_mqtt(ctx_.datos.nuevo_tempsel);
+    dev_.reportWhenSent = ctx_.datos.fecha.value_or("");
   });
 }
 
@@ -78,6 +80,7 @@ void PendingChange::modePressed(const std::string& mode, const rt::TouchEvent& e
   const ModeChangeStart start = beginModeChange(d, ctx_.g, mode);
   ctx_.commands.enviamos_modo_mqtt(mode);
   dev.pendingPolls = 0;
+  dev.reportWhenSent = d.fecha.value_or("");
 
   if (start.targetDropped) {
     dev.enviar_datos_tempsel_timer.cancel();
