@@ -19,7 +19,7 @@ struct CountingFrontend : rt::Frontend {
   void present(const rt::DrawList&) override { ++presents; }
   bool screenshot(const rt::DrawList&, const std::string&) override { return true; }
   void waitInput(int) override {}
-  void setTextInput(bool) override {}
+  void setKeyboard(const std::optional<rt::KeyboardRequest>&) override {}
 };
 
 TEST(EventLoop, VirtualClockJumpsToTheNextTimer) {
