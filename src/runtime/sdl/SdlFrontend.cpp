@@ -347,27 +347,29 @@ bool SdlFrontend::feedFinger(Phase phase, int finger, float x, float y) {
   e.tfinger.x = fx, e.tfinger.y = fy;
   e.tfinger.pressure = phase == Phase::Ended ? 0 : 1;
   e.tfinger.windowID = window_ ? SDL_GetWindowID(window_) : 0;
-  if (SDL_PushEvent(&e) < 0) return false;
-  if (finger != 0) return true;
-  // SDL's touch backends copy the first finger as the mouse (SDL_TOUCH_MOUSEID);
-  // the mapping to canvas points then comes from the renderer, as for the mouse.
-  SDL_Event m{};
-  if (phase == Phase::Moved) {
-    m.type = SDL_MOUSEMOTION;
-    m.motion.which = SDL_TOUCH_MOUSEID;
-    m.motion.windowID = e.tfinger.windowID;
-    m.motion.x = wx, m.motion.y = wy;
-    m.motion.state = SDL_BUTTON_LMASK;
-  } else {
-    m.type = phase == Phase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    m.button.which = SDL_TOUCH_MOUSEID;
-    m.button.windowID = e.tfinger.windowID;
-    m.button.button = SDL_BUTTON_LEFT;
-    m.button.state = phase == Phase::Began ? SDL_PRESSED : SDL_RELEASED;
-    m.button.clicks = 1;
-    m.button.x = wx, m.button.y = wy;
+  // SDL's touch backends copy the first finger as the mouse (SDL_TOUCH_MOUSEID),
+  // the copy queued before the finger; the copy's mapping to canvas points then
+  // comes from the renderer, as for the mouse.
+  if (finger == 0) {
+    SDL_Event m{};
+    if (phase == Phase::Moved) {
+      m.type = SDL_MOUSEMOTION;
+      m.motion.which = SDL_TOUCH_MOUSEID;
+      m.motion.windowID = e.tfinger.windowID;
+      m.motion.x = wx, m.motion.y = wy;
+      m.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      m.type = phase == Phase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      m.button.which = SDL_TOUCH_MOUSEID;
+      m.button.windowID = e.tfinger.windowID;
+      m.button.button = SDL_BUTTON_LEFT;
+      m.button.state = phase == Phase::Began ? SDL_PRESSED : SDL_RELEASED;
+      m.button.clicks = 1;
+      m.button.x = wx, m.button.y = wy;
+    }
+    if (SDL_PushEvent(&m) < 0) return false;
   }
-  return SDL_PushEvent(&m) >= 0;
+  return SDL_PushEvent(&e) >= 0;
 }
 
 SDL_Rect SdlFrontend::canvasPixels(float& scale) const {
