@@ -114,6 +114,7 @@ make_sysroot() {
   wanted=$(printf '%s\n' "${arm64_packages[@]}")
   if [ -f "$sysroot_list" ] && [ "$(cat "$sysroot_list")" = "$wanted" ]; then return 0; fi
   say "making the arm64 sysroot in $sysroot"
+  local started=$SECONDS
   local apt=$out/apt
   rm -rf "$sysroot" "$apt"
   mkdir -p "$apt"/etc/apt/{sources.list.d,preferences.d,apt.conf.d} "$apt"/var/lib/apt/lists/partial \
@@ -150,6 +151,7 @@ make_sysroot() {
   done < <(find "$sysroot" -type l -lname '/*' -print0)
   rm -rf "$apt/var/cache/apt/archives"
   printf '%s\n' "$wanted" >"$sysroot_list"
+  say "sysroot made in $((SECONDS - started)) s"
 }
 
 # The arm64 package that holds a library the given arm64 binary links.
@@ -177,8 +179,9 @@ check_depends() {
 build() {
   install_host_packages
   make_sysroot
-  local build=$out/build
+  local build=$out/build started
   say "cross-building in $build"
+  started=$SECONDS
   cmake -S "$root" -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELVO_SYSROOT="$sysroot" >"$out/configure.log" || fail "configuring failed; see $out/configure.log"
   cmake --build "$build" -j "$jobs" >"$out/build.log" || fail "the build failed; see $out/build.log"
@@ -192,7 +195,7 @@ build() {
   file -b "$out/root/usr/bin/zelvo" | grep -q 'ARM aarch64' || fail "usr/bin/zelvo of $deb is no AArch64 executable"
   check_depends "$deb" "$out/root/usr/bin/zelvo"
   check_depends "$deb" "$out/root/usr/libexec/zelvo/zelvo-web"
-  say "package: $deb"
+  say "package: $deb (built and packaged in $((SECONDS - started)) s)"
 }
 
 # The packaged arm64 binary under qemu-user, its libraries from the sysroot, runs
@@ -217,7 +220,7 @@ tour() {
   local app=(qemu-aarch64-static "$run/root/usr/bin/zelvo" --headless --fast --data-dir "$run/app"
     --service-url "$(sim_endpoint service)" --graph-url "$(sim_endpoint graph)" --ca-file "$(sim_endpoint ca)"
     --ap-address "$(sim_endpoint ap)")
-  local s
+  local s started=$SECONDS
   for s in add-home tour; do
     QEMU_LD_PREFIX=$sysroot SDL_AUDIODRIVER=dummy "${app[@]}" --script "$run/$s.zs" >"$run/$s.log" 2>&1 || {
       tail -5 "$run/$s.log" >&2
@@ -225,7 +228,7 @@ tour() {
     }
   done
   rm -f "$run"/*.zs
-  say "$(ls "$shots"/*.png | wc -l) screenshots of the arm64 binary in $shots"
+  say "$(ls "$shots"/*.png | wc -l) screenshots of the arm64 binary in $shots (the runs under qemu: $((SECONDS - started)) s)"
 }
 
 case "${1:-build}" in
