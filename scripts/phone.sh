@@ -177,6 +177,8 @@ check_depends() {
 }
 
 build() {
+  # The build machine's own tools (CMake, Ninja, rsvg-convert, sox, the fonts) as for every build.
+  bash "$root/scripts/setup.sh"
   install_host_packages
   make_sysroot
   local build=$out/build started
@@ -204,7 +206,6 @@ build() {
 # binfmt_misc: the graph page is drawn by the native web helper, which the app
 # starts in the arm64 helper's place.
 tour() {
-  bash "$root/scripts/setup.sh"
   bash "$root/scripts/build.sh" release >/dev/null
   . "$root/scripts/lib/sim.sh"
   local run=$out/tour-run shots=$out/tour
