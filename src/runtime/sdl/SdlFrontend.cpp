@@ -251,12 +251,9 @@ void SdlFrontend::touchEvent(Phase phase, float x, float y, const std::function<
 }
 
 std::pair<float, float> SdlFrontend::fingerToCanvas(float fx, float fy) const {
-  if (!window_) return {fx * float(kCanvasWidth), fy * float(kCanvasHeight)};
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  float x = 0, y = 0;
-  SDL_RenderWindowToLogical(windowRenderer_, int(std::lround(fx * float(w))), int(std::lround(fy * float(h))), &x, &y);
-  return {x, y};
+  // A finger's place is a fraction of the window; with a logical size set, SDL's
+  // renderer has already made it a fraction of the canvas's letterboxed box.
+  return {fx * float(kCanvasWidth), fy * float(kCanvasHeight)};
 }
 
 void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) {

@@ -120,7 +120,7 @@ class SdlFrontend : public Frontend {
   // pixels per canvas point.
   SDL_Rect canvasPixels(float& scale) const;
   void applyKeyboard();
-  // Touch input in canvas points from SDL's window-relative finger position.
+  // A finger's place in canvas points, from SDL's fraction of the canvas.
   std::pair<float, float> fingerToCanvas(float fx, float fy) const;
   void touchEvent(Phase phase, float x, float y, const std::function<void(const InputEvent&)>& sink);
 

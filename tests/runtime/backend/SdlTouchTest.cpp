@@ -268,10 +268,20 @@ TEST(SdlTouch, PhoneKeepsTheFieldAboveTheKeyboard) {
     SDL_PushEvent(&e);
     e.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&e);
+    // So does a finger there, its place a fraction of the window as a touch screen gives it.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 7;
+    finger.tfinger.windowID = SDL_GetWindowID(f->window());
+    finger.tfinger.x = (296 + 250 * 0.6f) / 1024, finger.tfinger.y = shownY / 768;
+    SDL_PushEvent(&finger);
+    finger.type = SDL_FINGERUP;
+    SDL_PushEvent(&finger);
     auto got = poll(*f);
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_NEAR(got[0].x, 360, 3);
-    EXPECT_NEAR(got[0].y, c.fieldY + 30, 3);
+    EXPECT_NEAR(got[2].x, 250, 3);
+    for (size_t i : {0, 2}) EXPECT_NEAR(got[i].y, c.fieldY + 30, 3) << i;
   }
   f->setKeyboard(std::nullopt);
   EXPECT_EQ(f->lift(), 0);
