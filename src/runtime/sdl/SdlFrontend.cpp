@@ -244,9 +244,12 @@ std::string SdlFrontend::windowRendererName() const {
 }
 
 void SdlFrontend::touchEvent(Phase phase, float x, float y, const std::function<void(const InputEvent&)>& sink) {
+  // A touch keeps the lift it began with: the keyboard coming or going under the
+  // finger does not move where the touch is.
+  if (phase == Phase::Began) touchLift_ = lift_;
   InputEvent in;
   in.phase = phase;
-  in.x = x, in.y = y + lift_;
+  in.x = x, in.y = y + touchLift_;
   sink(in);
 }
 

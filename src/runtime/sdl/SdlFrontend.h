@@ -145,6 +145,7 @@ class SdlFrontend : public Frontend {
   bool phone_ = false;
   std::optional<KeyboardRequest> keyboard_;
   float lift_ = 0;
+  float touchLift_ = 0;   // the lift when the present touch began
   std::mutex wakeMutex_;  // headless waits; a wake is noted here in every mode
   std::condition_variable wakeCv_;
   bool woken_ = false;

@@ -283,9 +283,24 @@ TEST(SdlTouch, PhoneKeepsTheFieldAboveTheKeyboard) {
     EXPECT_NEAR(got[2].x, 250, 3);
     for (size_t i : {0, 2}) EXPECT_NEAR(got[i].y, c.fieldY + 30, 3) << i;
   }
+  // The keyboard going while a finger is down does not move the touch.
+  ASSERT_GT(f->lift(), 0);
+  ASSERT_TRUE(f->feedFinger(Phase::Began, 0, 360, 1030));
+  auto began = poll(*f);
   f->setKeyboard(std::nullopt);
   EXPECT_EQ(f->lift(), 0);
   EXPECT_FALSE(SDL_IsTextInputActive());
+  SDL_Event up{};
+  up.type = SDL_FINGERUP;
+  up.tfinger.touchId = 1;
+  up.tfinger.windowID = SDL_GetWindowID(f->window());
+  up.tfinger.x = 0.5f, up.tfinger.y = (1030 - 308) * 0.6f / 768;
+  SDL_PushEvent(&up);
+  auto ended = poll(*f);
+  ASSERT_EQ(began.size(), 1u);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_NEAR(began[0].y, 1030, 3);
+  EXPECT_NEAR(ended[0].y, 1030, 3);
 }
 
 }  // namespace
