@@ -112,7 +112,8 @@ Result<> DesktopRuntime::start(const DesktopOptions& o) {
   fo.fonts = &metrics_->fonts();
   fo.assetsDir = o.assetsDir;
   fo.images = images_.get();
-  fo.openWindowWhenIdle = true;
+  fo.phone = o.phone;
+  fo.openWindowWhenIdle = !o.phone;
   auto frontend = SdlFrontend::create(fo);
   if (!frontend) return Failure{frontend.reason()};
   frontend_ = std::move(frontend.value());
