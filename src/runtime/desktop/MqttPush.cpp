@@ -211,11 +211,12 @@ void MqttPush::onSessionEnded(const SessionEnd& end) {
   goodSession_.cancel();
   lasted_ = false;
 
-  // 1, 2, 4 … steps of the least wait up to the most; a good session starts again at the least.
-  failures_ = good ? 0 : std::min(failures_ + 1, 31);
+  // Each session that ends climbs one step of 1, 2, 4 … times the least wait, up to
+  // the most; a good one starts again from the least.
+  if (good) rung_ = 0;
   const int64_t least = std::max(options_.reconnectMinMs, 1);
-  const int64_t step =
-      std::min<int64_t>(least << std::min(std::max(failures_ - 1, 0), 30), std::max(options_.reconnectMaxMs, 1));
+  const int64_t step = std::min<int64_t>(least << rung_, std::max(options_.reconnectMaxMs, 1));
+  if (step < options_.reconnectMaxMs) ++rung_;
   // Within a quarter of the step either side, so that apps a broker lost together come back apart.
   uint8_t bytes[2];
   const int64_t r = random_.fill(bytes, sizeof bytes) ? (bytes[0] << 8 | bytes[1]) : 0x8000;

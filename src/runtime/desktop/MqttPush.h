@@ -154,7 +154,7 @@ class MqttPush : public DesktopPush {
   uint16_t lastId_ = 0;
   std::map<uint16_t, std::string> pending_;  // packet id → topic, this connection's
   std::set<std::string> atBroker_;
-  int failures_ = 0;  // sessions failed in a row
+  int rung_ = 0;  // the next wait's step: the least wait times 2^rung_
   int64_t lastWaitMs_ = 0;
   Timer reconnect_;      // the wait before the next connection
   Timer goodSession_;    // runs while an accepted session is younger than kGoodSessionMs
