@@ -5,6 +5,7 @@
 // standing for one turn of the app's loop. The network thread works in real
 // time; settle() runs posted work until a condition holds, bounded in real time
 // only as a failure.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ struct DrivenPush {
   FakeRandom random;
   std::unique_ptr<MqttPush> push;
   std::vector<std::string> alerts;  // "remote" events, in order
+  size_t mostInOneTurn = 0;         // alerts delivered by one turn, at most
 
   // Subscribes `topics` and starts connecting to the broker at `port`.
   void start(int port, const std::vector<std::string>& topics = {"ZV00A1"}) {
@@ -40,11 +42,19 @@ struct DrivenPush {
     });
   }
 
-  // Runs posted work until `done()`; false after 20 s of real time.
+  // One turn of the loop: what was posted so far runs; how many pieces of work ran.
+  int turn() {
+    const size_t before = alerts.size();
+    const int ran = inbox.runPosted();
+    mostInOneTurn = std::max(mostInOneTurn, alerts.size() - before);
+    return ran;
+  }
+
+  // Turns until `done()`; false after 20 s of real time.
   bool settle(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
-      inbox.runPosted();
+      turn();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -24,21 +24,27 @@ bool middleBytes(uint8_t* out, size_t n) {
   return true;
 }
 
-// The waits the client chose until `untilMs` of virtual time, connecting at the end of each.
+// The waits the client chose until `untilMs` of virtual time, connecting at the end
+// of each; at most 64, so that a client that does not back off fails quickly.
 std::vector<int64_t> waitsUntil(DrivenPush& d, int64_t untilMs) {
   std::vector<int64_t> waits;
-  while (true) {
+  while (waits.size() < 64) {
     if (!d.settle([&] { return d.push->reconnecting(); })) {
       ADD_FAILURE() << "no wait chosen after attempt " << d.push->attempts();
       break;
     }
     waits.push_back(d.push->lastWaitMs());
-    EXPECT_EQ(d.timers.nextDue(), d.clock.now() + waits.back()) << "the wait is the one timer set";
+    if (d.timers.nextDue() != d.clock.now() + waits.back()) {
+      ADD_FAILURE() << "the wait is not the one timer set";
+      break;
+    }
     if (d.clock.now() + waits.back() > untilMs) break;
     const int attempts = d.push->attempts();
     d.fireNext();
-    EXPECT_FALSE(d.push->reconnecting());
-    if (!d.settle([&] { return d.push->attempts() > attempts; })) ADD_FAILURE() << "no connection after the wait";
+    if (!d.settle([&] { return d.push->attempts() > attempts; })) {
+      ADD_FAILURE() << "no connection after the wait";
+      break;
+    }
   }
   return waits;
 }

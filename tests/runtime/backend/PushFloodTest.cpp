@@ -84,7 +84,7 @@ std::function<void(ScriptedBroker::Session&)> bursts(std::vector<std::function<v
 void connect(DrivenPush& d, ScriptedBroker& broker) {
   d.start(broker.port());
   ASSERT_TRUE(d.settle([&] { return d.push->atBroker().count("ZV00A1") && broker.holding(); }));
-  d.inbox.runPosted();
+  d.turn();
 }
 
 // Waits, the loop standing still, until the client has read `count` messages in all.
@@ -129,8 +129,7 @@ TEST(PushFloodTest, AFloodReadWhileTheLoopStandsStillKeepsOnlyTheNewest) {
       EXPECT_LT(peak - idle, 8 * 1024) << "kB more at the peak than idle";
       EXPECT_LT(peak, 2 * idle) << "kB";
     }
-    // One turn of the loop.
-    EXPECT_EQ(d.inbox.runPosted(), 1) << "one delivery waits in the inbox";
+    EXPECT_EQ(d.turn(), 1) << "one delivery waits in the inbox";
     EXPECT_EQ(d.alerts, newest(int(c.read), kQueue));
     EXPECT_EQ(d.push->dropped(), uint64_t(c.read) - d.alerts.size());
     EXPECT_TRUE(d.push->connected());
@@ -146,14 +145,8 @@ TEST(PushFloodTest, WhileTheLoopTurnsEachTurnDeliversABoundedBatchInOrder) {
   DrivenPush d;
   connect(d, broker);
   broker.release(0);
-  size_t most = 0;
-  ASSERT_TRUE(d.settle([&] {
-    const size_t before = d.alerts.size();
-    d.inbox.runPosted();
-    most = std::max(most, d.alerts.size() - before);
-    return !d.alerts.empty() && d.alerts.back() == "ultima";
-  }));
-  EXPECT_LE(most, MqttPush::kMaxQueuedAlerts) << "alerts delivered in one turn";
+  ASSERT_TRUE(d.settle([&] { return !d.alerts.empty() && d.alerts.back() == "ultima"; }));
+  EXPECT_LE(d.mostInOneTurn, MqttPush::kMaxQueuedAlerts) << "alerts delivered in one turn";
   EXPECT_EQ(d.push->received(), kFlood + 1);
   EXPECT_EQ(d.push->dropped() + d.alerts.size(), uint64_t(kFlood + 1)) << "every message delivered or counted";
   // Oldest first, none twice: the numbers only go up.
@@ -175,7 +168,7 @@ TEST(PushFloodTest, AcknowledgementsOfNothingAskedEndTheConnectionAtTheFirst) {
   broker.release(0);
   int posted = 0;
   ASSERT_TRUE(d.settle([&] {
-    posted += d.inbox.runPosted();
+    posted += d.turn();
     return d.push->reconnecting();
   }));
   EXPECT_LE(posted, 3) << "a log line and the session's end";
@@ -230,7 +223,7 @@ TEST(PushFloodTest, DropsAreCountedInOneLogLineASecond) {
       read += step.burst == 0 ? 1000 : 1003;
       broker.release(step.burst);
       EXPECT_TRUE(readWithoutTheLoop(d, read));
-      d.inbox.runPosted();
+      d.turn();
     }
     d.advance(step.advance);
     const auto lines = dropLines(testing::internal::GetCapturedStderr());
