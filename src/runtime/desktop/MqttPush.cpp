@@ -157,7 +157,7 @@ void MqttPush::queue(std::string packet, uint16_t ackId) {
 
 uint64_t MqttPush::dropped() const {
   std::lock_guard lock(mutex_);
-  return flooded_ + tooLong_;
+  return flooded_ + tooLong_;  // tooLong_ is the loop thread's own
 }
 
 void MqttPush::subscribe(const std::string& topic) {
