@@ -7,16 +7,20 @@
 # RUNS runs and its ratio to the 550 ms that the thermostat screen's timers set
 # (the first tick at 275 ms asks, the second at 550 ms draws the reply).
 # With --window the app opens its window on a private Xvfb display (no GPU:
-# SDL's software renderer) instead of running headless.
-# Usage: bench/first-data.sh [--runs N] [--window] [ZELVO_BINARY...]   (default: build/src/zelvo)
+# SDL's software renderer) instead of running headless. With --frame the time is
+# taken at the first frame instead: the start sequence done and the thermostat
+# screen drawn without data yet (its bottom bar's "Principal" shown); no ratio.
+# A binary may be a wrapper script (an arm64 build under qemu-user).
+# Usage: bench/first-data.sh [--runs N] [--window] [--frame] [ZELVO_BINARY...]   (default: build/src/zelvo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/lib/bench.sh"
-runs=7 window=0
+runs=7 window=0 frame=0
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --window) window=1; shift ;;
+    --frame) frame=1; shift ;;
     *) break ;;
   esac
 done
@@ -29,7 +33,9 @@ if [ "$window" = 1 ]; then
   mode=()
 fi
 bench_sim "$work/sim"
-printf 'wait-text "Salón" 10000\nexpect-text "Salón"\n' >"$work/wait.zs"
+shown=Salón
+[ "$frame" = 1 ] && shown=Principal
+printf 'wait-text "%s" 10000\nexpect-text "%s"\n' "$shown" "$shown" >"$work/wait.zs"
 floor=550
 for app in "${apps[@]}"; do
   data=$work/app-$RANDOM
@@ -47,6 +53,10 @@ for app in "${apps[@]}"; do
     times+=($(echo "($drawn - $start) * 1000 / 1" | bc))
   done
   median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  if [ "$frame" = 1 ]; then
+    printf '%s: first frame in %s ms (median of %s: %s)\n' "$app" "$median" "$runs" "${times[*]}"
+    continue
+  fi
   printf '%s: first data in %s ms (median of %s: %s), %s x the %s ms floor, %s ms beyond it\n' "$app" "$median" \
     "$runs" "${times[*]}" "$(echo "scale=3; $median / $floor" | bc)" "$floor" "$((median - floor))"
 done

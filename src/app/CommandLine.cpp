@@ -42,6 +42,7 @@ std::optional<CommandLineOptions> parseCommandLine(int argc, char** argv, int& e
   cli.add_option("--ca-file", o.caFile, "A further trusted CA certificate (PEM)")->check(CLI::ExistingFile);
   cli.add_option("--ap-address", o.apAddress, "Device set-up address HOST[:PORT]")->capture_default_str();
   cli.add_flag("--headless", o.headless, "No window: draw on a software surface");
+  cli.add_flag("--phone", o.phone, "A phone's screen: full screen in portrait, the canvas across its width");
   cli.add_option("--script", o.script, "Run a driver script; exit 0 when it ends, 1 at the first failure")
       ->check(CLI::ExistingFile);
   cli.add_flag("--fast", o.fast, "Virtual clock: jump to the next timer when idle");

@@ -17,6 +17,7 @@ struct CommandLineOptions {
   std::string caFile;
   std::string apAddress = "192.168.4.1";
   bool headless = false;
+  bool phone = false;  // a phone's screen whatever the display says
   std::string script;
   bool fast = false;
   std::string model = "Desktop";

@@ -142,6 +142,11 @@ const ScriptRunner::Command ScriptRunner::kCommands[] = {
     {"push-remote", 1, 1, "push-remote TEXT", &ScriptRunner::pushRemote},
     {"push-subscribe", 1, 1, "push-subscribe TOPIC | push-unsubscribe TOPIC", &ScriptRunner::pushTopic},
     {"push-unsubscribe", 1, 1, "push-subscribe TOPIC | push-unsubscribe TOPIC", &ScriptRunner::pushTopic},
+    {"finger-tap", 2, 2, "finger-tap X Y", &ScriptRunner::fingerTap},
+    {"finger-swipe", 4, 5, "finger-swipe X1 Y1 X2 Y2 [STEPS]", &ScriptRunner::fingerSwipe},
+    {"finger-down", 2, 3, "finger-down|finger-move|finger-up X Y [FINGER]", &ScriptRunner::fingerPhase},
+    {"finger-move", 2, 3, "finger-down|finger-move|finger-up X Y [FINGER]", &ScriptRunner::fingerPhase},
+    {"finger-up", 2, 3, "finger-down|finger-move|finger-up X Y [FINGER]", &ScriptRunner::fingerPhase},
 };
 
 rt::Result<> ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
@@ -306,6 +311,53 @@ rt::Result<> ScriptRunner::pushRemote(const Words& w) {
 rt::Result<> ScriptRunner::pushTopic(const Words& w) {
   if (!hooks_.pushTopic) return failure("push topics cannot be changed here");
   hooks_.pushTopic(w[1], w[0] == "push-subscribe");
+  loop_.runFor(kMoveStepMs);
+  return rt::Result<>::ok();
+}
+
+rt::Result<> ScriptRunner::feedFinger(rt::Phase phase, int finger, float x, float y) {
+  rt::Frontend* frontend = loop_.frontend();
+  if (!frontend || !frontend->feedFinger(phase, finger, x, y)) return failure("this platform takes no finger events");
+  return rt::Result<>::ok();
+}
+
+rt::Result<> ScriptRunner::fingerTap(const Words& w) {
+  auto at = numbers(w, 1, 2);
+  if (!at) return failure(at.reason());
+  const float x = float(at.value()[0]), y = float(at.value()[1]);
+  if (auto fed = feedFinger(rt::Phase::Began, 0, x, y); !fed) return fed;
+  loop_.runFor(kTapHoldMs);
+  if (auto fed = feedFinger(rt::Phase::Ended, 0, x, y); !fed) return fed;
+  loop_.runFor(kAfterTapMs);
+  return rt::Result<>::ok();
+}
+
+rt::Result<> ScriptRunner::fingerSwipe(const Words& w) {
+  auto got = numbers(w, 1, w.size() - 1);
+  if (!got) return failure(got.reason());
+  const std::vector<double>& nums = got.value();
+  int steps = nums.size() == 5 ? std::max(1, int(nums[4])) : 10;
+  float x1 = float(nums[0]), y1 = float(nums[1]), x2 = float(nums[2]), y2 = float(nums[3]);
+  if (auto fed = feedFinger(rt::Phase::Began, 0, x1, y1); !fed) return fed;
+  for (int i = 1; i <= steps; ++i) {
+    loop_.runFor(kMoveStepMs);
+    float f = float(i) / float(steps);
+    if (auto fed = feedFinger(rt::Phase::Moved, 0, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f); !fed) return fed;
+  }
+  loop_.runFor(kMoveStepMs);
+  if (auto fed = feedFinger(rt::Phase::Ended, 0, x2, y2); !fed) return fed;
+  loop_.runFor(kAfterTapMs);
+  return rt::Result<>::ok();
+}
+
+rt::Result<> ScriptRunner::fingerPhase(const Words& w) {
+  auto at = numbers(w, 1, 3);
+  if (!at) return failure(at.reason());
+  const std::vector<double>& nums = at.value();
+  const int finger = nums.size() == 3 ? int(nums[2]) : 0;
+  if (finger < 0 || finger > 9) return failure("FINGER is 0 to 9");
+  rt::Phase p = w[0] == "finger-down" ? rt::Phase::Began : w[0] == "finger-move" ? rt::Phase::Moved : rt::Phase::Ended;
+  if (auto fed = feedFinger(p, finger, float(nums[0]), float(nums[1])); !fed) return fed;
   loop_.runFor(kMoveStepMs);
   return rt::Result<>::ok();
 }

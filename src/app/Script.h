@@ -8,6 +8,9 @@
 //   screenshot FILE · dump FILE · push-remote TEXT
 //   push-subscribe TOPIC · push-unsubscribe TOPIC   (through the push provider)
 //   expect-field NAME VALUE · wait-field NAME VALUE [MS]   (a shared field as text)
+//   finger-tap X Y · finger-swipe X1 Y1 X2 Y2 [STEPS] · finger-down|finger-move|finger-up X Y [FINGER]
+//     (a touch screen's fingers, through the platform's own input: FINGER 0 is the
+//     first finger down, 1 a second one)
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +73,10 @@ class ScriptRunner {
   rt::Result<> expectField(const Words& w);  // expect-field, wait-field
   rt::Result<> pushRemote(const Words& w);
   rt::Result<> pushTopic(const Words& w);  // push-subscribe, push-unsubscribe
+  rt::Result<> fingerTap(const Words& w);
+  rt::Result<> fingerSwipe(const Words& w);
+  rt::Result<> fingerPhase(const Words& w);  // finger-down, finger-move, finger-up
+  rt::Result<> feedFinger(rt::Phase phase, int finger, float x, float y);
 
   // The n-th visible text (from 1) that contains `needle`.
   std::optional<Shown> findText(const std::string& needle, int n) const;

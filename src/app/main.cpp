@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
 
   rt::DesktopOptions d;
   d.headless = options->headless;
+  d.phone = options->phone;
   d.fast = options->fast;
   d.dataDir = options->dataDir;
   if (!options->caFile.empty()) d.caFile = options->caFile;

@@ -52,6 +52,14 @@ PendingConfirmation confirmPendingChanges(Datos& d, Globals& g) {
   return c;
 }
 
+PendingAnswer pendingAnswer(const Datos& d, const Globals& g, const std::string& reportWhenSent) {
+  if (!d.fecha || *d.fecha == reportWhenSent) return PendingAnswer::Silence;
+  const bool modeWaits = d.cargando_modo == 1 || g.cambiando_temp == 1;
+  if (modeWaits && d.nuevo_modo && d.modo && *d.nuevo_modo != *d.modo) return PendingAnswer::OtherMode;
+  if (g.cambiando_temp == 1 && d.tempsel && *d.tempsel != d.nuevo_tempsel) return PendingAnswer::OtherTarget;
+  return PendingAnswer::Silence;
+}
+
 void enterDeviceScreen(Datos& d, Globals& g) {
   d.idzelvo.reset();
   forgetSettingsTab(d);

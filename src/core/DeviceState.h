@@ -41,6 +41,14 @@ struct PendingConfirmation {
 // A status record of the selected device was just taken: the changes it reports end.
 PendingConfirmation confirmPendingChanges(Datos& d, Globals& g);
 
+// What the device says of a pending change. `reportWhenSent` is its `fecha` when the
+// change went out: while no later report has come, it is silent; after one, the
+// reported mode or target may be another than the one sent (set at the device, or
+// refused). The mode is judged first: a target waits for its mode. A report of
+// the values sent counts as silence: the confirmation ends the change.
+enum class PendingAnswer { Silence, OtherMode, OtherTarget };
+PendingAnswer pendingAnswer(const Datos& d, const Globals& g, const std::string& reportWhenSent);
+
 // A device screen is being built: no device is selected yet, the settings tab
 // starts again and no change waits.
 void enterDeviceScreen(Datos& d, Globals& g);

@@ -22,6 +22,8 @@ constexpr uint64_t kAnswersKept = 32;
 // Notice lines too wide for the box are drawn smaller, down to this size, and cut
 // with "…" when they do not fit at it.
 constexpr float kSmallest = 20;
+// The lines' full size, and what the box keeps clear beside them.
+constexpr float kLineSize = 30, kLineMargin = 40;
 
 // The help overlay of a screen, or "" when it has none.
 std::string overlayFor(const Text& name) {
@@ -33,6 +35,12 @@ std::string overlayFor(const Text& name) {
 }  // namespace
 
 Notices::Notices(Core& core) : core_(core) {}
+
+std::array<std::string, 3> Notices::alertLines(const std::string& alert, float width) const {
+  if (core_.rt.scene.metrics().measure(rt::kSystemFont, kLineSize, alert).width <= width - kLineMargin)
+    return {alert, "", ""};
+  return zelvo::alertLines(alert);
+}
 
 float Notices::fitSize(const std::string& text, const char* font, float size, float width) const {
   return sizeThatFits(core_.rt.scene.metrics(), font, size, kSmallest, text, width);
@@ -168,7 +176,7 @@ uint64_t Notices::aviso(const NoticeDesc& desc) {
   const float titleSize = fitSize(desc.title, rt::kSystemBoldFont, 34, w - 40);
   centred(cutToFit(scene.metrics(), rt::kSystemBoldFont, titleSize, desc.title, w - 40), rt::kSystemBoldFont, titleSize,
           x + w / 2 - 25, y + 42, palette::kPrimaryDark);
-  const auto lines = fitLines(desc.lines, w - 40);
+  const auto lines = fitLines(desc.lines, w - kLineMargin);
   for (size_t i = 0; i < lines.size(); ++i)
     centred(lines[i].text, rt::kSystemFont, lines[i].size, x + w / 2 - 5, y + kLineTops[i], palette::kText);
 

@@ -34,6 +34,11 @@ class Notices {
   explicit Notices(Core& core);
   // Shows a notice in place of the one on screen; returns its serial.
   uint64_t aviso(const NoticeDesc& desc);
+  // A push alert as the first three lines of a notice `width` wide: whole on the
+  // first line when it fits there at the lines' full size (a short alert is not cut
+  // into pieces of a few letters), else cut in three as alertLines (core/Format.h)
+  // says.
+  std::array<std::string, 3> alertLines(const std::string& alert, float width = 500) const;
   // Touch listener of the bar's help button: the help overlay of the built screen.
   void ventana_informacion(const rt::TouchEvent& e);
   // Waits (a repeating timer) for the answer to notice `serial`; acts once on it and

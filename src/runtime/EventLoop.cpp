@@ -64,11 +64,12 @@ bool EventLoop::screenshot(const std::string& path) {
 
 void EventLoop::present(bool force) {
   if (!frontend_) return;
-  bool keyboard = rt_.fields.keyboardShown();
-  if (keyboard != textInputOn_) {
-    frontend_->setTextInput(keyboard);
-    textInputOn_ = keyboard;
+  const auto request = rt_.fields.keyboardRequest();
+  if (request != keyboard_) {
+    frontend_->setKeyboard(request);
+    keyboard_ = request;
   }
+  const bool keyboard = request.has_value();
   int64_t now = rt_.clock.now();
   bool changed = rt_.scene.dirty() || rt_.fields.takeDirty() || (keyboard && now / kCaretMs != lastPresent_ / kCaretMs);
   if (!changed && !force) return;

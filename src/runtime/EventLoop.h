@@ -37,6 +37,7 @@ class EventLoop {
   DrawList frame() const;  // scene, then text fields
   bool screenshot(const std::string& path);
   Runtime& runtime() { return rt_; }
+  Frontend* frontend() { return frontend_; }
 
  private:
   void handle(const InputEvent& e);
@@ -48,7 +49,7 @@ class EventLoop {
   bool quit_ = false;
   bool fieldTouch_ = false;  // the current touch went to a text field
   int64_t lastPresent_ = -1000;
-  bool textInputOn_ = false;
+  std::optional<KeyboardRequest> keyboard_;  // as last told to the frontend
 };
 
 }  // namespace rt

@@ -2,9 +2,11 @@
 // What the loop needs from a window or a headless surface: input in canvas points,
 // presenting a frame, screenshots and waiting for input.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "runtime/DrawList.h"
+#include "runtime/TextFields.h"
 #include "runtime/Touch.h"
 
 namespace rt {
@@ -28,8 +30,17 @@ class Frontend {
   virtual void waitInput(int ms) = 0;
   // Ends a waitInput early; may be called from any thread.
   virtual void wake() {}
-  // Tells the platform whether a text field has the focus (on-screen keyboard).
-  virtual void setTextInput(bool on) = 0;
+  // Tells the platform which text field has the focus, if any: the on-screen
+  // keyboard comes for it (of its kind, the field kept in sight above it) and goes
+  // when none has.
+  virtual void setKeyboard(const std::optional<KeyboardRequest>& field) = 0;
+  // Feeds a finger of the touch screen as the platform would deliver it (driver
+  // scripts); `finger` 0 is the first finger down, 1 a second one. False when
+  // the platform has no such input.
+  virtual bool feedFinger(Phase phase, int finger, float x, float y) {
+    (void)phase, (void)finger, (void)x, (void)y;
+    return false;
+  }
 };
 
 }  // namespace rt

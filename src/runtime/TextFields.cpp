@@ -76,6 +76,19 @@ std::optional<uint64_t> TextFields::focused() const {
   return std::nullopt;
 }
 
+std::optional<KeyboardRequest> TextFields::keyboardRequest() const {
+  auto it = fields_.find(focused_);
+  if (it == fields_.end()) return std::nullopt;
+  const FieldDesc& f = it->second;
+  return KeyboardRequest{.kind = f.kind, .x = f.x, .y = f.y, .w = f.w, .h = f.h};
+}
+
+float liftAboveKeyboard(const KeyboardRequest& field, float keyboardTop) {
+  const float over = field.y + field.h + kKeyboardMargin - keyboardTop;
+  if (over <= 0) return 0;
+  return std::max(0.0f, std::min(over, field.y - kKeyboardMargin));
+}
+
 void TextFields::type(const std::string& utf8) {
   auto it = fields_.find(focused_);
   if (it == fields_.end()) return;

@@ -25,6 +25,22 @@ struct FieldDesc {
   float fontSize = 28;
 };
 
+// What a focused field asks of the platform's keyboard: its kind (a numeric field
+// wants the numeric keys) and its box in canvas points, so that the keyboard and
+// the screen can keep it in sight.
+struct KeyboardRequest {
+  FieldKind kind = FieldKind::Plain;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const KeyboardRequest&) const = default;
+};
+
+// Canvas points to move the canvas up so that a field's box, with a margin of
+// kKeyboardMargin, ends above the keyboard's top edge (`keyboardTop`, canvas y);
+// 0 when it does already. Never more than the field's top less the margin, so a
+// field taller than the room left is kept in sight from its top.
+inline constexpr float kKeyboardMargin = 16;
+float liftAboveKeyboard(const KeyboardRequest& field, float keyboardTop);
+
 class TextFields;
 
 class TextField {
@@ -63,6 +79,8 @@ class TextFields {
     dirty_ = true;
   }
   bool keyboardShown() const { return focused_ != 0; }
+  // The focused field's request for the keyboard; none when no field has the focus.
+  std::optional<KeyboardRequest> keyboardRequest() const;
   std::optional<uint64_t> focused() const;
 
   // Hides or shows every field, those created while hidden included.

@@ -13,14 +13,21 @@ namespace {
 constexpr int64_t kDebounceMs = 500;
 }
 
-Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices), target_(core, notices) {}
+void askMonthAgain(Datos& d) {
+  d.consumo_acumulado = 0;
+  d.accumulatedConsumptionText.clear();
+}
 
-void askMonthAgain(Datos& d) { d.consumo_acumulado = 0; }
+bool monthReceived(const Datos& d) {
+  return !d.accumulatedConsumptionText.empty() && parseNumber(d.accumulatedConsumptionText) == d.consumo_acumulado;
+}
 
 void forgetHomeMonths(Datos& d) {
-  d.consumo_acumulado = 0;
+  askMonthAgain(d);
   d.consumo_acumulado_zona.clear();
 }
+
+Consumption::Consumption(Core& core, Notices& notices) : core_(core), notices_(notices), target_(core, notices) {}
 
 void Consumption::askMonthAgain() { zelvo::askMonthAgain(core_.datos); }
 

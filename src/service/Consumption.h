@@ -22,6 +22,9 @@ class Notices;
 
 // The selected meter's month so far is forgotten: the next redraw asks for it again.
 void askMonthAgain(Datos& d);
+// Whether the selected meter's month so far has come (and not been forgotten since):
+// `consumo_acumulado` 0 stands both for a month not fetched and for a month of 0.
+bool monthReceived(const Datos& d);
 // Another home: the month so far of its meter and of every meter row are forgotten.
 void forgetHomeMonths(Datos& d);
 

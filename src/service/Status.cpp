@@ -80,7 +80,10 @@ void Status::onThermostatReply(const rt::HttpResult& res) {
 void Status::markNoDevice() { core_.datos.fallo_user = 1; }
 
 void Status::onBlindsReply(const rt::HttpResult& res) {
-  if (res.transportError) return;
+  if (res.transportError) {
+    report(DeviceKind::Blinds, StatusEvent::What::NoConnection);
+    return;
+  }
   if (replyMark(res.body) == ReplyMark::NoData) {
     core_.g.result.clear();
     report(DeviceKind::Blinds, StatusEvent::What::NoDevices);
@@ -92,7 +95,10 @@ void Status::onBlindsReply(const rt::HttpResult& res) {
 }
 
 void Status::onMeterReply(const rt::HttpResult& res) {
-  if (res.transportError) return;
+  if (res.transportError) {
+    report(DeviceKind::Meter, StatusEvent::What::NoConnection);
+    return;
+  }
   if (replyMark(res.body) == ReplyMark::NoData) {
     core_.g.result.clear();
     report(DeviceKind::Meter, StatusEvent::What::NoDevices);

@@ -24,7 +24,7 @@ struct Core;
 
 struct StatusEvent {
   enum class What {
-    NoConnection,  // the thermostat poll failed in transport
+    NoConnection,  // the poll failed in transport (only the thermostat screen tells it in a notice)
     NoDevices,     // a blinds or meter poll found no device of its type
     Applied,       // a data reply was taken into `datos`
   };

@@ -20,7 +20,6 @@ constexpr int64_t kButtonDelayMs = 100;
 constexpr int64_t kSwipeDelayMs = 150;
 constexpr float kSwipeDistance = 260;
 constexpr float kZoneW = 125, kZoneH = 70;
-constexpr float kBarRight = 5 + 710 - 6;  // inside the artwork's rounded end
 
 bool isDeviceScreen(const Text& ventana) { return deviceTypeOfVentana(ventana) != nullptr; }
 
@@ -56,12 +55,12 @@ void BottomBar::escenaprincipal() {
       {"Programar", 584, 27, 590, [this](const rt::TouchEvent& e) { return openScreen(e, ventana::zelvo); }},
   };
   for (const Button& b : buttons)
-    // The last label would run past the bar's right end at its size: it shrinks to
-    // fit inside the bar's artwork.
+    // The last label would run into the bar's rounded right end at its size: it
+    // shrinks to fit before it.
     scene.text(
         botonesinferior_,
         fitDesc(scene.metrics(), rt::TextDesc{b.label, rt::kAppFont, b.size, b.labelX, labelTop, palette::kPrimaryDark},
-                kBarRight - b.labelX, b.size - 6));
+                kBarLabelsRight - b.labelX, b.size - 6));
   // Zones go above every label, so that a label never takes a touch from a zone.
   for (const Button& b : buttons) scene.rect(botonesinferior_, b.zoneX, top, kZoneW, kZoneH).noFill().onTouch(b.action);
 

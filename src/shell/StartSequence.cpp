@@ -119,7 +119,7 @@ void StartSequence::que_ventana_abrir() {
 
 void StartSequence::onPush(const rt::PushEvent& e) {
   if (e.type == "remote") {
-    const std::array<std::string, 3> lines = alertLines(e.alert);
+    const std::array<std::string, 3> lines = ctx_.notices.alertLines(e.alert);
     ctx_.notices.aviso(
         NoticeDesc{"Notificacion Recibida", {lines[0], lines[1], lines[2], " ", " "}, 120, 350, 400, 500, "a"});
     ctx_.rt.audio.play("tono.mp3");

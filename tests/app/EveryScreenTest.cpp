@@ -2,6 +2,7 @@
 // at the default window's scale, and, on screens of the pixel ratios 1.5, 1.66
 // and 1.78, nothing that takes a touch lies under the bottom bar (the bar's own
 // zones and the full-canvas catchers aside).
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,11 @@ struct Ratio {
   const char* name;
   int w, h;
 };
-constexpr Ratio kRatios[] = {{"1.5", 1080, 1620}, {"1.66", 1000, 1660}, {"1.78", 1080, 1920}};
+constexpr Ratio kRatios[] = {{"1.4 (300 x 420)", 300, 420},
+                             {"1.5", 1080, 1620},
+                             {"1.66", 1000, 1660},
+                             {"1.78", 1080, 1920},
+                             {"2.17 (1080 x 2340)", 1080, 2340}};
 
 std::vector<ShortRow> shortRows(int n, const std::string& prefix, const std::string& name, const std::string& type) {
   std::vector<ShortRow> rows;
@@ -165,10 +170,13 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
     std::vector<View> v = {
         {"termostato-1", [](EveryScreenTest& f) { f.openThermostatAt(1); }},
         {"termostato-6", [](EveryScreenTest& f) { f.openThermostatAt(6); }},
+        {"termostato-9", [](EveryScreenTest& f) { f.openThermostatAt(9); }},
         {"persiana-1", [](EveryScreenTest& f) { f.openBlindsAt(1); }},
         {"persiana-6", [](EveryScreenTest& f) { f.openBlindsAt(6); }},
+        {"persiana-9", [](EveryScreenTest& f) { f.openBlindsAt(9); }},
         {"medidor-1", [](EveryScreenTest& f) { f.medidor(1); }},
         {"medidor-6", [](EveryScreenTest& f) { f.medidor(6); }},
+        {"medidor-9", [](EveryScreenTest& f) { f.medidor(9); }},
         {"programacion-semana", [](EveryScreenTest& f) { f.openProgramming(false); }},
         {"programacion-dia", [](EveryScreenTest& f) { f.openProgramming(true); }},
         {"estadisticas-calendario", [](EveryScreenTest& f) { f.estadisticas(); }},
@@ -221,6 +229,53 @@ TEST_F(EveryScreenTest, NothingThatTakesATouchLiesUnderTheBar) {
       SCOPED_TRACE(v.name + " at " + r.name);
       v.open(*this);
       for (const std::string& what : underTheBar(top)) ADD_FAILURE() << what << " reaches below " << top;
+    }
+  }
+}
+
+// What a person reads stays clear of everything else read: no two visible texts
+// overlap, none lies under the position circles or the top buttons, and only the
+// bar's own labels reach below the bar's top edge.
+TEST_F(EveryScreenTest, NoTextRunsIntoAnotherOrUnderTheDotsOrTheBar) {
+  struct Box {
+    std::string what;
+    float x, y, w, h;
+  };
+  auto overlap = [](const Box& a, const Box& b) {
+    constexpr float kSlack = 0.5f;  // boxes that only touch
+    return a.x + kSlack < b.x + b.w && b.x + kSlack < a.x + a.w && a.y + kSlack < b.y + b.h && b.y + kSlack < a.y + a.h;
+  };
+  for (const Ratio& r : kRatios) {
+    t.trt.runtime().device.pixelWidth = r.w;
+    t.trt.runtime().device.pixelHeight = r.h;
+    const float top = barTop(t.trt.runtime().device);
+    for (const View& v : views()) {
+      SCOPED_TRACE(v.name + " at " + r.name);
+      v.open(*this);
+      std::vector<Box> texts, marks;
+      const rt::Handle bar = t.app->funcionesbotonesinferiores->barGroup().handle();
+      // The middle half of each line box, where the letters are: a line box holds
+      // room above and below them that may lie over a neighbour's.
+      for (const VisibleText& x : t.texts()) texts.push_back({"\"" + x.text + "\"", x.x, x.y + x.h / 4, x.w, x.h / 2});
+      for (const rt::DrawCommand& c : t.trt.scene->drawList()) {
+        if (c.kind == rt::DrawKind::Circle && c.y == 19) marks.push_back({"a position circle", c.x, c.y, c.w, c.h});
+        if (c.kind == rt::DrawKind::Image && (c.image == "images/botoni.png" || c.image == "images/botonstat.png"))
+          marks.push_back({c.image, c.x, c.y, c.w, c.h});
+      }
+      for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t k = i + 1; k < texts.size(); ++k)
+          if (overlap(texts[i], texts[k])) ADD_FAILURE() << texts[i].what << " runs into " << texts[k].what;
+        for (const Box& m : marks)
+          if (overlap(texts[i], m)) ADD_FAILURE() << texts[i].what << " lies under " << m.what;
+      }
+      std::vector<std::string> barLabels;
+      for (const rt::DrawCommand& c : t.trt.scene->drawList())
+        if (c.kind == rt::DrawKind::Text && c.y >= top) barLabels.push_back(c.text);
+      (void)bar;
+      for (const Box& b : texts)
+        if (b.y + b.h > top + 0.5f &&
+            std::find(barLabels.begin(), barLabels.end(), b.what.substr(1, b.what.size() - 2)) == barLabels.end())
+          ADD_FAILURE() << b.what << " reaches below the bar's top " << top;
     }
   }
 }

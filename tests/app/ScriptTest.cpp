@@ -60,6 +60,51 @@ TEST_F(ScriptFixture, FailuresNameTheLine) {
   EXPECT_FALSE(run("fly 1 2", error));
 }
 
+// The finger commands go to the platform's own input, in order; a platform
+// without a touch screen fails the line.
+TEST(ScriptFingers, FingersGoToThePlatformAndFailWhereItHasNone) {
+  struct Fed {
+    rt::Phase phase;
+    int finger;
+    float x, y;
+    bool operator==(const Fed&) const = default;
+  };
+  struct TouchScreen : rt::Frontend {
+    bool takesFingers = true;
+    std::vector<Fed> fed;
+    void pollInput(const std::function<void(const rt::InputEvent&)>&) override {}
+    void present(const rt::DrawList&) override {}
+    bool screenshot(const rt::DrawList&, const std::string&) override { return true; }
+    void waitInput(int) override {}
+    void setKeyboard(const std::optional<rt::KeyboardRequest>&) override {}
+    bool feedFinger(rt::Phase phase, int finger, float x, float y) override {
+      if (takesFingers) fed.push_back({phase, finger, x, y});
+      return takesFingers;
+    }
+  } screen;
+  rt::TestRuntime trt(rt::TestRuntimeOptions{.frontend = &screen});
+  zelvo::ScriptRunner runner{trt.loop()};
+  auto run = [&](const std::string& text) {
+    auto cmds = zelvo::parseScript(text);
+    EXPECT_TRUE(cmds);
+    return runner.run(cmds.value());
+  };
+  using enum rt::Phase;
+  auto ran = run("finger-tap 10 20\nfinger-down 5 6 1\nfinger-up 5 6 1\nfinger-swipe 0 300 100 300 2");
+  ASSERT_TRUE(ran) << ran.reason();
+  const std::vector<Fed> want = {{Began, 0, 10, 20}, {Ended, 0, 10, 20},  {Began, 1, 5, 6},     {Ended, 1, 5, 6},
+                                 {Began, 0, 0, 300}, {Moved, 0, 50, 300}, {Moved, 0, 100, 300}, {Ended, 0, 100, 300}};
+  EXPECT_EQ(screen.fed, want);
+  for (const char* bad : {"finger-down 1 2 10", "finger-tap 1", "finger-move x 2"}) {
+    auto refused = run(bad);
+    EXPECT_FALSE(refused) << bad;
+  }
+  screen.takesFingers = false;
+  auto none = run("wait 10\nfinger-tap 10 20");
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.reason().find("line 2: this platform takes no finger events"), std::string::npos) << none.reason();
+}
+
 TEST_F(ScriptFixture, FieldGivesFocusAndText) {
   rt::TextField lower = trt.fields.create({.x = 10, .y = 300});
   rt::TextField upper = trt.fields.create({.x = 10, .y = 100});

@@ -34,6 +34,40 @@ TEST(DeviceState, ModePressReplacesAWaitingTarget) {
   EXPECT_EQ(d.nuevo_modo, "ZELVO");
 }
 
+TEST(DeviceState, APendingChangeTellsSilenceFromAnotherAnswer) {
+  using zelvo::PendingAnswer;
+  const std::string sent = "20261223 09:58:00", later = "20261223 10:00:30";
+  struct Case {
+    const char* name;
+    int cambiando_temp, cargando_modo;
+    double nuevo_tempsel, tempsel;
+    zelvo::Text nuevo_modo, modo, fecha;
+    PendingAnswer answer;
+  } cases[] = {
+      {"no report since the send", 1, 0, 22.5, 23, "MANUAL", "MANUAL", sent, PendingAnswer::Silence},
+      {"another target reported", 1, 0, 22.5, 23, "MANUAL", "MANUAL", later, PendingAnswer::OtherTarget},
+      {"the old target reported", 1, 0, 22.5, 22, "MANUAL", "MANUAL", later, PendingAnswer::OtherTarget},
+      {"another mode reported", 0, 1, 22, 22, "ZELVO", "OFF", later, PendingAnswer::OtherMode},
+      {"mode silent", 0, 1, 22, 22, "ZELVO", "MANUAL", sent, PendingAnswer::Silence},
+      // A step in automatic mode waits for the manual mode the target record carries.
+      {"target sent, mode not taken", 1, 0, 22.5, 22.5, "MANUAL", "ZELVO", later, PendingAnswer::OtherMode},
+      {"no report time", 1, 0, 22.5, 23, "MANUAL", "MANUAL", std::nullopt, PendingAnswer::Silence},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Datos d;
+    Globals g;
+    g.cambiando_temp = c.cambiando_temp;
+    d.cargando_modo = c.cargando_modo;
+    d.nuevo_tempsel = c.nuevo_tempsel;
+    d.tempsel = c.tempsel;
+    d.nuevo_modo = c.nuevo_modo;
+    d.modo = c.modo;
+    d.fecha = c.fecha;
+    EXPECT_EQ(zelvo::pendingAnswer(d, g, sent), c.answer);
+  }
+}
+
 // The answer "SI" to the automatic mode's question: the target waits with the
 // manual mode, so the next status record judges both.
 TEST(DeviceState, TargetChangeMayAskForTheManualMode) {

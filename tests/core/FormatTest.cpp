@@ -1,5 +1,8 @@
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,34 @@ TEST(Format, SplitFieldsIgnoresTextAfterTheLastComma) {
   EXPECT_EQ(zelvo::splitFields("ZELVO,PERSI"), (V{"ZELVO"}));
   EXPECT_EQ(zelvo::splitFields(""), V{});
   EXPECT_EQ(zelvo::splitFields(",,"), (V{"", ""}));
+}
+
+// The cut of a push alert too long for one line of its notice.
+TEST(Format, AlertLinesCutInThreeKeepingWordsWhole) {
+  struct Case {
+    std::string alert;
+    std::array<std::string, 3> lines;
+  };
+  const std::string hundred(100, 'x');
+  for (const Case& c : std::vector<Case>{
+           {"ab", {"", "a", "b"}},
+           {"0123456789", {"012", "345", "6789"}},  // 3.3 and 6.6 bytes, rounded down
+           {"", {"", "", ""}},
+           {hundred, {std::string(33, 'x'), std::string(33, 'x'), std::string(34, 'x')}},
+           // A cut inside a character moves back to the character's first byte.
+           {"\xC3\xB1", {"", "", "\xC3\xB1"}},
+           {"ñññ", {"", "ñ", "ññ"}},
+           {"€€€€", {"€", "€", "€€"}},
+           // Each cut moves to the nearest blank between its neighbours.
+           {"Salón: calefacción encendida", {"Salón: ", "calefacción ", "encendida"}},
+           {"Dormitorio: refrigeración apagada", {"Dormitorio: ", "refrigeración ", "apagada"}},
+           {"Dormitorio: persiana al 40%", {"Dormitorio: ", "persiana ", "al 40%"}},
+           // One blank serves one cut; the other falls on a character boundary.
+           {"año nuevo", {"año ", "n", "uevo"}},
+       }) {
+    SCOPED_TRACE(c.alert);
+    EXPECT_EQ(zelvo::alertLines(c.alert), c.lines);
+  }
 }
 
 TEST(Format, Utf8CutNeverSplitsACharacter) {

@@ -1,5 +1,6 @@
 # The meter screen on the simulator's month so far: the forecast for the month
-# as a line beside the monthly bar.
+# as a line beside the monthly bar (shown once a full day of the month has passed).
+#e2e from-day-2
 wait-text "Viviendas" 5000
 wait 500
 tap-text "Viviendas"
@@ -12,7 +13,7 @@ wait-text "Datos Vivienda Guardada" 5000
 tap-text "Pulse para cerrar"
 wait 300
 tap-text "Casa Demo   @USER@"
-wait-text "Conectado a Internet" 10000
+wait-text " Ult. Act.:" 10000
 wait-text "Revisión anual" 10000
 tap-text " NO"
 wait 1000

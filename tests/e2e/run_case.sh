@@ -14,6 +14,9 @@
 #                               network at its account's 20th status request (16 quick
 #                               polls of a screen without data, then 4 steady ones:
 #                               past the point where a screen would give up on it)
+#   #e2e from-day-2             on the 1st of a month the app's wall clock starts on
+#                               the 2nd at the same time (for what shows only once a
+#                               full day of the month has passed)
 #   #e2e admin-expect PATH TEXT after the run, the simulator's admin PATH must answer
 #                               with TEXT in its body (e.g. a message's answer)
 # Every run is also a check of the app's requests: it fails when the simulator
@@ -46,6 +49,9 @@ app_args=()
 if [ "$realtime" = 1 ]; then :; else
   sim_args+=(--publish-delay-ms 0 --join-after-polls 20)
   app_args+=(--fast)
+fi
+if grep -qx '#e2e from-day-2' "$script" && [ "$(date +%d)" = 01 ]; then
+  app_args+=(--now "$(date +%Y-%m)-02T$(date +%H:%M)")
 fi
 
 user=e2e-user

@@ -53,6 +53,9 @@ for f in usr/share/zelvo/images/color_fondo.png usr/share/zelvo/mifuente.otf usr
 done
 grep -qx 'Exec=zelvo' "$work/root/usr/share/applications/zelvo.desktop" || fail "the desktop entry does not run zelvo"
 grep -qx 'Icon=zelvo' "$work/root/usr/share/applications/zelvo.desktop" || fail "the desktop entry has no icon"
+grep -qx 'X-Purism-FormFactor=Workstation;Mobile;' "$work/root/usr/share/applications/zelvo.desktop" ||
+  fail "the desktop entry does not say it suits phones"
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ] || fail "the package has no description beyond its summary"
 
 user=deb-user
 password="Mk-$RANDOM-$RANDOM-pw"

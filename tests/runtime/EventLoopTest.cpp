@@ -19,7 +19,7 @@ struct CountingFrontend : rt::Frontend {
   void present(const rt::DrawList&) override { ++presents; }
   bool screenshot(const rt::DrawList&, const std::string&) override { return true; }
   void waitInput(int) override {}
-  void setTextInput(bool) override {}
+  void setKeyboard(const std::optional<rt::KeyboardRequest>&) override {}
 };
 
 TEST(EventLoop, VirtualClockJumpsToTheNextTimer) {
@@ -91,6 +91,40 @@ TEST(EventLoop, TouchOnAFieldFocusesItAndIsNotSeenByTheSceneBelow) {
   trt.loop().turn(0);
   EXPECT_EQ(f.text(), "hola");
   EXPECT_EQ(sceneTouches, 1);
+}
+
+// The frontend hears of each change of the focused field, its kind and box, once:
+// a field touched, another, the keyboard dismissed, the fields hidden and shown.
+TEST(EventLoop, TheKeyboardIsAskedForTheFocusedFieldAndGoesWhenItIsLeft) {
+  struct KeyboardRecorder : CountingFrontend {
+    std::vector<std::optional<rt::KeyboardRequest>> told;
+    void setKeyboard(const std::optional<rt::KeyboardRequest>& field) override { told.push_back(field); }
+  } front;
+  rt::TestRuntime trt(rt::TestRuntimeOptions{.frontend = &front});
+  rt::TextField pin = trt.fields.create({.x = 100, .y = 900, .w = 200, .h = 50, .kind = rt::FieldKind::Numeric});
+  rt::TextField name = trt.fields.create({.x = 100, .y = 200, .w = 400, .h = 60});
+  const rt::KeyboardRequest pinKeys{.kind = rt::FieldKind::Numeric, .x = 100, .y = 900, .w = 200, .h = 50};
+  const rt::KeyboardRequest nameKeys{.kind = rt::FieldKind::Plain, .x = 100, .y = 200, .w = 400, .h = 60};
+  auto tap = [&](float x, float y) {
+    front.queued = {{rt::InputEvent::Type::Touch, rt::Phase::Began, x, y, ""},
+                    {rt::InputEvent::Type::Touch, rt::Phase::Ended, x, y, ""}};
+    trt.loop().turn(0);
+  };
+  trt.loop().turn(0);
+  EXPECT_TRUE(front.told.empty());
+  tap(150, 920);
+  tap(150, 930);  // the same field again: nothing new to tell
+  tap(150, 220);
+  trt.fields.dismissKeyboard();
+  trt.loop().turn(0);
+  tap(150, 920);
+  trt.fields.setHidden(true);
+  trt.loop().turn(0);
+  trt.fields.setHidden(false);
+  trt.loop().turn(0);
+  const std::vector<std::optional<rt::KeyboardRequest>> want = {pinKeys, nameKeys,     std::nullopt,
+                                                                pinKeys, std::nullopt, pinKeys};
+  EXPECT_EQ(front.told, want);
 }
 
 }  // namespace

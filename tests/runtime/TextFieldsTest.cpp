@@ -115,4 +115,41 @@ TEST(TextFields, TheFocusComesBackWhenTheFieldsShowAgain) {
   }
 }
 
+// The canvas moves up just enough for the focused field, with its margin, to end
+// above the keyboard's top; a field taller than the room left keeps its top in sight.
+TEST(TextFields, TheFieldIsLiftedAboveTheKeyboard) {
+  const struct {
+    const char* name;
+    float y, h, keyboardTop, lift;
+  } cases[] = {
+      {"well above", 200, 60, 768, 0},
+      {"its margin just fits", 692, 60, 768, 0},
+      {"one point into the margin", 693, 60, 768, 1},
+      {"under the keyboard", 1000, 60, 768, 1000 + 60 + rt::kKeyboardMargin - 768},
+      {"taller than the room above the keyboard", 300, 600, 500, 300 - rt::kKeyboardMargin},
+      {"at the top and too tall", 10, 900, 500, 0},
+  };
+  for (const auto& c : cases) {
+    const rt::KeyboardRequest field{.x = 100, .y = c.y, .w = 300, .h = c.h};
+    EXPECT_FLOAT_EQ(rt::liftAboveKeyboard(field, c.keyboardTop), c.lift) << c.name;
+  }
+}
+
+TEST(TextFields, TheKeyboardRequestIsTheFocusedFieldsKindAndBox) {
+  rt::TextFields fields;
+  rt::TextField plain = fields.create({.x = 10, .y = 20, .w = 300, .h = 50});
+  rt::TextField secret = fields.create({.x = 10, .y = 90, .w = 280, .h = 40, .kind = rt::FieldKind::Secure});
+  EXPECT_FALSE(fields.keyboardRequest());
+  secret.focus();
+  EXPECT_EQ(fields.keyboardRequest(),
+            (rt::KeyboardRequest{.kind = rt::FieldKind::Secure, .x = 10, .y = 90, .w = 280, .h = 40}));
+  fields.setHidden(true);
+  EXPECT_FALSE(fields.keyboardRequest());
+  fields.setHidden(false);
+  secret.remove();
+  EXPECT_FALSE(fields.keyboardRequest());
+  plain.focus();
+  EXPECT_EQ(fields.keyboardRequest(), (rt::KeyboardRequest{.x = 10, .y = 20, .w = 300, .h = 50}));
+}
+
 }  // namespace

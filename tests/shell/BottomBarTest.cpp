@@ -7,6 +7,7 @@
 #include "core/Notices.h"
 #include "screens/device/DeviceScreenState.h"
 #include "screens/settings/SettingsScreen.h"
+#include "shell/BarLayout.h"
 #include "shell/BottomBar.h"
 #include "shell/DevicePositions.h"
 #include "store/Store.h"
@@ -112,7 +113,7 @@ TEST_F(BottomBarTest, ImageLabelsAndZonesWhereTheBarSits) {
       // At its size, or smaller where it would run past the bar's end, keeping
       // the middle of its line (the test metrics give a height of 1.2 × the size).
       EXPECT_LE(found->h, 1.2f * l.size) << l.text;
-      EXPECT_LE(found->x + found->w, 709) << l.text;
+      EXPECT_LE(found->x + found->w, kBarLabelsRight) << l.text << ": clear of the rounded right end";
       EXPECT_NEAR(found->y + found->h / 2, c.labelTop + 0.6f * l.size, 0.01) << l.text;
     }
   }

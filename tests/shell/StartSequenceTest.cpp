@@ -201,7 +201,7 @@ std::vector<std::string> noticeLines(const TestApp& t) {
   return out;
 }
 
-TEST_F(StartSequenceTest, RemoteNotificationCutsItsTextInThreeKeepingWordsWhole) {
+TEST_F(StartSequenceTest, RemoteNotificationKeepsAShortAlertWholeAndCutsALongOneInThree) {
   t.start();
   struct Case {
     std::string alert;
@@ -209,20 +209,17 @@ TEST_F(StartSequenceTest, RemoteNotificationCutsItsTextInThreeKeepingWordsWhole)
   };
   const std::string hundred(100, 'x');
   for (const Case& c : std::vector<Case>{
-           {"ab", {"", "a", "b"}},
-           {"0123456789", {"012", "345", "6789"}},  // 3.3 and 6.6 bytes, rounded down
+           // Whole on the first line while it fits there at the full size.
+           {"A2-T5", {"A2-T5", "", ""}},
+           {"ab", {"ab", "", ""}},
            {"", {"", "", ""}},
-           {hundred, {std::string(33, 'x'), std::string(33, 'x'), std::string(34, 'x')}},
-           // A cut inside a character moves back to the character's first byte.
-           {"\xC3\xB1", {"", "", "\xC3\xB1"}},
-           {"ñññ", {"", "ñ", "ññ"}},
-           {"€€€€", {"€", "€", "€€"}},
-           // Each cut moves to the nearest blank between its neighbours.
+           {"ñññ", {"ñññ", "", ""}},
+           {"año nuevo", {"año nuevo", "", ""}},
+           {"Dormitorio: persiana al 40%", {"Dormitorio: persiana al 40%", "", ""}},
+           // Longer: cut in three, each cut moved to the nearest blank between its neighbours.
            {"Salón: calefacción encendida", {"Salón: ", "calefacción ", "encendida"}},
            {"Dormitorio: refrigeración apagada", {"Dormitorio: ", "refrigeración ", "apagada"}},
-           {"Dormitorio: persiana al 40%", {"Dormitorio: ", "persiana ", "al 40%"}},
-           // One blank serves one cut; the other falls on a character boundary.
-           {"año nuevo", {"año ", "n", "uevo"}},
+           {hundred, {std::string(33, 'x'), std::string(33, 'x'), std::string(34, 'x')}},
        }) {
     SCOPED_TRACE(c.alert);
     t.trt.audio.played.clear();

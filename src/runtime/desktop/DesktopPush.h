@@ -40,6 +40,7 @@ class DesktopPush : public Push {
 
  protected:
   void setHandler(std::function<void(const PushEvent&)> handler) { handler_ = std::move(handler); }
+  Timers& timers() { return timers_; }
 
  private:
   void store();

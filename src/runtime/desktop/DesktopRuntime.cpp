@@ -112,7 +112,8 @@ Result<> DesktopRuntime::start(const DesktopOptions& o) {
   fo.fonts = &metrics_->fonts();
   fo.assetsDir = o.assetsDir;
   fo.images = images_.get();
-  fo.openWindowWhenIdle = true;
+  fo.phone = o.phone;
+  fo.openWindowWhenIdle = !o.phone;
   auto frontend = SdlFrontend::create(fo);
   if (!frontend) return Failure{frontend.reason()};
   frontend_ = std::move(frontend.value());
@@ -120,7 +121,7 @@ Result<> DesktopRuntime::start(const DesktopOptions& o) {
   inbox_ = std::make_unique<Inbox>();
   inbox_->setWake([frontend = frontend_.get()] { frontend->wake(); });
   if (o.broker) {
-    auto push = MqttPush::create(*o.broker, *timers_, *inbox_, o.dataDir / "push-topics");
+    auto push = MqttPush::create(*o.broker, *timers_, *inbox_, random_, o.dataDir / "push-topics");
     if (!push) return Failure{push.reason()};
     push_ = std::move(push.value());
   } else {

@@ -31,6 +31,9 @@ class StdoutConsole;
 
 struct DesktopOptions {
   bool headless = false;
+  // A phone's screen whatever the display says; its window opens at start, so
+  // that the screen size reported is the display's.
+  bool phone = false;
   bool fast = false;              // virtual clock instead of the real one
   std::filesystem::path dataDir;  // created when missing, mode 0700
   std::string assetsDir = defaultAssetsDir();

@@ -95,15 +95,17 @@ Result<MqttPushOptions> MqttPush::parseUrl(const std::string& url) {
 }
 
 Result<std::unique_ptr<MqttPush>> MqttPush::create(const MqttPushOptions& options, Timers& timers, Inbox& inbox,
-                                                   std::filesystem::path topicsFile) {
-  std::unique_ptr<MqttPush> push(new MqttPush(timers, inbox, options, std::move(topicsFile)));
+                                                   Random& random, std::filesystem::path topicsFile) {
+  std::unique_ptr<MqttPush> push(new MqttPush(timers, inbox, random, options, std::move(topicsFile)));
   if (auto started = push->start(); !started) return Failure{started.reason()};
   return push;
 }
 
-MqttPush::MqttPush(Timers& timers, Inbox& inbox, MqttPushOptions options, std::filesystem::path topicsFile)
+MqttPush::MqttPush(Timers& timers, Inbox& inbox, Random& random, MqttPushOptions options,
+                   std::filesystem::path topicsFile)
     : DesktopPush(timers, std::move(topicsFile)),
       inbox_(inbox),
+      random_(random),
       options_(std::move(options)),
       clientId_(newClientId()),
       alive_(std::make_shared<MqttPush*>(this)) {}
@@ -122,7 +124,7 @@ MqttPush::~MqttPush() {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    stopCv_.notify_all();
+    threadCv_.notify_all();
     wake();
     thread_.join();
   }
@@ -145,12 +147,17 @@ uint16_t MqttPush::nextId() {
   return lastId_;
 }
 
-void MqttPush::queue(std::string packet) {
+void MqttPush::queue(std::string packet, uint16_t ackId) {
   {
     std::lock_guard lock(mutex_);
-    out_.push_back(std::move(packet));
+    out_.push_back({std::move(packet), ackId});
   }
   wake();
+}
+
+uint64_t MqttPush::dropped() const {
+  std::lock_guard lock(mutex_);
+  return flooded_ + tooLong_;  // tooLong_ is the loop thread's own
 }
 
 void MqttPush::subscribe(const std::string& topic) {
@@ -158,7 +165,7 @@ void MqttPush::subscribe(const std::string& topic) {
   if (!connected_ || !topics().count(topic)) return;
   const uint16_t id = nextId();
   pending_[id] = topic;
-  queue(mqtt::subscribePacket(id, kTopicPrefix + topic, kQos));
+  queue(mqtt::subscribePacket(id, kTopicPrefix + topic, kQos), id);
 }
 
 void MqttPush::unsubscribe(const std::string& topic) {
@@ -168,7 +175,7 @@ void MqttPush::unsubscribe(const std::string& topic) {
   if (!connected_) return;
   const uint16_t id = nextId();
   pending_[id] = topic;
-  queue(mqtt::unsubscribePacket(id, kTopicPrefix + topic));
+  queue(mqtt::unsubscribePacket(id, kTopicPrefix + topic), id);
 }
 
 void MqttPush::onConnected(int reason) {
@@ -185,16 +192,44 @@ void MqttPush::onConnected(int reason) {
   for (const auto& topic : topics()) {
     const uint16_t id = nextId();
     pending_[id] = topic;
-    queue(mqtt::subscribePacket(id, kTopicPrefix + topic, kQos));
+    queue(mqtt::subscribePacket(id, kTopicPrefix + topic, kQos), id);
   }
+  lasted_ = false;
+  goodSession_ = timers().after(kGoodSessionMs, [this] { lasted_ = true; });
   if (connections_ == 1) deliver(PushEvent{"remoteRegistration", ""});
 }
 
-void MqttPush::onDisconnected(bool wasAccepted) {
-  const bool was = connected_;
+void MqttPush::onSessionEnded(const SessionEnd& end) {
+  if (end.connectError != 0 && !reportedNoBroker_) {
+    reportedNoBroker_ = true;
+    backendLog(std::string("push: no broker yet (") + std::strerror(end.connectError) + "); retrying");
+  }
+  const bool good = end.accepted && lasted_ && !end.brokerFault;
+  if (connected_) backendLog("push: lost the broker; reconnecting");
   connected_ = false;
   atBroker_.clear();
-  if (was && wasAccepted) backendLog("push: lost the broker; reconnecting");
+  goodSession_.cancel();
+  lasted_ = false;
+
+  // Each session that ends climbs one step of 1, 2, 4 … times the least wait, up to
+  // the most; a good one starts again from the least.
+  if (good) rung_ = 0;
+  const int64_t least = std::max(options_.reconnectMinMs, 1);
+  const int64_t step = std::min<int64_t>(least << rung_, std::max(options_.reconnectMaxMs, 1));
+  if (step < options_.reconnectMaxMs) ++rung_;
+  // Within a quarter of the step either side, so that apps a broker lost together come back apart.
+  uint8_t bytes[2];
+  const int64_t r = random_.fill(bytes, sizeof bytes) ? (bytes[0] << 8 | bytes[1]) : 0x8000;
+  lastWaitMs_ = step * 3 / 4 + step * r / 0x20000;
+  reconnect_ = timers().after(lastWaitMs_, [this] { connectAgain(); });
+}
+
+void MqttPush::connectAgain() {
+  {
+    std::lock_guard lock(mutex_);
+    connectNow_ = true;
+  }
+  threadCv_.notify_all();
 }
 
 void MqttPush::onAck(bool subscribed, uint16_t id, uint8_t reason) {
@@ -222,11 +257,42 @@ void MqttPush::onMessage(const std::string& topic, const std::string& payload) {
   const std::string id = topic.substr(prefix.size());
   if (!topics().count(id)) return;
   if (payload.size() > kMaxAlertBytes) {
-    backendLog("push: dropped a message longer than " + std::to_string(kMaxAlertBytes) + " bytes on topic " + id);
+    ++tooLong_;
     return;
   }
   backendLog("push: message on topic " + id);
   deliver(PushEvent{"remote", payload});
+}
+
+void MqttPush::deliverQueued() {
+  std::deque<Alert> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(alerts_);
+    deliveryPosted_ = false;
+  }
+  // Oldest first: the last one delivered, the one a person sees, is the newest.
+  for (const auto& alert : batch) onMessage(alert.topic, alert.payload);
+  // A line went out less than a second ago: its timer writes the next one.
+  if (!dropLog_) logDrops();
+}
+
+void MqttPush::logDrops() {
+  uint64_t flooded = 0;
+  {
+    std::lock_guard lock(mutex_);
+    flooded = flooded_;
+  }
+  const uint64_t tooLong = tooLong_;
+  if (flooded == loggedFlooded_ && tooLong == loggedTooLong_) return;
+  const uint64_t now = flooded - loggedFlooded_ + tooLong - loggedTooLong_;
+  backendLog("push: dropped " + std::to_string(now) + " messages (" + std::to_string(flooded - loggedFlooded_) +
+             " beyond the newest " + std::to_string(kMaxQueuedAlerts) + ", " +
+             std::to_string(tooLong - loggedTooLong_) + " longer than " + std::to_string(kMaxAlertBytes) + " bytes); " +
+             std::to_string(flooded + tooLong) + " in all");
+  loggedFlooded_ = flooded;
+  loggedTooLong_ = tooLong;
+  dropLog_ = timers().after(kDropLogMs, [this] { logDrops(); });
 }
 
 // ---- network thread
@@ -249,23 +315,41 @@ bool MqttPush::stopping() {
   return stopping_;
 }
 
+void MqttPush::queueAlert(std::string topic, std::string payload) {
+  bool post = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (alerts_.size() >= kMaxQueuedAlerts) {
+      alerts_.pop_front();
+      ++flooded_;
+    }
+    alerts_.push_back({std::move(topic), std::move(payload)});
+    post = !deliveryPosted_;
+    deliveryPosted_ = true;
+  }
+  // One delivery waits in the inbox at a time, however many messages come.
+  if (post) this->post([](MqttPush& self) { self.deliverQueued(); });
+}
+
 void MqttPush::run() {
-  int delayMs = options_.reconnectMinMs;
-  bool reported = false;
-  while (!stopping()) {
+  while (true) {
+    {
+      // The first connection goes at once; each later one when the loop's wait ends.
+      std::unique_lock lock(mutex_);
+      threadCv_.wait(lock, [this] { return stopping_ || connectNow_; });
+      if (stopping_) return;
+      connectNow_ = false;
+    }
     ++attempts_;
+    SessionEnd end;
     const int fd = connectSocket();
     if (fd >= 0) {
-      if (session(fd)) delayMs = options_.reconnectMinMs;
+      end = session(fd);
       ::close(fd);
-    } else if (!reported) {
-      reported = true;
-      const int err = errno;
-      post([err](MqttPush&) { backendLog(std::string("push: no broker yet (") + std::strerror(err) + "); retrying"); });
+    } else {
+      end.connectError = errno ? errno : ECONNREFUSED;
     }
-    std::unique_lock lock(mutex_);
-    if (stopCv_.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return stopping_; })) break;
-    delayMs = std::min(delayMs * 2, options_.reconnectMaxMs);
+    post([end](MqttPush& self) { self.onSessionEnded(end); });
   }
 }
 
@@ -327,28 +411,30 @@ bool MqttPush::sendAll(int fd, const std::string& bytes) {
   return true;
 }
 
-bool MqttPush::session(int fd) {
+MqttPush::SessionEnd MqttPush::session(int fd) {
   {
     // What was queued for an earlier connection is made anew once this one is accepted.
     std::lock_guard lock(mutex_);
     out_.clear();
   }
-  mqtt::ConnectDesc c{clientId_, options_.user, options_.password, kKeepAliveS, uint32_t(kMaxPacketBytes)};
-  bool accepted = false;
-  std::string connect = mqtt::connectPacket(c);
+  mqtt::ConnectDesc desc{clientId_, options_.user, options_.password, kKeepAliveS, uint32_t(kMaxPacketBytes)};
+  Connection c{fd};
+  SessionEnd end;
+  std::string connect = mqtt::connectPacket(desc);
   bool ok = sendAll(fd, connect);
   // Copies of the password live no longer than needed.
   std::fill(connect.begin(), connect.end(), '\0');
-  std::fill(c.password.begin(), c.password.end(), '\0');
+  std::fill(desc.password.begin(), desc.password.end(), '\0');
   const auto opened = Steady::now();
   auto lastSent = Steady::now(), lastRead = Steady::now();
   bool pingOut = false;
+  // Never more than one packet of kMaxPacketBytes and one read behind it.
   std::string in;
   char buf[kReadChunk];
   while (ok && !stopping()) {
     // Wake for the next keep-alive duty, or at the CONNACK deadline.
-    int64_t waitMs = accepted ? kKeepAliveS * 1000 - msSince(lastSent) : kConnackTimeoutMs - msSince(opened);
-    if (accepted && pingOut) waitMs = std::min<int64_t>(waitMs, kKeepAliveS * 1500 - msSince(lastRead));
+    int64_t waitMs = c.accepted ? kKeepAliveS * 1000 - msSince(lastSent) : kConnackTimeoutMs - msSince(opened);
+    if (c.accepted && pingOut) waitMs = std::min<int64_t>(waitMs, kKeepAliveS * 1500 - msSince(lastRead));
     pollfd p[2] = {{fd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     const int n = ::poll(p, 2, int(std::max<int64_t>(waitMs, 0)));
     if (n < 0 && errno != EINTR) break;
@@ -364,9 +450,16 @@ bool MqttPush::session(int fd) {
       mqtt::Packet packet;
       uint64_t announced = 0;
       mqtt::Frame f;
-      while (ok && (f = mqtt::takePacket(in, kMaxPacketBytes, packet, announced)) == mqtt::Frame::Complete)
-        ok = handle(fd, packet, accepted);
+      Next next = Next::Go;
+      while (next == Next::Go &&
+             (f = mqtt::takePacket(in, kMaxPacketBytes, packet, announced)) == mqtt::Frame::Complete)
+        next = handle(c, packet);
+      if (next != Next::Go) {
+        end.brokerFault = next == Next::Fault;
+        break;
+      }
       if (f == mqtt::Frame::TooLarge) {
+        end.brokerFault = true;
         post([announced](MqttPush& self) {
           ++self.oversized_;
           backendLog("push: the broker sent a packet of " + std::to_string(announced) + " bytes (at most " +
@@ -375,21 +468,23 @@ bool MqttPush::session(int fd) {
         break;
       }
       if (f == mqtt::Frame::Malformed) {
+        end.brokerFault = true;
         post([](MqttPush&) { backendLog("push: the broker sent a malformed packet; connection dropped"); });
         break;
       }
     }
-    if (!accepted) {
+    if (!c.accepted) {
       if (msSince(opened) >= kConnackTimeoutMs) break;
       continue;
     }
-    std::vector<std::string> out;
+    std::vector<Outgoing> out;
     {
       std::lock_guard lock(mutex_);
       out.swap(out_);
     }
     for (const auto& packet : out) {
-      if (!(ok = sendAll(fd, packet))) break;
+      if (!(ok = sendAll(fd, packet.bytes))) break;
+      if (packet.ackId) c.awaiting.insert(packet.ackId);
       lastSent = Steady::now();
     }
     if (!ok) break;
@@ -402,46 +497,58 @@ bool MqttPush::session(int fd) {
     }
   }
   if (stopping()) sendAll(fd, mqtt::disconnectPacket());
-  post([accepted](MqttPush& self) { self.onDisconnected(accepted); });
-  return accepted;
+  end.accepted = c.accepted;
+  return end;
 }
 
-bool MqttPush::handle(int fd, const mqtt::Packet& p, bool& accepted) {
-  if (!accepted) {
+MqttPush::Next MqttPush::handle(Connection& c, const mqtt::Packet& p) {
+  if (!c.accepted) {
     // The first packet must be the CONNACK.
     const auto reason = mqtt::connackReason(p);
-    if (!reason) return false;
+    if (!reason) {
+      post([](MqttPush&) {
+        backendLog("push: the broker answered the connection with no CONNACK; connection dropped");
+      });
+      return Next::Fault;
+    }
     post([r = *reason](MqttPush& self) { self.onConnected(r); });
-    accepted = *reason == 0;
-    return accepted;
+    c.accepted = *reason == 0;
+    return c.accepted ? Next::Go : Next::End;
   }
   switch (p.type) {
     case mqtt::kPublish: {
       auto m = mqtt::parsePublish(p);
       // Subscribed at QoS 1: a QoS 2 message is the broker's fault.
-      if (!m || m->qos > 1) return false;
-      if (m->qos == 1 && !sendAll(fd, mqtt::pubackPacket(m->id))) return false;
+      if (!m || m->qos > 1) return Next::Fault;
+      ++received_;
+      if (m->qos == 1 && !sendAll(c.fd, mqtt::pubackPacket(m->id))) return Next::End;
       // Only the length matters past the cap; longer ones are dropped on the loop thread.
       if (m->payload.size() > kMaxAlertBytes) m->payload.resize(kMaxAlertBytes + 1);
-      post([topic = std::move(m->topic), payload = std::move(m->payload)](MqttPush& self) {
-        self.onMessage(topic, payload);
-      });
-      return true;
+      queueAlert(std::move(m->topic), std::move(m->payload));
+      return Next::Go;
     }
     case mqtt::kSuback:
     case mqtt::kUnsuback: {
       const auto a = mqtt::parseAck(p);
-      if (!a) return false;
+      // Each acknowledgement answers a request sent on this connection, once: so
+      // acknowledgements post no more work than the loop asked for.
+      if (!a || c.awaiting.erase(a->id) == 0) {
+        post([](MqttPush&) { backendLog("push: the broker acknowledged nothing asked; connection dropped"); });
+        return Next::Fault;
+      }
       post([sub = p.type == mqtt::kSuback, a = *a](MqttPush& self) { self.onAck(sub, a.id, a.reason); });
-      return true;
+      return Next::Go;
     }
     case mqtt::kPingresp:
     case mqtt::kPuback:
-      return true;
+      return Next::Go;
     case mqtt::kDisconnect:
-      return false;
+      return Next::End;
     default:
-      return false;
+      post([type = int(p.type)](MqttPush&) {
+        backendLog("push: the broker sent a packet of type " + std::to_string(type) + "; connection dropped");
+      });
+      return Next::Fault;
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Decoding image files into SDL surfaces through SDL_image, opened at the first
-// image: SDL_image pulls in its TIFF, WebP and JPEG decoders and what they
-// need, which a run that draws nothing (headless, no screenshot) never loads.
-// PNG files are written by PngFile, not here.
+// Decoding image files into SDL surfaces: PNG (every image of the app's own)
+// with libpng, which the app links to write screenshots; any other kind through
+// SDL_image, opened at the first such image, as it pulls in its TIFF, WebP and
+// JPEG decoders and what they need. PNG files are written by PngFile.
 #include <string>
 
 #include "runtime/Result.h"

@@ -74,4 +74,25 @@ Result<> writePng(const std::string& path, const uint8_t* pixels, int width, int
   return Result<>::ok();
 }
 
+bool pngSignature(std::string_view bytes) {
+  return bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
+}
+
+Result<PngPixels> readPng(std::string_view bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    return Failure{std::string("not a PNG: ") + image.message};
+  // Without a gAMA or sRGB chunk (as the build writes them) colours stay as stored.
+  image.format = PNG_FORMAT_RGBA;
+  PngPixels out;
+  out.width = int(image.width), out.height = int(image.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return Failure{std::string("bad PNG: ") + image.message};
+  }
+  return out;
+}
+
 }  // namespace rt

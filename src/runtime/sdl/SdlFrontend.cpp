@@ -68,6 +68,12 @@ SDL_Renderer* softwareWindowRenderer(SDL_Window* window) {
 }
 }  // namespace
 
+bool phoneDisplay(int width, int height, float diagonalDpi) {
+  if (height <= width || diagonalDpi <= 0) return false;
+  const float inches = std::hypot(float(width), float(height)) / diagonalDpi;
+  return inches <= kPhoneInches;
+}
+
 bool SdlFrontend::softwareRasteriser(const std::string& glRenderer) {
   std::string name = glRenderer;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -124,7 +130,8 @@ void SdlFrontend::openPendingWindow() {
   windowPending_ = false;
   videoStarted_ = startVideo();
   if (videoStarted_ && openWindow(windowOptions_)) {
-    if (textInput_)
+    applyKeyboard();
+    if (keyboard_)
       SDL_StartTextInput();
     else
       SDL_StopTextInput();
@@ -159,10 +166,20 @@ bool SdlFrontend::canvasReady() {
 
 bool SdlFrontend::openWindow(const SdlFrontendOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  // A phone's window fills its display, in portrait, at the display's own pixel density.
+  SDL_Rect display{0, 0, options.windowWidth, options.windowHeight};
+  float ddpi = 0;
+  const bool bounds = SDL_GetDisplayBounds(0, &display) == 0;
+  if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+  phone_ = options.phone || (bounds && phoneDisplay(display.w, display.h, ddpi));
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+  const Uint32 flags =
+      (phone_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  const int width = phone_ && bounds ? display.w : options.windowWidth;
+  const int height = phone_ && bounds ? display.h : options.windowHeight;
+  if (phone_) backendLog("frontend: a phone's screen, " + std::to_string(width) + " x " + std::to_string(height));
   auto makeWindow = [&] {
-    return SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                            options.windowHeight, flags);
+    return SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   };
   window_ = makeWindow();
   if (!window_) return false;
@@ -226,6 +243,22 @@ std::string SdlFrontend::windowRendererName() const {
   return info.name;
 }
 
+void SdlFrontend::touchEvent(Phase phase, float x, float y, const std::function<void(const InputEvent&)>& sink) {
+  // A touch keeps the lift it began with: the keyboard coming or going under the
+  // finger does not move where the touch is.
+  if (phase == Phase::Began) touchLift_ = lift_;
+  InputEvent in;
+  in.phase = phase;
+  in.x = x, in.y = y + touchLift_;
+  sink(in);
+}
+
+std::pair<float, float> SdlFrontend::fingerToCanvas(float fx, float fy) const {
+  // A finger's place is a fraction of the window; with a logical size set, SDL's
+  // renderer has already made it a fraction of the canvas's letterboxed box.
+  return {fx * float(kCanvasWidth), fy * float(kCanvasHeight)};
+}
+
 void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) {
   if (windowPending_) return;  // no window, no input yet
   bool redraw = false;
@@ -239,36 +272,53 @@ void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) 
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) applyKeyboard();
         break;
       // With a logical size set, SDL has already mapped these to canvas points.
+      // A finger's mouse copies are dropped: the finger itself is the touch.
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
-        mouseDown_ = true;
-        in.phase = Phase::Began;
-        in.x = float(e.button.x), in.y = float(e.button.y);
-        sink(in);
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pointer_ != Pointer::None)
+          break;
+        pointer_ = Pointer::Mouse;
+        touchEvent(Phase::Began, float(e.button.x), float(e.button.y), sink);
         break;
       case SDL_MOUSEMOTION:
-        if (!mouseDown_) break;
-        in.phase = Phase::Moved;
-        in.x = float(e.motion.x), in.y = float(e.motion.y);
-        sink(in);
+        if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::Mouse) break;
+        touchEvent(Phase::Moved, float(e.motion.x), float(e.motion.y), sink);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-        mouseDown_ = false;
-        in.phase = Phase::Ended;
-        in.x = float(e.button.x), in.y = float(e.button.y);
-        sink(in);
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pointer_ != Pointer::Mouse)
+          break;
+        pointer_ = Pointer::None;
+        touchEvent(Phase::Ended, float(e.button.x), float(e.button.y), sink);
         break;
+      // The first finger down is the touch until it lifts; the touches SDL makes
+      // from the mouse are dropped, the mouse itself being taken above.
+      case SDL_FINGERDOWN: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || pointer_ != Pointer::None) break;
+        pointer_ = Pointer::Finger;
+        touchId_ = e.tfinger.touchId, fingerId_ = e.tfinger.fingerId;
+        auto [x, y] = fingerToCanvas(e.tfinger.x, e.tfinger.y);
+        touchEvent(Phase::Began, x, y, sink);
+        break;
+      }
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (pointer_ != Pointer::Finger || e.tfinger.touchId != touchId_ || e.tfinger.fingerId != fingerId_) break;
+        const bool up = e.type == SDL_FINGERUP;
+        if (up) pointer_ = Pointer::None;
+        auto [x, y] = fingerToCanvas(e.tfinger.x, e.tfinger.y);
+        touchEvent(up ? Phase::Ended : Phase::Moved, x, y, sink);
+        break;
+      }
       case SDL_TEXTINPUT:
-        if (!textInput_) break;
+        if (!keyboard_) break;
         in.type = InputEvent::Type::Text;
         in.text = e.text.text;
         sink(in);
         break;
       case SDL_KEYDOWN:
-        if (!textInput_ || e.key.keysym.sym != SDLK_BACKSPACE) break;
+        if (!keyboard_ || e.key.keysym.sym != SDLK_BACKSPACE) break;
         in.type = InputEvent::Type::Backspace;
         sink(in);
         break;
@@ -279,21 +329,106 @@ void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) 
   if (redraw && window_) renderWindow(lastFrame_);
 }
 
-void SdlFrontend::renderWindow(const DrawList& frame) {
-  // The logical size letterboxes the canvas and maps the mouse to canvas points,
-  // but SDL would scale every piece on its own, leaving seams where pieces meet:
-  // the frame is drawn at the window's pixel size instead, in the same box.
+bool SdlFrontend::feedFinger(Phase phase, int finger, float x, float y) {
+  if (windowPending_ || finger < 0) return false;
+  // Back from canvas points to SDL's finger position, 0 to 1 across the window.
+  float fx = x / float(kCanvasWidth), fy = y / float(kCanvasHeight);
+  int wx = int(std::lround(x)), wy = int(std::lround(y - lift_));
+  if (window_) {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_RenderLogicalToWindow(windowRenderer_, x, y - lift_, &wx, &wy);
+    fx = float(wx) / float(std::max(w, 1)), fy = float(wy) / float(std::max(h, 1));
+  }
+  SDL_Event e{};
+  e.type = phase == Phase::Began ? SDL_FINGERDOWN : phase == Phase::Moved ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = fx, e.tfinger.y = fy;
+  e.tfinger.pressure = phase == Phase::Ended ? 0 : 1;
+  e.tfinger.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+  // SDL's touch backends copy the first finger as the mouse (SDL_TOUCH_MOUSEID),
+  // the copy queued before the finger; the copy's mapping to canvas points then
+  // comes from the renderer, as for the mouse.
+  if (finger == 0) {
+    SDL_Event m{};
+    if (phase == Phase::Moved) {
+      m.type = SDL_MOUSEMOTION;
+      m.motion.which = SDL_TOUCH_MOUSEID;
+      m.motion.windowID = e.tfinger.windowID;
+      m.motion.x = wx, m.motion.y = wy;
+      m.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      m.type = phase == Phase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      m.button.which = SDL_TOUCH_MOUSEID;
+      m.button.windowID = e.tfinger.windowID;
+      m.button.button = SDL_BUTTON_LEFT;
+      m.button.state = phase == Phase::Began ? SDL_PRESSED : SDL_RELEASED;
+      m.button.clicks = 1;
+      m.button.x = wx, m.button.y = wy;
+    }
+    if (SDL_PushEvent(&m) < 0) return false;
+  }
+  return SDL_PushEvent(&e) >= 0;
+}
+
+SDL_Rect SdlFrontend::canvasPixels(float& scale) const {
+  // The logical size letterboxes the canvas: its viewport is in canvas points,
+  // the render scale is pixels per point.
   SDL_Rect viewport;
   float sx = 1, sy = 1;
   SDL_RenderGetViewport(windowRenderer_, &viewport);
   SDL_RenderGetScale(windowRenderer_, &sx, &sy);
+  scale = sx;
+  return SDL_Rect{int(std::lround(float(viewport.x) * sx)), int(std::lround(float(viewport.y) * sy)),
+                  int(std::lround(float(kCanvasWidth) * sx)), int(std::lround(float(kCanvasHeight) * sy))};
+}
+
+void SdlFrontend::applyKeyboard() {
+  lift_ = 0;
+  if (!window_ || !keyboard_) return;
+  float scale = 1;
+  const SDL_Rect canvas = canvasPixels(scale);
+  if (phone_) {
+    // A phone's keyboard covers the lower part of its screen.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(windowRenderer_, &w, &h);
+    const float keyboardTop = (float(h) * (1 - kKeyboardShare) - float(canvas.y)) / scale;
+    lift_ = liftAboveKeyboard(*keyboard_, keyboardTop);
+  }
+  // The field's box in window coordinates, where an input method shows its candidates.
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  SDL_RenderLogicalToWindow(windowRenderer_, keyboard_->x, keyboard_->y - lift_, &x1, &y1);
+  SDL_RenderLogicalToWindow(windowRenderer_, keyboard_->x + keyboard_->w, keyboard_->y + keyboard_->h - lift_, &x2,
+                            &y2);
+  SDL_Rect field{x1, y1, x2 - x1, y2 - y1};
+  SDL_SetTextInputRect(&field);
+}
+
+void SdlFrontend::renderWindow(const DrawList& frame) {
+  // The logical size letterboxes the canvas and maps the mouse to canvas points,
+  // but SDL would scale every piece on its own, leaving seams where pieces meet:
+  // the frame is drawn at the window's pixel size instead, in the same box.
+  float sx = 1;
+  SDL_Rect canvas = canvasPixels(sx);
   SDL_RenderSetScale(windowRenderer_, 1, 1);
   SDL_RenderSetViewport(windowRenderer_, nullptr);
-  const SDL_Rect canvas{int(std::lround(float(viewport.x) * sx)), int(std::lround(float(viewport.y) * sy)),
-                        int(std::lround(float(kCanvasWidth) * sx)), int(std::lround(float(kCanvasHeight) * sy))};
-  windowDraw_->setScale(sx, canvas);
+  canvas.y -= int(std::lround(lift_ * sx));
   SDL_SetRenderDrawColor(windowRenderer_, 0, 0, 0, 255);
   SDL_RenderClear(windowRenderer_);
+  // Where the window is not the canvas's shape, the screen's background (its
+  // first, whole-canvas piece) fills the window rather than black bars.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(windowRenderer_, &w, &h);
+  windowDraw_->setScale(sx, SDL_Rect{0, 0, canvas.w, canvas.h});
+  if ((canvas.x > 0 || canvas.y != 0 || canvas.w < w || canvas.h < h) && !frame.empty() &&
+      windowDraw_->covers(frame.front(), canvas.w, canvas.h)) {
+    windowDraw_->setScale(sx, SDL_Rect{0, 0, w, h});
+    DrawCommand background = frame.front();
+    background.x = 0, background.y = 0, background.w = float(w) / sx, background.h = float(h) / sx;
+    windowDraw_->draw(DrawList{background});
+  }
+  windowDraw_->setScale(sx, canvas);
   windowDraw_->draw(frame);
   SDL_RenderPresent(windowRenderer_);
   SDL_RenderSetLogicalSize(windowRenderer_, kCanvasWidth, kCanvasHeight);
@@ -364,13 +499,14 @@ void SdlFrontend::wake() {
   }
 }
 
-void SdlFrontend::setTextInput(bool on) {
-  if (on == textInput_) return;
-  textInput_ = on;
+void SdlFrontend::setKeyboard(const std::optional<KeyboardRequest>& field) {
+  const bool was = keyboard_.has_value();
+  keyboard_ = field;
   if (windowPending_) return;  // set when the window opens
-  if (on)
+  applyKeyboard();             // the next frame is drawn with the lift
+  if (field && !was)
     SDL_StartTextInput();
-  else
+  else if (!field && was)
     SDL_StopTextInput();
 }
 

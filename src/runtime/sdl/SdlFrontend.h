@@ -1,9 +1,15 @@
 #pragma once
 // The desktop face of the app: SDL2 input and drawing, in a window or headless.
 // Window mode: a resizable window (405 x 720 by default) showing the 720 x 1280
-// canvas letterboxed, the left mouse button acting as the finger (canvas points),
-// SDL text input while a text field has the focus; drawn by SDL's software
-// renderer when OpenGL would be a software rasteriser. Headless (asked for, or no
+// canvas letterboxed, the screen's background filling the rest; on a phone's
+// display (taller than wide, at most kPhoneInches across, or when asked) a full
+// screen window in portrait, the canvas across its width. One touch at a time is
+// the finger, in canvas points: the left mouse button or the first finger on a
+// touch screen (a second finger while one is down is ignored, and the mouse
+// events SDL makes from a finger are dropped, so no touch arrives twice). While
+// a text field has the focus SDL's text input is on, told where the field is; on
+// a phone the canvas moves up to keep the field above the on-screen keyboard.
+// Drawn by SDL's software renderer when OpenGL would be a software rasteriser. Headless (asked for, or no
 // DISPLAY nor WAYLAND_DISPLAY, or no window could be opened): SDL's dummy video
 // driver, nothing presented. Screenshots render on a software surface of the
 // canvas at `screenshotScale` (720 x 1280 at 1), in both modes, so the same frame
@@ -11,6 +17,7 @@
 // (SdlRenderer::setScale), never scaled afterwards by SDL.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +33,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace rt {
 
@@ -47,7 +55,14 @@ struct SdlFrontendOptions {
   // milliseconds) then runs while the first screen's timers wait, not before
   // them. Until then frames are kept, not shown, and there is no input.
   bool openWindowWhenIdle = false;
+  // A phone's screen whatever the display says.
+  bool phone = false;
 };
+
+// Whether a display of that many pixels and that diagonal density (0: unknown)
+// is a phone's: taller than wide and at most kPhoneInches across.
+inline constexpr float kPhoneInches = 7.5f;
+bool phoneDisplay(int width, int height, float diagonalDpi);
 
 class SdlFrontend : public Frontend {
  public:
@@ -64,7 +79,10 @@ class SdlFrontend : public Frontend {
   void present(const DrawList& frame) override;
   bool screenshot(const DrawList& frame, const std::string& path) override;
   void waitInput(int ms) override;
-  void setTextInput(bool on) override;
+  void setKeyboard(const std::optional<KeyboardRequest>& field) override;
+  // Pushes SDL_FINGER* events, and for the first finger the mouse copies SDL
+  // makes of them, onto SDL's queue, as a touch screen would.
+  bool feedFinger(Phase phase, int finger, float x, float y) override;
   // Window: an SDL user event ends SDL's wait. Headless: a condition variable.
   // Either way the wake is noted, so one that comes while the window opens is
   // not lost.
@@ -83,6 +101,13 @@ class SdlFrontend : public Frontend {
   std::string windowRendererName() const;
   // Whether an OpenGL GL_RENDERER string names a software rasteriser.
   static bool softwareRasteriser(const std::string& glRenderer);
+  bool phone() const { return phone_; }
+  // The keyboard asked for (its kind is kept: SDL 2 has no way to ask for the
+  // numeric keys) and how far the canvas is moved up for it, in canvas points.
+  const std::optional<KeyboardRequest>& keyboard() const { return keyboard_; }
+  float lift() const { return lift_; }
+  // The share of a phone's screen height that its on-screen keyboard covers.
+  static constexpr float kKeyboardShare = 0.4f;
 
  private:
   SdlFrontend() = default;
@@ -91,6 +116,13 @@ class SdlFrontend : public Frontend {
   void openPendingWindow();
   void renderWindow(const DrawList& frame);
   bool canvasReady();
+  // The canvas's place in the window's pixels, before the lift; the scale is
+  // pixels per canvas point.
+  SDL_Rect canvasPixels(float& scale) const;
+  void applyKeyboard();
+  // A finger's place in canvas points, from SDL's fraction of the canvas.
+  std::pair<float, float> fingerToCanvas(float fx, float fy) const;
+  void touchEvent(Phase phase, float x, float y, const std::function<void(const InputEvent&)>& sink);
 
   bool videoStarted_ = false;
   bool windowPending_ = false;
@@ -107,8 +139,13 @@ class SdlFrontend : public Frontend {
   SDL_Renderer* canvasRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> canvasDraw_;
   DrawList lastFrame_;  // drawn again when the window is exposed or resized
-  bool mouseDown_ = false;
-  bool textInput_ = false;
+  enum class Pointer { None, Mouse, Finger };
+  Pointer pointer_ = Pointer::None;  // what is touching now
+  int64_t touchId_ = 0, fingerId_ = 0;
+  bool phone_ = false;
+  std::optional<KeyboardRequest> keyboard_;
+  float lift_ = 0;
+  float touchLift_ = 0;   // the lift when the present touch began
   std::mutex wakeMutex_;  // headless waits; a wake is noted here in every mode
   std::condition_variable wakeCv_;
   bool woken_ = false;

@@ -447,6 +447,19 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     e = texts_.insert(key, made);
   }
   if (!e->texture) return;
+  // At small pixel sizes hinted glyphs come out wider than the text measured on
+  // the canvas, and a text placed after another would run into it: the ink is
+  // squeezed into the measured width.
+  const float room = c.w * scale_;
+  if (room > 0 && float(e->dx + e->w) > room + 1) {
+    const float squeeze = room / float(e->dx + e->w);
+    SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(e->texture, scaled(c.fill.a, c.alpha));
+    const SDL_Rect box{pixelX(c.x) + int(std::lround(float(e->dx) * squeeze)), pixelY(c.y) + e->dy,
+                       std::max(1, int(std::lround(float(e->w) * squeeze))), e->h};
+    SDL_RenderCopy(renderer_, e->texture, nullptr, &box);
+    return;
+  }
   copy(*e, pixelX(c.x) + e->dx, pixelY(c.y) + e->dy, scaled(c.fill.a, c.alpha));
 }
 

@@ -145,6 +145,8 @@ void BlindsScreen::drawOpenings() {
   drawNoReply(openings_, 660, y - 20, true);
 }
 
+std::string BlindsScreen::targetText(double value) const { return numberText(std::trunc(value)) + "%"; }
+
 void BlindsScreen::requestStatus() { ctx_.status.datosestado_persi(); }
 
 void BlindsScreen::lightMode(const std::string& mode, float alpha) { modes_.light(mode, alpha); }

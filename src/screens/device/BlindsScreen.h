@@ -27,6 +27,8 @@ class BlindsScreen : public DeviceScreen, private PendingView {
   // No blinds controller in the home: the question that leads to linking one.
   void noDevices() override;
   void requestStatus() override;
+  std::string targetText(double value) const override;
+  std::string modeText(const std::string& mode) const override { return modes_.label(mode); }
 
   // The window picture and its slats.
   static constexpr float kWindowX = 210, kWindowW = 420, kWindowH = 500, kSlatH = 46;

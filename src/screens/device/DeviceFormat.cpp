@@ -62,12 +62,13 @@ MeterBar monthlyBar(double accumulatedKw, double monthlyTarget, float width) {
   return bar;
 }
 
-double monthlyForecast(double accumulatedKw, const rt::LocalTime& now) {
+std::optional<double> monthlyForecast(double accumulatedKw, const rt::LocalTime& now) {
   using namespace std::chrono;
   const year_month ym{year{now.year}, month{unsigned(now.month)}};
   const auto days = double(unsigned((ym / last).day()));
   const double elapsed = double(now.day - 1) + (now.hour * 3600.0 + now.minute * 60.0 + now.second) / 86400.0;
-  return accumulatedKw / std::max(elapsed, 1.0) * days;
+  if (elapsed < 1) return std::nullopt;
+  return accumulatedKw / elapsed * days;
 }
 
 std::string instantText(double v) { return numberText(roundHalfUp(v, 1)); }

@@ -45,10 +45,10 @@ struct MeterBar {
 MeterBar monthlyBar(double accumulatedKw, double monthlyTarget, float width = 660);
 
 // The month's consumption at its end, at the pace so far: `accumulatedKw` divided by the
-// days elapsed since the month began at local midnight of day 1 (fractional, and at
-// least one, so that the first hours do not foretell a hundredfold month), times the
-// days of the month.
-double monthlyForecast(double accumulatedKw, const rt::LocalTime& now);
+// days elapsed since the month began at local midnight of day 1 (fractional), times the
+// days of the month. None before a full day has passed: the first hours say little
+// of the month's pace.
+std::optional<double> monthlyForecast(double accumulatedKw, const rt::LocalTime& now);
 
 // Instantaneous consumption rounded to tenths, a whole value without decimals.
 std::string instantText(double v);

@@ -1,8 +1,10 @@
 #include "screens/device/DeviceScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/DeviceState.h"
+#include "core/Format.h"
 #include "core/Navigation.h"
 #include "core/Notices.h"
 #include "core/Palette.h"
@@ -23,7 +25,7 @@ namespace {
 
 constexpr int64_t kLoadingCheckMs = 250;
 constexpr float kNameSize = 56, kNameMinSize = 34, kNameMaxWidth = 560;
-constexpr float kHighestBlockTop = 166;
+constexpr float kHighestBlockTop = 178;
 constexpr float kLineSize = 21, kLineMinSize = 15, kLineMaxWidth = 650;
 constexpr float kDot = 12;
 constexpr float kCardTextWidth = 530;
@@ -45,6 +47,7 @@ void DeviceScreen::escenaprincipal() {
   dev_.retryMs = 0;
   dev_.stopQuestion = 0;
   dev_.awaitingNewDevice = false;
+  dev_.serviceUnreachable = false;
   ctx_.bar.escenaprincipal();
   startPolling();
   dev_.loadingLineTimer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { watchLoading(); });
@@ -79,36 +82,62 @@ void DeviceScreen::borrarescenaprincipal() {
 }
 
 void DeviceScreen::onStatus(const StatusEvent& e) {
-  switch (e.what) {
-    case StatusEvent::What::NoConnection:
-      dev_.noConnectionSerial = ctx_.notices.aviso(noConnectionNotice());
-      break;
-    case StatusEvent::What::NoDevices:
-      noDevices();
-      break;
-    case StatusEvent::What::Applied:
-      // Only an answer to a slow ask counts (a reply to the tick that stopped
-      // polling keeps the stop), and only when the screen can show it.
-      if (retrying() && dev_.retrySent) recoverIfPossible();
-      if (e.outcome.modeConfirmed) dev_.pintar_modo_timer.cancel();
-      if (e.outcome.targetConfirmed) dev_.pintar_temp_timer.cancel();
-      // A mode change that ends is shown at once too, not only at the next full redraw.
-      if (e.outcome.targetConfirmed || e.outcome.modeChangeEnded) refreshValues();
-      break;
+  if (e.what == StatusEvent::What::NoConnection) {
+    dev_.serviceUnreachable = true;
+    noConnection();
+    redrawConnectionLine();
+    return;
   }
+  // The service answered: what the screen shows is no longer stale.
+  const bool wasUnreachable = std::exchange(dev_.serviceUnreachable, false);
+  if (wasUnreachable) redrawConnectionLine();
+  if (e.what == StatusEvent::What::NoDevices) {
+    noDevices();
+    return;
+  }
+  if (retrying()) {
+    // Only an answer to a slow ask counts (a reply to the tick that stopped
+    // polling keeps the stop), and only when the screen can show it.
+    if (dev_.retrySent) recoverIfPossible();
+  } else if (dev_.noConnectionSerial != 0 && ctx_.notices.shownSerial() == dev_.noConnectionSerial) {
+    // The no-connection notice no longer holds: it goes, and the reply shows at
+    // once rather than at the next tick.
+    ctx_.notices.dismiss();
+    dev_.noConnectionSerial = 0;
+    if (hasData()) showData();
+  }
+  if (e.outcome.modeConfirmed) dev_.pintar_modo_timer.cancel();
+  if (e.outcome.targetConfirmed) dev_.pintar_temp_timer.cancel();
+  // A mode change that ends is shown at once too, not only at the next full redraw.
+  if (e.outcome.targetConfirmed || e.outcome.modeChangeEnded) refreshValues();
 }
 
 bool DeviceScreen::changePending() const { return ctx_.g.cambiando_temp == 1 || ctx_.datos.cargando_modo == 1; }
 
 bool DeviceScreen::noReply() const { return changePending() && dev_.pendingPolls >= kPollsWithoutAnswer; }
 
+std::string DeviceScreen::targetText(double value) const { return numberText(value); }
+
+std::string DeviceScreen::noReplyText() const {
+  const Datos& d = ctx_.datos;
+  switch (pendingAnswer(d, ctx_.g, dev_.reportWhenSent)) {
+    case PendingAnswer::OtherMode:
+      return "El dispositivo indica " + modeText(*d.modo);
+    case PendingAnswer::OtherTarget:
+      return "El dispositivo indica " + targetText(*d.tempsel);
+    case PendingAnswer::Silence:
+      break;
+  }
+  return "Sin respuesta del dispositivo";
+}
+
 void DeviceScreen::drawNoReply(rt::Obj& group, float right, float y, bool badge) {
   if (!noReply()) return;
   rt::Scene& scene = ctx_.rt.scene;
   constexpr float kPad = 12;
-  rt::Obj text = rightAlignedText(
-      scene, group, rt::TextDesc{"Sin respuesta del dispositivo", rt::kSystemBoldFont, 19, 0, y, palette::kWarn},
-      right - (badge ? kPad : 0));
+  rt::Obj text =
+      rightAlignedText(scene, group, rt::TextDesc{noReplyText(), rt::kSystemBoldFont, 19, 0, y, palette::kWarn},
+                       right - (badge ? kPad : 0));
   if (!badge) return;
   // Over the edges of the cards around it: on a pill of its own.
   rt::Obj pill = scene.roundedRect(group, text.x() - kPad, y - 3, text.width() + 2 * kPad, text.height() + 6,
@@ -244,24 +273,42 @@ void DeviceScreen::drawNameAndConnection(rt::Obj& group, float top) {
     const std::string name = cutToFit(scene.metrics(), rt::kAppFont, size, *d.zona, kNameMaxWidth);
     centredText(scene, group, rt::TextDesc{name, rt::kAppFont, size, 0, top, palette::kPrimaryDark}, 360);
   }
+  connectionGroup_ = group;
+  connectionTop_ = top + 76;
+  drawConnectionLine();
+}
+
+void DeviceScreen::redrawConnectionLine() {
+  if (isBuilt() && connectionGroup_.alive()) drawConnectionLine();
+}
+
+void DeviceScreen::drawConnectionLine() {
+  rt::Scene& scene = ctx_.rt.scene;
+  const Datos& d = ctx_.datos;
+  connectionLine_.remove();
   if (!d.fecha) return;
+  connectionLine_ = scene.group(connectionGroup_);
   const bool on = isConnected(ctx_.rt.wall.now(), d.fecha_ult_datos);
   const std::string state = desc_.deviceWord + (on ? " Conectado a Internet " : " Desconectado de Internet ");
   const std::string when = " Ult. Act.:" + lastUpdateTime(*d.fecha);
+  // While the service cannot be reached the line is as the last reply left it:
+  // greyed, as stale.
+  const bool stale = dev_.serviceUnreachable;
+  const rt::Color stateColor = stale ? palette::kPending : on ? palette::kOk : palette::kWarn;
+  const rt::Color whenColor = stale ? palette::kPending : palette::kTextMuted;
   float size = kLineSize;
   auto width = [&](float s) {
     return kDot + 8 + scene.metrics().measure(rt::kSystemFont, s, state).width +
            scene.metrics().measure(rt::kSystemFont, s, when).width;
   };
   while (size > kLineMinSize && width(size) > kLineMaxWidth) size -= 1;
-  const float y = top + 76;
+  const float y = connectionTop_;
   float x = 360 - width(size) / 2;
-  rt::Obj stateText =
-      scene.text(group, rt::TextDesc{state, rt::kSystemFont, size, 0, y, on ? palette::kOk : palette::kWarn});
-  scene.circle(group, x, y + (stateText.height() - kDot) / 2, kDot / 2).fill(on ? palette::kOk : palette::kWarn);
+  rt::Obj stateText = scene.text(connectionLine_, rt::TextDesc{state, rt::kSystemFont, size, 0, y, stateColor});
+  scene.circle(connectionLine_, x, y + (stateText.height() - kDot) / 2, kDot / 2).fill(stateColor);
   x += kDot + 8;
   stateText.pos(x, y);
-  scene.text(group, rt::TextDesc{when, rt::kSystemFont, size, x + stateText.width(), y, palette::kTextMuted});
+  scene.text(connectionLine_, rt::TextDesc{when, rt::kSystemFont, size, x + stateText.width(), y, whenColor});
 }
 
 void DeviceScreen::showLoading() {
@@ -312,6 +359,13 @@ void DeviceScreen::watchLoading() {
   // screen is built, or once polling has stopped and the line says so.
   if (!isBuilt() || !loadingLine_.alive()) {
     dev_.loadingLineTimer.cancel();
+    return;
+  }
+  // Data that a notice held back shows once the notice closes. While the quick
+  // polls run, their next tick draws it; once they have stopped (a device
+  // registered just now) the next steady one is up to 6.5 s away.
+  if (!dev_.primera_vez_reloj_repeticion.active() && hasData()) {
+    showData();
     return;
   }
   refreshLoading();

@@ -53,14 +53,22 @@ class DeviceScreen : public Screen {
   virtual void refreshValues() = 0;
   // A blinds or meter reply found no device of the type.
   virtual void noDevices() {}
+  // The status request failed in transport.
+  virtual void noConnection() {}
   // Sends this screen's status request, and nothing else.
   virtual void requestStatus() = 0;
 
   // A target or mode change waits for the device.
   bool changePending() const;
   // The change has waited three steady polls: "Sin respuesta del dispositivo"
-  // shows beside it, and goes once the device confirms.
+  // shows beside it, or, once the device has reported since the change went out,
+  // "El dispositivo indica " and the value it reports; the line goes once the
+  // device confirms.
   bool noReply() const;
+  std::string noReplyText() const;
+  // How the line above writes a reported target and mode.
+  virtual std::string targetText(double value) const;
+  virtual std::string modeText(const std::string& mode) const { return mode; }
   static constexpr int kPollsWithoutAnswer = 3;
   // That line into `group`, its right end at `right` (on a pill when `badge`);
   // drawn only when noReply().
@@ -85,13 +93,17 @@ class DeviceScreen : public Screen {
   void showData();
   // The full redraw.
   void fullRedraw();
-  // The central block's top: `altura_centro`, as high as 166. There the name, 120
-  // above the block, has its top at 46, under the position circles (19 to 43), and
-  // at most 560 wide it stays between the top buttons; higher, it would run into them.
+  // The central block's top: `altura_centro`, as high as 178. There the name, 120
+  // above the block, has its top at 58, 15 under the position circles (19 to 43), so
+  // that an accent over a capital stays clear of them, and at most 560 wide it stays
+  // between the top buttons; higher, it would run into them.
   float blockHeight() const;
   static constexpr float kNameAboveBlock = 120;
   // Name and connection line with the name's top at `top`, into `group` anew.
   void drawNameAndConnection(rt::Obj& group, float top);
+  // The connection line alone drawn anew, where it was (greyed while the service
+  // cannot be reached).
+  void redrawConnectionLine();
   // The loading line (by `fallo_user`), drawn at the build until data is shown.
   void showLoading();
   // The loading line brought up to date while it still shows.
@@ -113,8 +125,11 @@ class DeviceScreen : public Screen {
   void retry();
   void scheduleRetry();
   void recoverIfPossible();
+  void drawConnectionLine();
 
   rt::Obj loadingLine_;
+  rt::Obj connectionGroup_, connectionLine_;  // the group of the name, and the line in it
+  float connectionTop_ = 0;
   std::string loadingText_;
 };
 

@@ -3,6 +3,7 @@
 // their objects, their timers (which the bottom bar's clean-up and the status
 // replies also cancel) and the screen-wide counters.
 #include <cstdint>
+#include <string>
 
 #include "runtime/Scene.h"
 #include "runtime/Timers.h"
@@ -25,9 +26,11 @@ struct DeviceScreenState {
   int mensaje_mostrado = 0;                // server messages asked since the build
   int mov_izquierda = -1;                  // device row swiped open, -1 none
   int pendingPolls = 0;                    // steady polls since the pending change was made
+  std::string reportWhenSent;              // the device's `fecha` when the pending change went out
   int64_t retryMs = 0;                     // wait before the next slow ask; 0 while polling runs
   bool retrySent = false;                  // a slow ask has gone out since polling stopped
   uint64_t noConnectionSerial = 0;         // serial of the last no-connection notice
+  bool serviceUnreachable = false;         // the last status request failed in transport
   uint64_t stopQuestion = 0;               // serial of the question raised when polling stopped
   bool awaitingNewDevice = false;          // no data yet, and a device registered just now may still join
 };

@@ -96,16 +96,18 @@ void MeterScreen::drawMonthly(float top) {
                     670, palette::kLine);
 
   const float barY = top + 48;
+  // Until the month so far has come, the bar is empty and nothing is read from it.
+  const bool received = monthReceived(d);
   const MeterBar bar = monthlyBar(d.consumo_acumulado, *d.tempsel, kBarW);
   scene.roundedRect(statusGroup_, kBarX, barY, kBarW, kBarH, 16).fill(palette::kPrimarySoft);
-  if (bar.usedWidth > 0) {
+  if (received && bar.usedWidth > 0) {
     scene.roundedRect(statusGroup_, kBarX, barY, std::max(bar.usedWidth, 32.0f), kBarH, 16).fill(palette::kPrimary);
     // Square right end where the remaining part goes on.
     if (bar.usedWidth < kBarW - 16)
       scene.rect(statusGroup_, kBarX + std::max(bar.usedWidth, 32.0f) - 16, barY, 16, kBarH).fill(palette::kPrimary);
   }
   // Under the percentages, which stay readable across the mark.
-  drawForecast(barY, barY + kBarH + 44);
+  if (received) drawForecast(barY, barY + kBarH + 44);
   auto percent = [&](float left, float width, int pct, const char* label, rt::Color color) {
     const float cx = left + width / 2;
     centredText(scene, statusGroup_, rt::TextDesc{label, rt::kSystemFont, 18, 0, barY + 8, color}, cx);
@@ -116,7 +118,7 @@ void MeterScreen::drawMonthly(float top) {
     centredText(scene, statusGroup_,
                 rt::TextDesc{"Sin objetivo", rt::kSystemBoldFont, 28, 0, barY + 22, palette::kPrimaryDark},
                 kBarX + kBarW / 2);
-  } else {
+  } else if (received) {
     if (bar.showUsed) percent(kBarX, bar.usedWidth, bar.usedPct, " Cons.. Actual", palette::kOnPrimary);
     if (bar.showRemaining)
       percent(kBarX + bar.usedWidth, bar.remainingWidth, bar.remainingPct, " Cons. Restante", palette::kPrimaryDark);
@@ -124,13 +126,12 @@ void MeterScreen::drawMonthly(float top) {
 
   const float y = barY + kBarH + 14;
   scene.text(statusGroup_, rt::TextDesc{"Consumo Acumulado", rt::kSystemBoldFont, 22, 40, y, palette::kText});
-  // The month so far as the reply wrote it, while that is the value held.
-  const bool isReceived = parseNumber(d.accumulatedConsumptionText) == d.consumo_acumulado;
-  const std::string consumo = isReceived ? d.accumulatedConsumptionText : numberText(d.consumo_acumulado);
-  scene.text(statusGroup_,
-             fitDesc(scene.metrics(),
-                     rt::TextDesc{"Consumo: " + consumo + "W/h", rt::kSystemFont, 22, 40, y + 30, palette::kTextMuted},
-                     kHalfW, 14));
+  // The month so far as the reply wrote it.
+  if (received)
+    scene.text(statusGroup_, fitDesc(scene.metrics(),
+                                     rt::TextDesc{"Consumo: " + d.accumulatedConsumptionText + "W/h", rt::kSystemFont,
+                                                  22, 40, y + 30, palette::kTextMuted},
+                                     kHalfW, 14));
   rightAlignedText(scene, statusGroup_,
                    rt::TextDesc{"Consumo Objetivo ", rt::kSystemBoldFont, 22, 0, y, palette::kText}, 680);
   // The target, then the record's `consumo` text as it came (empty for the meters
@@ -149,7 +150,9 @@ void MeterScreen::drawForecast(float barY, float lineY) {
   const Datos& d = ctx_.datos;
   // 0 is the month not fetched yet: nothing to foretell from.
   if (!(d.consumo_acumulado > 0)) return;
-  const double forecast = monthlyForecast(d.consumo_acumulado, ctx_.rt.wall.now());
+  const std::optional<double> foretold = monthlyForecast(d.consumo_acumulado, ctx_.rt.wall.now());
+  if (!foretold) return;
+  const double forecast = *foretold;
   const double target = *d.tempsel;
   const bool over = target > 0 && forecast > target;
   const rt::Color color = over ? palette::kRising : palette::kPrimaryDark;

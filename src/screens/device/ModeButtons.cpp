@@ -54,6 +54,12 @@ void ModeButtons::showReported(const Text& modo) {
   if (modo) light(*modo, 1);
 }
 
+std::string ModeButtons::label(const std::string& mode) const {
+  for (const ModeOption& o : options_)
+    if (o.mode == mode) return o.label;
+  return mode;
+}
+
 void ModeButtons::clear() {
   for (Drawn& d : drawn_) {
     d.fill.alpha(0);

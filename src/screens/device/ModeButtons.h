@@ -32,6 +32,8 @@ class ModeButtons {
   void light(const std::string& mode, float alpha);
   // No button filled.
   void clear();
+  // The label of the button of `mode`; the mode itself when it has no button.
+  std::string label(const std::string& mode) const;
   // Only the reported mode's button filled (a mode change has just been confirmed).
   void showReported(const Text& modo);
 

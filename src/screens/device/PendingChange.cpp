@@ -52,6 +52,7 @@ void PendingChange::apply(double step, TargetMode mode) {
   if (!pending) targetDevice_ = d.idzelvo.value_or("");
   const bool pulseIdle = ctx_.state.beginTargetChange(applyStep(base, step, rule_.decimals, rule_.lo, rule_.hi), mode);
   dev.pendingPolls = 0;  // a new value waits anew
+  dev.reportWhenSent = d.fecha.value_or("");
 
   view_.redrawTarget();
   if (pulseIdle || !dev.pintar_temp_timer.active())
@@ -65,6 +66,7 @@ void PendingChange::apply(double step, TargetMode mode) {
       return;
     }
     ctx_.commands.enviamos_tempsel_mqtt(ctx_.datos.nuevo_tempsel);
+    dev_.reportWhenSent = ctx_.datos.fecha.value_or("");
   });
 }
 
@@ -76,6 +78,7 @@ void PendingChange::modePressed(const std::string& mode, const rt::TouchEvent& e
   const ModeChangeStart start = ctx_.state.beginModeChange(mode);
   ctx_.commands.enviamos_modo_mqtt(mode);
   dev.pendingPolls = 0;
+  dev.reportWhenSent = d.fecha.value_or("");
 
   if (start.targetDropped) {
     dev.enviar_datos_tempsel_timer.cancel();

@@ -123,6 +123,14 @@ void ThermostatScreen::noDevices() {
   stopPolling(serial);
 }
 
+void ThermostatScreen::noConnection() { dev_.noConnectionSerial = ctx_.notices.aviso(noConnectionNotice()); }
+
+std::string ThermostatScreen::targetText(double value) const {
+  // As the target is drawn: whole degrees, then the hundredths unless 00.
+  const SplitValue v = splitHundredths(value);
+  return v.whole + v.decimals + "º";
+}
+
 void ThermostatScreen::requestStatus() { ctx_.status.datosestado(); }
 
 float ThermostatScreen::panelTop() const { return blockHeight(); }

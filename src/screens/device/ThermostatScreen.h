@@ -45,7 +45,10 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
   void drawDeviceRow(rt::Obj row, const Record& f, float height, bool open);
   void selectRow(const Record& fields);
   void noDevices();
+  void noConnection() override;
   void requestStatus() override;
+  std::string targetText(double value) const override;
+  std::string modeText(const std::string& mode) const override { return modes_.label(mode); }
 
   ModeButtons modes_;
   PendingChange pendingChange_;

@@ -408,6 +408,7 @@ void HomesScreen::submitPassword() {
     ctx_.notices.aviso(homes::passwordEmpty());
     return;
   }
+  // The same kind of write as "Añadir": one check open at a time, told as waiting.
   const uint64_t formSerial = form_;
   accountCheck_.send(homes::accountCheckRequest(ctx_.settings.serviceUrl, user, password),
                      [this, formSerial, user, password](const rt::HttpResult& r) {

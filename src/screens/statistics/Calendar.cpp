@@ -34,7 +34,8 @@ rt::Obj Calendar::buildIn(rt::Obj parent, const rt::LocalTime& now, std::functio
 
   // A card with a soft shadow behind the header and the rows in use.
   const float cardX = kGridLeft - kCardPad, cardW = 7 * kPitch - 5 + 2 * kCardPad;
-  scene_.roundedRect(menu, cardX + 3, -kCardPad + 5, cardW, 600, 22).fill(rt::Color{0x17, 0x30, 0x5F, 40});
+  shadow_ = scene_.roundedRect(menu, cardX + 3, -kCardPad + 5, cardW, 600, 22);
+  shadow_.fill(rt::Color{0x17, 0x30, 0x5F, 40});
   fondo_ = scene_.roundedRect(menu, cardX, -kCardPad, cardW, 600, 22);
   fondo_.fill(palette::kPanel).stroke(palette::kPanelBorder, 2);
 
@@ -126,7 +127,9 @@ void Calendar::fitBackground() {
   const fcalendario::MonthStart m = fcalendario::diaComienzoDelMes(mesActual, anoActual - 2000);
   const int rows = (m.firstWeekday - 1 + m.dias + 6) / 7;
   const float h = kFirstRow + float(rows) * kPitch - 5 + 2 * kCardPad;
+  // The shadow as tall as the card: it only shows at the card's edges.
   fondo_.size(fondo_.width(), h);
+  shadow_.size(shadow_.width(), h);
 }
 
 void Calendar::comprobacionFechas() {

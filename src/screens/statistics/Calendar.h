@@ -58,7 +58,7 @@ class Calendar {
 
   rt::Scene& scene_;
   std::function<void(const std::string&)> onDay_;
-  rt::Obj fondo_, header_, monthText_, previousButton_, nextButton_, modeSwitch_, modeText_;
+  rt::Obj shadow_, fondo_, header_, monthText_, previousButton_, nextButton_, modeSwitch_, modeText_;
   bool buttonsActive_ = false;
 };
 

@@ -119,7 +119,7 @@ TEST_F(SdlFrontendTest, TextInputFollowsTheFocus) {
   typed("x");
   key(SDLK_BACKSPACE);
   EXPECT_TRUE(poll().empty());
-  frontend->setTextInput(true);
+  frontend->setKeyboard(KeyboardRequest{.kind = FieldKind::Plain, .x = 100, .y = 300, .w = 300, .h = 50});
   typed("ñ");
   key(SDLK_a);
   key(SDLK_BACKSPACE);
@@ -128,7 +128,7 @@ TEST_F(SdlFrontendTest, TextInputFollowsTheFocus) {
   EXPECT_EQ(got[0].type, InputEvent::Type::Text);
   EXPECT_EQ(got[0].text, "ñ");
   EXPECT_EQ(got[1].type, InputEvent::Type::Backspace);
-  frontend->setTextInput(false);
+  frontend->setKeyboard(std::nullopt);
   typed("y");
   EXPECT_TRUE(poll().empty());
 }
@@ -198,7 +198,7 @@ TEST(SdlFrontendWhenIdle, TheWindowOpensAtTheFirstLongWait) {
   c.hasFill = true;
   c.fill = Color{10, 20, 30, 255};
   f->present({c});
-  f->setTextInput(true);
+  f->setKeyboard(KeyboardRequest{.kind = FieldKind::Numeric, .x = 100, .y = 300, .w = 300, .h = 50});
   int events = 0;
   f->pollInput([&](const InputEvent&) { ++events; });
   f->waitInput(SdlFrontend::kIdleOpenMs - 1);

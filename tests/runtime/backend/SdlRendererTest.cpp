@@ -3,6 +3,7 @@
 // surface (copying what is opaque, scaling an image once, keeping only a text's
 // ink) give the very pixels of a plain blended draw of each command. On a target
 // smaller than the canvas (the default window), pieces meet without seams.
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "runtime/sdl/Bitmap.h"
 #include "runtime/sdl/SdlFonts.h"
 #include "runtime/sdl/SdlRenderer.h"
+#include "runtime/sdl/SdlTextMetrics.h"
 #include "runtime/sdl/ShapeRaster.h"
 
 namespace rt {
@@ -290,6 +292,49 @@ TEST_F(SdlRendererTest, AtTheWindowScalePiecesMeetWithoutSeams) {
   EXPECT_EQ(seams(0, 282, 405, 393), 0) << "image halves";
   SDL_DestroyRenderer(smallSdl);
   SDL_FreeSurface(small);
+}
+
+// In a small window hinted glyphs come out wider than the text measured on the
+// canvas: a text stays within its measured width, so that one placed right after
+// it (the time after the connection state) is not run into.
+TEST_F(SdlRendererTest, ATextStaysWithinItsMeasuredWidthAtAnyScale) {
+  SdlTextMetrics metrics(assets.str());
+  struct Case {
+    const char* window;
+    float scale;
+  } cases[] = {{"300 x 420", 420.0f / 1280}, {"405 x 720", 405.0f / 720}, {"the canvas", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* targetSdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(targetSdl, nullptr);
+    for (const char* words : {"Termostato Conectado a Internet ", "Medidor de Corriente Desconectado de Internet ",
+                              "Programar", " Ult. Act.: 10:01:00"})
+      for (float size : {21.0f, 18.0f, 27.0f}) {
+        SCOPED_TRACE(std::string(words) + " at " + std::to_string(size));
+        DrawCommand t = text(words, 60, 40, size);
+        t.fill = Color{255, 255, 255, 255};
+        const TextSize measured = metrics.measure(t.font, t.fontSize, t.text);
+        t.w = measured.width, t.h = measured.height;
+        SDL_SetRenderDrawColor(targetSdl, 0, 0, 0, 255);
+        SDL_RenderClear(targetSdl);
+        {
+          SdlRenderer r(targetSdl, fonts, nullptr);
+          r.setScale(c.scale, SDL_Rect{0, 0, 720, 1280});
+          r.draw({t});
+        }
+        SDL_RenderFlush(targetSdl);
+        int right = -1;
+        const auto* px = static_cast<const uint32_t*>(target->pixels);
+        for (int y = 0; y < 200; ++y)
+          for (int x = 0; x < 720; ++x)
+            if ((px[y * (target->pitch / 4) + x] & 0xffffff) != 0) right = std::max(right, x);
+        ASSERT_GE(right, 0) << "the text is drawn";
+        EXPECT_LE(right, int(std::lround((t.x + t.w) * c.scale)));
+      }
+    SDL_DestroyRenderer(targetSdl);
+    SDL_FreeSurface(target);
+  }
 }
 
 }  // namespace

@@ -17,12 +17,13 @@ struct Case {
 };
 
 // 310 − 35 n (thermostat), 310 − 45 n (blinds), 310 − 35 n − 50 (meter), one
-// thermostat 275, and never above 166.
+// thermostat 275, and never above 178.
 const std::vector<Case> kCases = {
-    {Kind::Thermostat, 1, 275}, {Kind::Thermostat, 2, 240}, {Kind::Thermostat, 3, 205}, {Kind::Thermostat, 4, 170},
-    {Kind::Thermostat, 5, 166}, {Kind::Thermostat, 8, 166}, {Kind::Blinds, 1, 265},     {Kind::Blinds, 2, 220},
-    {Kind::Blinds, 3, 175},     {Kind::Blinds, 4, 166},     {Kind::Blinds, 5, 166},     {Kind::Meter, 1, 225},
-    {Kind::Meter, 2, 190},      {Kind::Meter, 3, 166},      {Kind::Meter, 5, 166},
+    {Kind::Thermostat, 1, 275}, {Kind::Thermostat, 2, 240}, {Kind::Thermostat, 3, 205}, {Kind::Thermostat, 4, 178},
+    {Kind::Thermostat, 5, 178}, {Kind::Thermostat, 8, 178}, {Kind::Thermostat, 9, 178}, {Kind::Thermostat, 12, 178},
+    {Kind::Blinds, 1, 265},     {Kind::Blinds, 2, 220},     {Kind::Blinds, 3, 178},     {Kind::Blinds, 4, 178},
+    {Kind::Blinds, 9, 178},     {Kind::Meter, 1, 225},      {Kind::Meter, 2, 190},      {Kind::Meter, 3, 178},
+    {Kind::Meter, 5, 178},      {Kind::Meter, 9, 178},
 };
 
 // One fresh app per case.
@@ -69,8 +70,9 @@ TEST(CentralBlock, TheBlockFollowsAlturaCentroWhileTheNameStaysClearOfTheTopButt
     auto name = s.drawCommandOf("Zona 0");
     ASSERT_TRUE(name) << s.t.allText();
     EXPECT_FLOAT_EQ(name->y, c.blockTop - 120);
-    // Under the circles (19 to 43) and between the help and statistics buttons (x 70 to 650, down to 80).
-    EXPECT_GE(name->y, 43);
+    // Well under the circles (19 to 43), so that an accent over a capital stays
+    // clear of them, and between the help and statistics buttons (x 70 to 650, down to 80).
+    EXPECT_GE(name->y, 43 + 12);
     EXPECT_GE(name->x, 70);
     EXPECT_LE(name->x + name->w, 650);
     // Nothing of the screen runs under the bottom bar.
@@ -95,7 +97,7 @@ TEST_F(DeviceScreenTest, ALongNameStaysBetweenTheTopButtonsWhenTheBlockIsHigh) {
   for (auto& v : t.texts())
     if (v.text.rfind("Dormitorio principal", 0) == 0 && v.y < 200) name = v;
   ASSERT_TRUE(name) << t.allText();
-  EXPECT_FLOAT_EQ(name->y, 46);
+  EXPECT_FLOAT_EQ(name->y, 58);
   EXPECT_GE(name->x, 70);
   EXPECT_LE(name->x + name->w, 650);
 }

@@ -118,19 +118,26 @@ TEST(DeviceFormatTest, MonthlyBarWithoutATarget) {
 TEST(DeviceFormatTest, MonthForecastAtThePaceSoFar) {
   struct Case {
     rt::LocalTime now;
-    double used, forecast;
+    double used;
+    std::optional<double> forecast;  // none before a full day has passed
   } cases[] = {
       {{.year = 2026, .month = 12, .day = 23, .hour = 10}, 150, 150 / (22 + 10 / 24.0) * 31},
       {{.year = 2024, .month = 2, .day = 15}, 140, 290},  // leap February: 29 days
       {{.year = 2025, .month = 2, .day = 15}, 140, 280},
-      {{.year = 2026, .month = 4, .day = 1, .hour = 6}, 10, 300},  // the first day counts as one
+      {{.year = 2026, .month = 4, .day = 1, .hour = 6}, 10, std::nullopt},
+      {{.year = 2026, .month = 4, .day = 1, .hour = 23, .minute = 59, .second = 59}, 10, std::nullopt},
+      {{.year = 2026, .month = 4, .day = 2}, 10, 300},               // one full day
+      {{.year = 2026, .month = 4, .day = 2, .hour = 6}, 12.5, 300},  // 1.25 days: the real time gone
       {{.year = 2026, .month = 4, .day = 2, .hour = 12}, 15, 300},
       {{.year = 2024, .month = 12, .day = 31, .hour = 23, .minute = 59}, 620, 620 * 31 / (30 + 1439 / 1440.0)},
       {{.year = 2026, .month = 6, .day = 10}, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.now.year) + "-" + std::to_string(c.now.month) + "-" + std::to_string(c.now.day));
-    EXPECT_NEAR(monthlyForecast(c.used, c.now), c.forecast, 1e-9);
+    SCOPED_TRACE(std::to_string(c.now.year) + "-" + std::to_string(c.now.month) + "-" + std::to_string(c.now.day) +
+                 " " + std::to_string(c.now.hour));
+    const std::optional<double> f = monthlyForecast(c.used, c.now);
+    ASSERT_EQ(f.has_value(), c.forecast.has_value());
+    if (f) EXPECT_NEAR(*f, *c.forecast, 1e-9);
   }
 }
 

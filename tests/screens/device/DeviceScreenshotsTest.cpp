@@ -86,6 +86,19 @@ TEST_F(DeviceScreenshotsTest, Thermostat) {
   t.advance(6500 * 3);
   ASSERT_TRUE(shows("Sin respuesta del dispositivo"));
   shoot("termostato-sin-respuesta");
+  // The device reports again, another target: the line says which.
+  ThermostatRow other = livingRoom();
+  other.tempsel = "23";
+  other.fecha = "20261223 10:00:30";
+  thermostatsReplyWith({other, bedroom()});
+  t.advance(6500 * 2);
+  ASSERT_TRUE(shows("El dispositivo indica 23º")) << t.allText();
+  shoot("termostato-otra-respuesta", false, true);
+  // The service out of reach: the notice, and the connection line greyed.
+  t.http().fail(kThermostatStatus);
+  t.advance(6500);
+  ASSERT_TRUE(shows("Sin Conexion a Internet"));
+  shoot("termostato-sin-conexion", false, true);
 
   thermostatsReplyWith({livingRoom()});
   t.advance(6500 * 2);
@@ -129,6 +142,13 @@ TEST_F(DeviceScreenshotsTest, Blinds) {
   t.advance(6500 * 3);
   ASSERT_TRUE(shows("Sin respuesta del dispositivo"));
   shoot("persiana-sin-respuesta");
+  ShortRow moved = a;
+  moved.targetText = "70";
+  moved.fecha = "20261223 10:00:30";
+  blindsReplyWith({moved, b});
+  t.advance(6500 * 2);
+  ASSERT_TRUE(shows("El dispositivo indica 70%")) << t.allText();
+  shoot("persiana-otra-respuesta", false, true);
 }
 
 TEST_F(DeviceScreenshotsTest, Meter) {
@@ -158,7 +178,7 @@ TEST_F(DeviceScreenshotsTest, Meter) {
 }
 
 TEST_F(DeviceScreenshotsTest, ManyDevicesLiftTheCentralBlock) {
-  // The block at its highest (166): the name under the position dots, between the top buttons.
+  // The block at its highest (178): the name under the position dots, between the top buttons.
   d().user = "ana";
   d().pass = "pw";
   std::vector<ThermostatRow> ts;

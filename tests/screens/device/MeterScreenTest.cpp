@@ -109,6 +109,69 @@ TEST_F(MeterTest, TheMonthsForecastMarksTheBarAndTurnsOrangePastTheTarget) {
   }
 }
 
+// On the 1st at 06:00 a quarter of a day says little of the month: no line, no
+// mark. On the 2nd at 06:00 the forecast runs at the real pace of 1.25 days.
+TEST(MeterForecastTest, OnlyOnceAFullDayOfTheMonthHasPassed) {
+  struct At : DeviceScreenTest {
+    explicit At(const char* local) : DeviceScreenTest(options(local)) {}
+    static rt::TestRuntimeOptions options(const char* local) {
+      rt::TestRuntimeOptions o;
+      o.nowEpoch = rt::WallClock::parseLocal(local);
+      return o;
+    }
+    void TestBody() override {}
+  };
+  struct Case {
+    const char* local;
+    const char* line;  // nullptr: no forecast
+  } cases[] = {{"2027-01-01T06:00", nullptr}, {"2027-01-02T06:00", "Prevision: 248W/h"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.local);
+    At at(c.local);
+    at.t.http().reply(kMonth, "#10");
+    ShortRow m = MeterTest::meter("500", "240");
+    m.lastDataDate = "202701020600";
+    at.meters({m});
+    at.openMeter();
+    at.t.advance(6500);
+    ASSERT_TRUE(at.shows("Consumo: 10W/h")) << at.t.allText();
+    bool mark = false;
+    for (const auto& cmd : at.t.trt.scene->drawList())
+      mark = mark || (cmd.kind == rt::DrawKind::Rect && cmd.h == MeterScreen::kBarH + 16);
+    if (c.line) {
+      EXPECT_TRUE(at.shows(c.line)) << at.t.allText();
+      EXPECT_TRUE(mark);
+      EXPECT_EQ(at.drawCommandOf(c.line)->fill, palette::kRising) << "248 passes the target of 240";
+    } else {
+      for (const auto& v : at.t.texts()) EXPECT_EQ(v.text.rfind("Prevision", 0), std::string::npos) << v.text;
+      EXPECT_FALSE(mark);
+    }
+  }
+}
+
+// Before its month has come the meter shows no month value, as the thermostat
+// shows no value before its data: no "0W/h", no percentages, no forecast.
+TEST_F(MeterTest, NoMonthValueBeforeTheMonthComes) {
+  t.http().reply(kMonth, "&");  // no month yet: asked again at each tick
+  meters({meter()});
+  openMeter();
+  t.advance(6500);
+  EXPECT_TRUE(shows("Consumo Acumulado"));
+  EXPECT_TRUE(shows("300W/h")) << "the target is in the status";
+  EXPECT_TRUE(shows("1234.6")) << "so is the instantaneous consumption";
+  for (const auto& v : t.texts()) {
+    EXPECT_EQ(v.text.rfind("Consumo: ", 0), std::string::npos) << v.text;
+    EXPECT_EQ(v.text.find('%'), std::string::npos) << v.text;
+    EXPECT_EQ(v.text.rfind("Prevision", 0), std::string::npos) << v.text;
+  }
+  EXPECT_FLOAT_EQ(barPartWidth(rt::rgb(0x2F6FDE)), 0);
+  // A month of 0 is a value.
+  t.http().reply(kMonth, "#0");
+  t.advance(2 * 6500);
+  EXPECT_TRUE(shows("Consumo: 0W/h")) << t.allText();
+  EXPECT_TRUE(shows("100%"));
+}
+
 TEST_F(MeterTest, ATargetOfNoughtShowsAnEmptyBar) {
   t.http().reply(kMonth, "#120");
   meters({meter("50", "0")});
@@ -216,8 +279,10 @@ TEST_F(MeterTableTest, RowTouchSelectsTheMeterAndAsksItsMonthAgain) {
   EXPECT_DOUBLE_EQ(d().consumo_acumulado, 0);
   EXPECT_DOUBLE_EQ(d().nuevo_tempsel, 500);
   EXPECT_EQ(d().nuevo_modo, "ZELVO");
-  EXPECT_TRUE(shows("Consumo: 0W/h")) << "shown at once, until the next tick asks";
-  EXPECT_TRUE(shows("100%"));
+  // The other meter's month is not known yet: no value rather than 0 and 100%.
+  EXPECT_FALSE(showsTextStarting("Consumo: ")) << t.allText();
+  EXPECT_FALSE(shows("100%"));
+  EXPECT_FALSE(shows(" Cons. Restante"));
   t.release(200, row[0].y + row[0].h / 2);
   t.advance(6500 * 2);
   EXPECT_DOUBLE_EQ(d().consumo_acumulado, 42.6);
@@ -236,7 +301,7 @@ TEST_F(MeterTableTest, TheMonthOfAPreviousHomeIsNotShown) {
   EXPECT_TRUE(d().consumo_acumulado_zona.empty());
   t.advance(6500);
   EXPECT_TRUE(shows("Taller")) << "the new home's table";
-  EXPECT_TRUE(shows("Consumo: 0W/h"));
+  EXPECT_FALSE(showsTextStarting("Consumo: ")) << "its month has not come";
   EXPECT_FALSE(shows("43 Kw"));
   EXPECT_FALSE(shows("150 Kw"));
   EXPECT_NE(t.requests(kMonth).back().find("user=bea"), std::string::npos);

@@ -2,6 +2,7 @@
 // picker, on a bare scene.
 #include <gtest/gtest.h>
 
+#include "core/Palette.h"
 #include "runtime/Scene.h"
 #include "runtime/fake/FixedTextMetrics.h"
 #include "screens/statistics/Calendar.h"
@@ -145,6 +146,29 @@ TEST_F(PickerTest, GridFollowsTheFirstWeekdayAndTheMonthLength) {
   EXPECT_EQ(g[6], 1);
   EXPECT_EQ(g[35], 30);
   EXPECT_EQ(g[36], 0);
+}
+
+// The card and everything drawn behind it end with the rows in use: nothing of the
+// picker sticks out under the card (its shadow grew with a six-row month only).
+TEST_F(PickerTest, NothingSticksOutUnderTheCardWhateverTheRows) {
+  struct Case {
+    int year, month;
+    int rows;
+  } cases[] = {{2027, 1, 5}, {2024, 9, 6}, {2021, 2, 4}};  // February 2021: Monday the 1st, 28 days
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+    open(c.year, c.month, 1);
+    float lastCell = 0, card = 0, lowest = 0;
+    for (const auto& cmd : scene.drawList()) {
+      if (cmd.kind != rt::DrawKind::RoundedRect) continue;
+      if (cmd.w == 80 && cmd.h == 80) lastCell = std::max(lastCell, cmd.y + cmd.h);
+      if (cmd.w > 500) card = cmd.hasFill && cmd.fill == palette::kPanel ? cmd.y + cmd.h : card;
+      lowest = std::max(lowest, cmd.y + cmd.h);
+    }
+    EXPECT_FLOAT_EQ(lastCell, 640 + 95 + float(c.rows) * 85 - 5);
+    EXPECT_GT(card, lastCell);
+    EXPECT_LE(lowest, card + 6) << "only the shadow's edge shows under the card";
+  }
 }
 
 TEST_F(PickerTest, NavigationCrossesYearsAndKeepsToFourDigitYears) {
