@@ -60,7 +60,9 @@ print(f"fields of Datos/Globals: {len(fields)}; written from two or more folders
 for f, fl in many: print(f"   {f}: {', '.join(fl)}")
 # Direct writes of those fields from the screens, the shell and the app, through
 # the names the shared state goes by (`d`, `datos`, `g`); App::setCurrent, the one
-# write of the current screen's name, is left out.
+# write of the current screen's name, is left out. In the screens and the shell the
+# compiler refuses them (their `Context` holds the state read-only); the app, the
+# composition root, holds it writable.
 held = re.compile(r"\b(?:d|datos|g|g_)\.(" + "|".join(fields) + r")\b(?:\s*\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\+\+|--|\.(?:push_back|emplace_back|clear|reset|emplace|assign|erase|insert|resize|swap)\b)"
                   r"|(?:\+\+|--)\s*(?:d|datos|g|g_)\.(" + "|".join(fields) + r")\b|setAt\(\s*(?:d|datos|g|g_)\.(" + "|".join(fields) + r")\b")
 n = 0; where = {}

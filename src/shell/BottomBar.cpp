@@ -116,8 +116,7 @@ void BottomBar::limpiarprevia() {
   ctx_.nav.close(ventana::estadisticas);
   ctx_.nav.close(ventana::persi);
   ctx_.nav.close(ventana::medidor);
-  ctx_.notices.dismiss();
-  ctx_.notices.markNoneShown();
+  ctx_.notices.dismiss();  // the screens go on as with no notice shown
 }
 
 bool BottomBar::openScreen(const rt::TouchEvent& e, std::string_view ventana) {
