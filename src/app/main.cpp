@@ -12,6 +12,7 @@
 #include "runtime/EventLoop.h"
 #include "runtime/desktop/DesktopPush.h"
 #include "runtime/desktop/DesktopRuntime.h"
+#include "runtime/desktop/QuitSignals.h"
 
 int main(int argc, char** argv) {
   int exitCode = 0;
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto desktop = std::move(started.value());
+  // A quit signal ends the run as closing the window does, whatever the loop waits on.
+  rt::QuitSignals quitSignals([&desktop] { desktop->frontend().requestQuit(); });
 
   zelvo::AppSettings settings;
   settings.serviceUrl = options->serviceUrl;

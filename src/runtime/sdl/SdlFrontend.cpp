@@ -260,6 +260,11 @@ std::pair<float, float> SdlFrontend::fingerToCanvas(float fx, float fy) const {
 }
 
 void SdlFrontend::pollInput(const std::function<void(const InputEvent&)>& sink) {
+  if (quitRequested_.exchange(false)) {
+    InputEvent quit;
+    quit.type = InputEvent::Type::Quit;
+    sink(quit);
+  }
   if (windowPending_) return;  // no window, no input yet
   bool redraw = false;
   SDL_Event e;
@@ -483,6 +488,11 @@ void SdlFrontend::waitInput(int ms) {
   std::unique_lock lock(wakeMutex_);
   wakeCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return woken_; });
   woken_ = false;
+}
+
+void SdlFrontend::requestQuit() {
+  quitRequested_ = true;
+  wake();
 }
 
 void SdlFrontend::wake() {

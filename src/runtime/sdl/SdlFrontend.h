@@ -87,6 +87,9 @@ class SdlFrontend : public Frontend {
   // Either way the wake is noted, so one that comes while the window opens is
   // not lost.
   void wake() override;
+  // Asks the loop to end at its next turn, as closing the window does; may be
+  // called from any thread (a quit signal's).
+  void requestQuit();
 
   bool headless() const { return window_ == nullptr && !windowPending_; }
   // The window's drawable size in pixels (the size asked for while the window
@@ -149,6 +152,7 @@ class SdlFrontend : public Frontend {
   std::mutex wakeMutex_;  // headless waits; a wake is noted here in every mode
   std::condition_variable wakeCv_;
   bool woken_ = false;
+  std::atomic<bool> quitRequested_{false};
 };
 
 }  // namespace rt

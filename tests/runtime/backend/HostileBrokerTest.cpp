@@ -16,27 +16,12 @@
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/desktop/DesktopRuntime.h"
 #include "support/LoopbackSocket.h"
+#include "support/ProcessMemory.h"
 
 namespace rt {
 namespace {
 
 constexpr uint64_t kHugeBytes = 100ull << 20;
-
-// VmRSS or VmHWM of this process, in kB.
-long statusKb(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
-}
-
-// Makes the peak resident set the present one.
-bool resetPeak() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  return bool(out);
-}
 
 std::string varint(uint64_t v) {
   std::string out;

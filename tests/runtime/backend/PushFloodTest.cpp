@@ -13,6 +13,7 @@
 
 #include "runtime/backend/DrivenPush.h"
 #include "runtime/backend/ScriptedBroker.h"
+#include "support/ProcessMemory.h"
 
 namespace rt {
 namespace {
@@ -27,22 +28,6 @@ constexpr bool kMeasureMemory = false;
 #else
 constexpr bool kMeasureMemory = true;
 #endif
-
-// VmRSS or VmHWM of this process, in kB.
-long statusKb(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
-}
-
-// Makes the peak resident set the present one.
-bool resetPeak() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  return bool(out);
-}
 
 const std::string kTopic = std::string(MqttPush::kTopicPrefix) + "ZV00A1";
 

@@ -11,27 +11,10 @@
 
 #include "runtime/backend/BackendTestDirs.h"
 #include "runtime/sdl/SdlFrontend.h"
+#include "support/ScopedEnv.h"
 
 namespace rt {
 namespace {
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class SdlFrontendTest : public ::testing::Test {
  protected:
