@@ -102,7 +102,7 @@ DeviceScreen& App::deviceScreen(DeviceKind kind) {
 
 // The one table from `ventana` name to screen.
 Screen* App::screen(std::string_view ventana) {
-  if (const DeviceType* t = deviceTypeOfVentana(ventana)) return &deviceScreen(t->kind);
+  if (const DeviceType* t = deviceTypeOfScreen(ventana)) return &deviceScreen(t->kind);
   if (ventana == ventana::addzelvo) return funcionesaddzelvo.get();
   if (ventana == ventana::ajustes) return funcionesajustes.get();
   if (ventana == ventana::zelvo) return funcioneszelvo.get();

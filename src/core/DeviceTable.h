@@ -198,7 +198,7 @@ const DeviceType* deviceTypeOf(const T& code) {
   return nullptr;
 }
 template <class T>
-const DeviceType* deviceTypeOfVentana(const T& name) {
+const DeviceType* deviceTypeOfScreen(const T& name) {
   for (const DeviceType& t : kDeviceTypes)
     if (name == t.ventana) return &t;
   return nullptr;

@@ -27,7 +27,7 @@ constexpr float kLineSize = 30, kLineMargin = 40;
 
 // The help overlay of a screen, or "" when it has none.
 std::string overlayFor(const Text& name) {
-  if (const DeviceType* t = deviceTypeOfVentana(name)) return std::string(t->helpImage);
+  if (const DeviceType* t = deviceTypeOfScreen(name)) return std::string(t->helpImage);
   if (name == ventana::zelvo) return "images/descr_pantalla_programacion.png";
   return "";
 }

@@ -78,7 +78,7 @@ void AccessPoint::iniciarzelvoipwifi(std::function<void(const ConfigOutcome&)> d
   const bool firstTime = !d.user.has_value();
   ProposedAccount account;
   if (firstTime) {
-    auto proposal = proponerCuenta(core_.rt.random);
+    auto proposal = proposeAccount(core_.rt.random);
     if (!proposal) {
       core_.log.line("No se pudo proponer una cuenta: el generador aleatorio ha fallado");
       if (done) done(ConfigOutcome{.statusLine = statusLine("")});

@@ -32,7 +32,7 @@ std::optional<std::string> randomLetters(size_t n, rt::Random& source) {
   return out;
 }
 
-std::optional<ProposedAccount> proponerCuenta(rt::Random& source) {
+std::optional<ProposedAccount> proposeAccount(rt::Random& source) {
   auto user = randomLetters(kLength, source);
   auto password = randomLetters(kLength, source);
   if (!user || !password) return std::nullopt;

@@ -21,6 +21,6 @@ struct ProposedAccount {
 std::optional<std::string> randomLetters(size_t n, rt::Random& source);
 
 // Two texts of 10 letters; absent when the source fails.
-std::optional<ProposedAccount> proponerCuenta(rt::Random& source);
+std::optional<ProposedAccount> proposeAccount(rt::Random& source);
 
 }  // namespace zelvo

@@ -21,7 +21,7 @@ constexpr int64_t kSwipeDelayMs = 150;
 constexpr float kSwipeDistance = 260;
 constexpr float kZoneW = 125, kZoneH = 70;
 
-bool isDeviceScreen(const Text& ventana) { return deviceTypeOfVentana(ventana) != nullptr; }
+bool isDeviceScreen(const Text& ventana) { return deviceTypeOfScreen(ventana) != nullptr; }
 
 }  // namespace
 

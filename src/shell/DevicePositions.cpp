@@ -12,7 +12,7 @@ int positionOfType(const std::string& code) {
   return t ? t->position : 0;
 }
 
-std::string ventanaOfPosition(int position) {
+std::string screenAtPosition(int position) {
   const DeviceType* t = deviceTypeAt(position);
   return t ? std::string(t->ventana) : "";
 }

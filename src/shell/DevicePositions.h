@@ -13,7 +13,7 @@ namespace zelvo {
 int positionOfType(const std::string& code);
 
 // The screen of the type at `position`; "" for a number no type has.
-std::string ventanaOfPosition(int position);
+std::string screenAtPosition(int position);
 
 // The positions of the first `count` codes, in the fixed order, unknown codes and
 // repeats left out.

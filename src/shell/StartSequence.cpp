@@ -94,7 +94,7 @@ void StartSequence::que_ventana_abrir() {
     ctx_.rt.scene.text(startTexts(), rt::TextDesc{" Ultima Ventana dentro de datos.user no nulo" + lastScreen,
                                                   rt::kAppFont, 30, 295, 177, palette::kText});
     // The last device screen, or the thermostat's.
-    const DeviceType* last = deviceTypeOfVentana(lastScreen);
+    const DeviceType* last = deviceTypeOfScreen(lastScreen);
     const DeviceType& type = last ? *last : deviceType(DeviceKind::Thermostat);
     const std::string_view screen = type.ventana;
     ctx_.state.selectDeviceType(type);

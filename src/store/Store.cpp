@@ -281,7 +281,7 @@ void Store::cambio_usuario_seleccionado(const std::string& user) {
 
 rt::Result<> Store::insertHome(const std::string& user, const std::string& password, const std::string& usuarioactual,
                                const std::string& vivienda) {
-  auto* db = this->db("insertarVivienda");
+  auto* db = this->db("insertHome");
   if (!db) return rt::Failure{"data.db no disponible"};
   try {
     SQLite::Transaction tx(*db);
@@ -311,7 +311,7 @@ rt::Result<> Store::insertHome(const std::string& user, const std::string& passw
 }
 
 rt::Result<> Store::storePassword(const std::string& user, const std::string& password) {
-  auto* db = this->db("guardarContraseña");
+  auto* db = this->db("storePassword");
   if (!db) return rt::Failure{"data.db no disponible"};
   try {
     SQLite::Statement q(*db, "SELECT 1 FROM datos_alfa WHERE user = ?");
@@ -330,7 +330,7 @@ rt::Result<> Store::storePassword(const std::string& user, const std::string& pa
 }
 
 rt::Result<> Store::deleteHome(const std::string& user) {
-  auto* db = this->db("borrarVivienda");
+  auto* db = this->db("deleteHome");
   if (!db) return rt::Failure{"data.db no disponible"};
   try {
     SQLite::Statement del(*db, "DELETE FROM datos_alfa WHERE user = ?");
@@ -356,7 +356,7 @@ void Store::chooseHome(const std::string& user) {
 }
 
 void Store::markCurrent(const std::string& user) {
-  auto* db = this->db("marcarActual");
+  auto* db = this->db("markCurrent");
   if (!db) return;
   try {
     SQLite::Transaction tx(*db);

@@ -23,7 +23,7 @@ TEST(DeviceTable, EachKindHasOneRowAndEveryKeyFindsItsOwn) {
     EXPECT_TRUE(positions.insert(t.position).second);
     EXPECT_EQ(&deviceType(t.kind), &t);
     EXPECT_EQ(deviceTypeOf(std::string(t.code)), &t);
-    EXPECT_EQ(deviceTypeOfVentana(t.ventana), &t);
+    EXPECT_EQ(deviceTypeOfScreen(t.ventana), &t);
     EXPECT_EQ(deviceTypeAt(t.position), &t);
     // A device screen is one of the screens the app tears down and maps.
     EXPECT_NE(std::find(std::begin(ventana::all), std::end(ventana::all), t.ventana), std::end(ventana::all));
@@ -40,7 +40,7 @@ TEST(DeviceTable, EachKindHasOneRowAndEveryKeyFindsItsOwn) {
 TEST(DeviceTable, WhatIsNoTypeHasNoRow) {
   for (const char* code : {"", "zelvo", "ZELVO ", "0", "anadir"}) EXPECT_EQ(deviceTypeOf(std::string(code)), nullptr);
   EXPECT_EQ(deviceTypeOf(Text{}), nullptr);
-  EXPECT_EQ(deviceTypeOfVentana(std::string(ventana::ajustes)), nullptr);
+  EXPECT_EQ(deviceTypeOfScreen(std::string(ventana::ajustes)), nullptr);
   EXPECT_EQ(deviceTypeAt(0), nullptr);
   EXPECT_EQ(deviceTypeAt(int(std::size(kDeviceTypes)) + 1), nullptr);
 }

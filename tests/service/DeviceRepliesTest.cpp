@@ -134,10 +134,10 @@ TEST(AccountProposal, TenLowercaseLettersByRejectionSampling) {
     for (size_t i = 0; i < n; ++i) out[i] = 250;
     return ++calls < 3;
   };
-  EXPECT_FALSE(proponerCuenta(rejectedThenFail));
+  EXPECT_FALSE(proposeAccount(rejectedThenFail));
 
   rt::OsRandom os;
-  auto a = proponerCuenta(os), b = proponerCuenta(os);
+  auto a = proposeAccount(os), b = proposeAccount(os);
   ASSERT_TRUE(a && b);
   for (const std::string* s : {&a->user, &a->password, &b->user, &b->password}) {
     EXPECT_EQ(s->size(), 10u);

@@ -276,7 +276,7 @@ TEST_F(BottomBarTest, SwipeDistanceThreshold) {
     SCOPED_TRACE(std::to_string(c.pos) + " " + std::to_string(c.dx));
     t.trt.prefs.set("app", "ult_ventana", "persi");
     const int writes = t.trt.prefs.writes;
-    deviceScreen(ventanaOfPosition(c.pos), c.pos, {"ZELVO", "PERSI", "CONSU"});
+    deviceScreen(screenAtPosition(c.pos), c.pos, {"ZELVO", "PERSI", "CONSU"});
     t.advance(1000);
     gesture(360 - c.dx / 2, {{40, 360 + c.dx / 4}, {80, 360 + c.dx / 2}});
     EXPECT_EQ(t.datos().pos_ventana, c.after);

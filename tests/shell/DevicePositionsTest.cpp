@@ -85,10 +85,10 @@ TEST(DevicePositionsTest, StepsAlongTheHomesPositions) {
 }
 
 TEST(DevicePositionsTest, ScreensByPosition) {
-  EXPECT_EQ(ventanaOfPosition(1), "principal");
-  EXPECT_EQ(ventanaOfPosition(2), "persi");
-  EXPECT_EQ(ventanaOfPosition(3), "medidor");
-  EXPECT_EQ(ventanaOfPosition(0), "");
+  EXPECT_EQ(screenAtPosition(1), "principal");
+  EXPECT_EQ(screenAtPosition(2), "persi");
+  EXPECT_EQ(screenAtPosition(3), "medidor");
+  EXPECT_EQ(screenAtPosition(0), "");
   for (auto [code, pos] :
        std::vector<std::pair<std::string, int>>{{"ZELVO", 1}, {"PERSI", 2}, {"CONSU", 3}, {"zelvo", 0}})
     EXPECT_EQ(positionOfType(code), pos) << code;

@@ -43,7 +43,7 @@ class BlindsScreen : public DeviceScreen, private PendingView {
   void redrawTarget() override;
   void lightMode(const std::string& mode, float alpha) override;
   void clearModes() override;
-  std::string_view ownVentana() const override { return ventana::persi; }
+  std::string_view ownScreen() const override { return ventana::persi; }
 
   float blockTop() const;
   float windowTop() const { return block_ + 90; }

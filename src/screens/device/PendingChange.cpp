@@ -101,7 +101,7 @@ void PendingChange::targetPulse() {
 void PendingChange::modePulse() {
   alphaStep();
   const Datos& d = ctx_.datos;
-  if (d.nuevo_modo && d.nuevo_modo != d.modo && ctx_.g.ventana == view_.ownVentana())
+  if (d.nuevo_modo && d.nuevo_modo != d.modo && ctx_.g.ventana == view_.ownScreen())
     view_.lightMode(*d.nuevo_modo, pulseAlpha());
 }
 

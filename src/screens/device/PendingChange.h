@@ -29,7 +29,7 @@ class PendingView {
   virtual void redrawTarget() = 0;  // the block that shows the target
   virtual void lightMode(const std::string& mode, float alpha) = 0;
   virtual void clearModes() = 0;
-  virtual std::string_view ownVentana() const = 0;
+  virtual std::string_view ownScreen() const = 0;
 };
 
 struct StepRule {

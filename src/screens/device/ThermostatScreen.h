@@ -36,7 +36,7 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
   void redrawTarget() override;
   void lightMode(const std::string& mode, float alpha) override;
   void clearModes() override;
-  std::string_view ownVentana() const override { return ventana::principal; }
+  std::string_view ownScreen() const override { return ventana::principal; }
 
   // Top of the central panel: `altura_centro`, held low enough for the name above.
   float panelTop() const;

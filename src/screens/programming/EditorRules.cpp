@@ -99,8 +99,8 @@ bool isValidPeriod(const Period& p) {
   return slotIndex(p.startHour, p.startMinute) < slotIndex(p.endHour, p.endMinute);
 }
 
-ProfileKind profileKindOf(const Text& lastVentana, const Text& deviceCode) {
-  if (const DeviceType* t = deviceTypeOfVentana(lastVentana); t && t->profile) return *t->profile;
+ProfileKind profileKindOf(const Text& lastScreen, const Text& deviceCode) {
+  if (const DeviceType* t = deviceTypeOfScreen(lastScreen); t && t->profile) return *t->profile;
   if (const DeviceType* t = deviceTypeOf(deviceCode); t && t->profile) return *t->profile;
   return ProfileKind::Thermostat;
 }

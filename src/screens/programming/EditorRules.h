@@ -39,7 +39,7 @@ bool isValidPeriod(const Period& p);
 
 // By "ult_ventana" ("principal", "persi"); for any other screen shown last, by the
 // selected device's type ("PERSI" blinds, anything else a thermostat).
-ProfileKind profileKindOf(const Text& lastVentana, const Text& deviceCode);
+ProfileKind profileKindOf(const Text& lastScreen, const Text& deviceCode);
 
 enum class ValueButton { FineDown, Down, Up, FineUp };
 

@@ -11,7 +11,7 @@ NoticeDesc okNotice(std::string title, std::array<std::string, 5> lines) {
   return NoticeDesc{.title = std::move(title), .lines = std::move(lines), .kind = "ok"};
 }
 
-NoticeDesc finNotice() {
+NoticeDesc calibrationEndNotice() {
   return NoticeDesc{.title = "Calibracion finalizada", .lines = {"Proceso terminado", "", " ", "  ", " "}, .kind = "a"};
 }
 
@@ -27,7 +27,7 @@ std::vector<CalibrationStepDesc> CalibrationSequence::blinds() {
                                                   " Cuando la persiana este abajo, ", " pulse OK", " "})},
       {"csub", okNotice("Calibracion en marcha ....", {"La persiana empezará a subir ...", "",
                                                        " Cuando la persiana este arriba, ", " pulse OK", " "})},
-      {"cfin", finNotice(), false},
+      {"cfin", calibrationEndNotice(), false},
   };
 }
 
@@ -36,7 +36,7 @@ std::vector<CalibrationStepDesc> CalibrationSequence::medidor() {
       {"",
        okNotice("Calibracion de Consumo", {"Apague cualquier", " dispositivo conectado a la linea  ",
                                            "  de corriente.  ", "  Pulse OK, cuando crea que el  ", " consumo es 0 "})},
-      {"c0", finNotice(), false},
+      {"c0", calibrationEndNotice(), false},
   };
 }
 
