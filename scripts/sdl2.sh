@@ -26,6 +26,7 @@ fail() {
 
 # The version to build: the one whose libSDL2 the app would otherwise load.
 if [ -n "$host" ]; then
+  sysroot=$(cd "$sysroot" && pwd) || fail "no sysroot $sysroot"
   arch=${host%%-*}
   # The sysroot has no dpkg database: the version is its changelog's first line.
   log=$sysroot/usr/share/doc/libsdl2-2.0-0/changelog.Debian.gz
@@ -87,10 +88,15 @@ trap 'rm -rf "$work"' EXIT
 dpkg-source --no-check -x "$dsc" "$work/src" >/dev/null || fail "could not unpack $dsc"
 
 env=(CFLAGS="-O2 -g0")
-cross=()
+cross=() make_vars=()
 if [ -n "$host" ]; then
   cross=(--host="$host")
-  env+=(CC="$host-gcc" CFLAGS="-O2 -g0 --sysroot=$sysroot" LDFLAGS="--sysroot=$sysroot"
+  # The Wayland protocol headers are made by the build machine's wayland-scanner:
+  # the sysroot's is an arm64 program.
+  scanner=$(command -v wayland-scanner) || fail "no wayland-scanner (libwayland-bin) on the build machine"
+  make_vars=(WAYLAND_SCANNER="$scanner")
+  env+=(CC="$host-gcc --sysroot=$sysroot" CFLAGS="-O2 -g0"
+    LDFLAGS="-L$sysroot/usr/lib/$host -L$sysroot/lib/$host"
     PKG_CONFIG_SYSROOT_DIR="$sysroot"
     PKG_CONFIG_LIBDIR="$sysroot/usr/lib/$host/pkgconfig:$sysroot/usr/share/pkgconfig" PKG_CONFIG_PATH=)
 fi
@@ -100,7 +106,7 @@ mkdir -p "$work/build"
   tail -20 "$work/configure.log" >&2
   fail "configure failed"
 }
-make -C "$work/build" -j "${ZELVO_JOBS:-$(nproc)}" >"$work/make.log" 2>&1 || {
+make -C "$work/build" -j "${ZELVO_JOBS:-$(nproc)}" "${make_vars[@]}" >"$work/make.log" 2>&1 || {
   tail -20 "$work/make.log" >&2
   fail "make failed"
 }
