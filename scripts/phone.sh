@@ -27,7 +27,7 @@ arm64_packages=(
   libc6-dev libstdc++-12-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libsqlitecpp-dev libcli11-dev
-  librsvg2-dev libwebkit2gtk-4.1-dev
+  librsvg2-dev libwebkit2gtk-4.1-dev libpipewire-0.3-dev
 )
 # The arm64 libraries the sysroot was made from, one a line: made anew when the list changes.
 sysroot_list=$sysroot/.zelvo-packages
@@ -170,6 +170,8 @@ check_depends() {
   local deb=$1 bin=$2 lib pkg depends
   depends=", $(dpkg-deb -f "$deb" Depends),"
   while read -r lib; do
+    # A library of the package's own (usr/lib/zelvo) is held by the package itself.
+    [ -e "$out/root/usr/lib/zelvo/$lib" ] && continue
     pkg=$(arm64_package_of "$lib")
     [ -n "$pkg" ] || fail "no arm64 package holds $lib (for $bin)"
     [[ "$depends" == *", $pkg,"* || "$depends" == *", $pkg "* ]] || fail "Depends lacks $pkg (for $bin's $lib)"
@@ -181,11 +183,21 @@ build() {
   bash "$root/scripts/setup.sh"
   install_host_packages
   make_sysroot
-  local build=$out/build started
+  local build=$out/build started sdl2
+  # The arm64 libSDL2 with its backends loaded on demand, as for the desktop builds.
+  started=$SECONDS
+  if sdl2=$(bash "$root/scripts/sdl2.sh" --host aarch64-linux-gnu --sysroot "$sysroot" 2>"$out/sdl2.log" | tail -1) &&
+    [ -n "$sdl2" ]; then
+    say "libSDL2 of its own: $sdl2 ($((SECONDS - started)) s)"
+  else
+    say "no libSDL2 of its own ($(grep '^sdl2:' "$out/sdl2.log" | tail -1)); using the sysroot's libSDL2"
+    sdl2=
+  fi
   say "cross-building in $build"
   started=$SECONDS
   cmake -S "$root" -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZELVO_SYSROOT="$sysroot" >"$out/configure.log" || fail "configuring failed; see $out/configure.log"
+    -DZELVO_SYSROOT="$sysroot" -DZELVO_SDL2_PREFIX="$sdl2" >"$out/configure.log" ||
+    fail "configuring failed; see $out/configure.log"
   cmake --build "$build" -j "$jobs" >"$out/build.log" || fail "the build failed; see $out/build.log"
   rm -rf "$out/pkg" "$out"/zelvo_*_arm64.deb
   cpack --config "$build/CPackConfig.cmake" -B "$out/pkg" >"$out/cpack.log" || fail "cpack failed; see $out/cpack.log"
@@ -197,6 +209,10 @@ build() {
   file -b "$out/root/usr/bin/zelvo" | grep -q 'ARM aarch64' || fail "usr/bin/zelvo of $deb is no AArch64 executable"
   check_depends "$deb" "$out/root/usr/bin/zelvo"
   check_depends "$deb" "$out/root/usr/libexec/zelvo/zelvo-web"
+  if [ -n "$sdl2" ]; then
+    [ -f "$out/root/usr/lib/zelvo/libSDL2-2.0.so.0" ] || fail "no usr/lib/zelvo/libSDL2-2.0.so.0 in $deb"
+    check_depends "$deb" "$out/root/usr/lib/zelvo/libSDL2-2.0.so.0"
+  fi
   say "package: $deb (built and packaged in $((SECONDS - started)) s)"
 }
 

@@ -28,9 +28,11 @@ dpkg-deb -x "$deb" "$work/root"
 zelvo=$work/root/usr/bin/zelvo
 [ -x "$zelvo" ] || fail "no usr/bin/zelvo in the package"
 # Every library a binary of the package links comes from a package it depends on.
+# A library of the package's own (usr/lib/zelvo) is held by the package itself.
 check_needed() {
   local bin=$1 lib file pkg
   while read -r lib; do
+    [ -e "$work/root/usr/lib/zelvo/$lib" ] && continue
     file=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
     # Under a merged /usr, dpkg knows a library by one of its two paths.
     pkg=$( (dpkg -S "$file" || dpkg -S "$(readlink -f "$file")") 2>/dev/null | head -1 | cut -d: -f1) || true
@@ -39,6 +41,16 @@ check_needed() {
   done < <(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 }
 check_needed "$zelvo"
+# Built with a libSDL2 of its own (backends loaded on demand), the package holds
+# it and the installed binary loads it, found through its RUNPATH.
+if [ -n "$(sed -n 's/^ZELVO_SDL2_PREFIX:PATH=//p' "$build/CMakeCache.txt")" ]; then
+  own=$work/root/usr/lib/zelvo/libSDL2-2.0.so.0
+  [ -f "$own" ] || fail "no usr/lib/zelvo/libSDL2-2.0.so.0 in the package"
+  loaded=$(LD_TRACE_LOADED_OBJECTS=1 "$zelvo" | grep -F 'libSDL2-2.0.so.0 =>')
+  [ "$(readlink -f "$(echo "$loaded" | awk '{ print $3 }')")" = "$(readlink -f "$own")" ] ||
+    fail "the installed binary does not load the package's libSDL2: $loaded"
+  check_needed "$own"
+fi
 helper=$work/root/usr/libexec/zelvo/zelvo-web
 [ -x "$helper" ] || fail "no usr/libexec/zelvo/zelvo-web (the web view helper) in the package"
 check_needed "$helper"
