@@ -7,17 +7,31 @@
 // display it picks), so it needs no display from its parent, and points HOME and
 // the XDG folders at a private folder that it removes on exit; the engine's
 // profile is ephemeral besides (no cache, cookies, history or storage on disk).
+// One helper serves page after page: after "close" it stays warm for the time
+// given as its argument (milliseconds, default 0) and then ends.
+//
+// Bounds: the page's process is ended above 256 MB of memory (the page fails);
+// the engine's processes end with the helper (its process group, the engine's web process
+// terminated); private folders of helpers that were killed are removed at start.
+// A page loads only from the host and port of its own address: every other
+// request is refused and reported as "event P refused", without its address.
+// Frames are sent from the page's first paint on, not only after its load; the
+// page's alert(), confirm() and prompt() are answered at once, as a phone's web
+// view without a dialog handler does, and reported as events.
 //
 // Commands, one a line:
-//   open P W H ZOOM URL  loads URL as page number P in a W x H view (points),
-//                        pages zoomed by ZOOM
+//   open P W H ZOOM RATIO URL  loads URL as page number P in a W x H view
+//                        (points), ZOOM points per device pixel, RATIO device
+//                        pixels per CSS pixel (the page's devicePixelRatio)
 //   press X Y | move X Y | release X Y   the finger in view points
+//   close                the page ends; the helper stays warm
 //   quit
 // Messages, one a line, each naming the page it is about (0: the helper itself),
 // a frame followed by its pixels:
 //   frame P W H\n + W*H*4 bytes RGBA (straight alpha)
 //   loaded P | error P CODE MESSAGE | event P TEXT
-// Addresses are never written anywhere: they carry the account's password.
+// Error messages are short Spanish texts. Addresses are never written anywhere:
+// they carry the account's password.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +39,17 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <libsoup/soup.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -43,24 +61,38 @@ namespace {
 constexpr int kSnapshotMs = 100;
 constexpr int kMaxQuietTicks = 9;
 constexpr double kTapSlop = 12;  // points a finger may move and still tap
+// The engine's processes may hold this much memory (MB): above it the page's
+// process is ended (the page fails). A data limit cannot do it: the script engine
+// reserves far more address space than it uses.
+constexpr guint kMemoryLimitMb = 256;
+constexpr const char* kDirPrefix = "zelvo-web.";  // private folders under TMPDIR
+constexpr const char* kLockName = "lock";         // held while the folder's helper runs
 
 struct Helper {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  WebKitUserContentManager* content = nullptr;
   GMainLoop* loop = nullptr;
   std::string input;
   std::vector<uint8_t> lastFrame;
   int lastW = 0, lastH = 0;
-  bool loading = false;  // between open and the first frame after the load ended
+  bool shown = false;      // a page is open (not closed)
+  bool painted = false;    // the page has drawn its first frame: frames go out
+  bool paintSent = false;  // "painted" was reported for the page
+  bool loading = false;    // between open and the load's end
   bool snapshotBusy = false;
-  bool reportLoaded = false;  // the next frame is the loaded page's first
-  bool httpError = false;     // the main reply carried an error status
+  bool reportLoaded = false;  // the next frame is the loaded page's
+  bool failed = false;        // the page's load failed: no "loaded"
   bool started = false;       // the load of the last open began: later events are its own
+  bool refusedSent = false;   // one "refused" per page
   unsigned long page = 0;     // number of the page shown
   int quiet = 0;              // snapshots in a row that found no change
   int skip = 0;               // ticks to let pass before the next snapshot
   double pressX = 0, pressY = 0, lastX = 0, lastY = 0;
   bool dragging = false;
+  std::string origin;  // scheme://host:port pages may load from
+  int keepWarmMs = 0;  // after "close", the helper ends this much later
+  guint idleTimer = 0;
 };
 
 Helper helper;
@@ -89,17 +121,60 @@ void sendLine(const std::string& line) {
   sendAll(l.data(), l.size());
 }
 
-// An error message that may not carry the address (and its password).
-std::string safeMessage(const char* message) {
-  std::string m = message ? message : "";
-  if (m.find('?') != std::string::npos || m.find("newpass") != std::string::npos || m.find("://") != std::string::npos)
-    return "No se pudo cargar la pagina";
-  return m.empty() ? "No se pudo cargar la pagina" : m;
+// The engine's errors as the app says them: by the error's domain and code, with a
+// general text for the rest. The engine's own messages are English and may carry
+// the address; they are never passed on.
+struct ErrorText {
+  GQuark (*domain)();
+  int code;  // -1: any code of the domain
+  const char* text;
+};
+// libsoup's, by its name: the helper links only what the engine's own libraries
+// bring in.
+GQuark soupSessionError() { return g_quark_from_static_string("soup-session-error-quark"); }
+const char* const kGeneralError = "No se pudo cargar la pagina";
+const ErrorText kErrorTexts[] = {
+    {g_io_error_quark, G_IO_ERROR_CONNECTION_REFUSED, "El servidor ha rechazado la conexion"},
+    {g_io_error_quark, G_IO_ERROR_TIMED_OUT, "La pagina no ha respondido"},
+    {g_io_error_quark, G_IO_ERROR_PARTIAL_INPUT, "Se ha cortado la conexion"},
+    {g_io_error_quark, G_IO_ERROR_CONNECTION_CLOSED, "Se ha cortado la conexion"},
+    {g_io_error_quark, G_IO_ERROR_BROKEN_PIPE, "Se ha cortado la conexion"},
+    {g_io_error_quark, G_IO_ERROR_HOST_UNREACHABLE, "No se puede llegar al servidor"},
+    {g_io_error_quark, G_IO_ERROR_NETWORK_UNREACHABLE, "Sin conexion de red"},
+    {g_io_error_quark, G_IO_ERROR_PROXY_FAILED, "No se puede llegar al servidor"},
+    {g_resolver_error_quark, -1, "No se encuentra el servidor"},
+    {g_tls_error_quark, -1, "La conexion no es segura"},
+    {soupSessionError, SOUP_SESSION_ERROR_TOO_MANY_REDIRECTS, "Demasiadas redirecciones"},
+    {soupSessionError, SOUP_SESSION_ERROR_REDIRECT_BAD_URI, "Redireccion no valida"},
+    {soupSessionError, -1, "Respuesta no valida del servidor"},
+    {webkit_network_error_quark, WEBKIT_NETWORK_ERROR_TRANSPORT, "Error de conexion"},
+    {webkit_network_error_quark, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, "Direccion no valida"},
+    {webkit_network_error_quark, WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST, "La pagina no existe"},
+    {webkit_policy_error_quark, WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE, "La pagina no se puede mostrar"},
+    {webkit_policy_error_quark, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI, "Direccion no valida"},
+    {webkit_policy_error_quark, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT, "Puerto no permitido"},
+    {webkit_policy_error_quark, -1, "La pagina no se puede mostrar"},
+};
+
+const char* errorText(const GError* error) {
+  if (!error) return kGeneralError;
+  for (const ErrorText& t : kErrorTexts)
+    if (error->domain == t.domain() && (t.code == -1 || error->code == t.code)) return t.text;
+  return kGeneralError;
 }
 
 // A message about the page shown.
 void sendAbout(const std::string& kind, const std::string& rest) {
   sendLine(kind + " " + std::to_string(helper.page) + (rest.empty() ? "" : " " + rest));
+}
+
+// The page's load failed: one error, no "loaded" after it.
+void fail(int code, const std::string& text) {
+  if (helper.failed) return;
+  helper.failed = true;
+  helper.loading = false;
+  helper.reportLoaded = false;
+  sendAbout("error", std::to_string(code == 0 ? -1 : code) + " " + text);
 }
 
 void sendFrame(cairo_surface_t* surface) {
@@ -131,30 +206,36 @@ void sendFrame(cairo_surface_t* surface) {
   helper.lastFrame = std::move(rgba);
   sendAbout("frame", std::to_string(w) + " " + std::to_string(h));
   sendAll(helper.lastFrame.data(), helper.lastFrame.size());
+  if (!helper.paintSent) {
+    helper.paintSent = true;
+    sendAbout("event", "painted");
+  }
 }
 
-void onSnapshot(GObject* source, GAsyncResult* result, gpointer) {
+void onSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
   helper.snapshotBusy = false;
   GError* error = nullptr;
   cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  // A snapshot taken for a page that was replaced or closed is not its successor's.
+  const bool current = GPOINTER_TO_SIZE(data) == helper.page && helper.shown;
   if (surface) {
-    sendFrame(surface);
+    if (current) sendFrame(surface);
     cairo_surface_destroy(surface);
   } else if (error) {
     g_error_free(error);
   }
-  if (helper.reportLoaded) {
+  if (current && helper.reportLoaded) {
     helper.reportLoaded = false;
     helper.loading = false;
-    if (!helper.httpError) sendAbout("loaded", "");
+    if (!helper.failed) sendAbout("loaded", "");
   }
 }
 
 void snapshot() {
-  if (!helper.view || helper.snapshotBusy) return;
+  if (!helper.view || helper.snapshotBusy || !helper.shown || !helper.painted) return;
   helper.snapshotBusy = true;
   webkit_web_view_get_snapshot(helper.view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-                               onSnapshot, nullptr);
+                               onSnapshot, GSIZE_TO_POINTER(helper.page));
 }
 
 void wakeSnapshots() { helper.quiet = helper.skip = 0; }
@@ -165,70 +246,205 @@ gboolean onTick(gpointer) {
     return G_SOURCE_CONTINUE;
   }
   helper.skip = helper.quiet;
-  // While a page loads, its frames are not shown: the first one is the loaded page.
-  if (!helper.loading) snapshot();
+  snapshot();
   return G_SOURCE_CONTINUE;
+}
+
+// The page has something to show: from now on its frames go out.
+void startPainting() {
+  if (helper.painted || !helper.shown) return;
+  helper.painted = true;
+  wakeSnapshots();
+  snapshot();
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_STARTED) helper.started = true;
-  if (!helper.started) return;  // the end of a load that an open replaced
+  if (!helper.started || !helper.shown) return;  // the end of a load that an open replaced
   if (event == WEBKIT_LOAD_FINISHED && helper.loading) {
     helper.reportLoaded = true;
-    if (helper.snapshotBusy) return;  // that snapshot's end reports it
-    snapshot();
+    if (!helper.painted) {
+      startPainting();
+    } else if (!helper.snapshotBusy) {
+      snapshot();
+    }
   } else if (event == WEBKIT_LOAD_COMMITTED) {
     sendAbout("event", "committed");
   }
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer) {
-  if (!helper.started) return FALSE;
-  const int code = error ? error->code : -1;
-  if (error && error->domain == WEBKIT_NETWORK_ERROR && code == WEBKIT_NETWORK_ERROR_CANCELLED) {
+  if (!helper.started || !helper.shown) return TRUE;
+  if (error && error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED) {
     sendAbout("event", "cancelled");
   } else {
-    sendAbout("error", std::to_string(code == 0 ? -1 : code) + " " + safeMessage(error ? error->message : nullptr));
-    helper.httpError = true;  // no "loaded" after an error
+    fail(error ? error->code : -1, errorText(error));
   }
-  return FALSE;  // the engine's own error page is shown, as a browser does
+  return TRUE;  // no engine error page: its words are English
+}
+
+gboolean onLoadFailedWithTlsErrors(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer) {
+  if (helper.started && helper.shown) fail(-1, "La conexion no es segura");
+  return TRUE;
+}
+
+// The page's address, reduced to what a page may load from: scheme, host, port.
+std::string originOf(const char* uri) {
+  GUri* u = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
+  if (!u) return "";
+  const char* scheme = g_uri_get_scheme(u);
+  const char* host = g_uri_get_host(u);
+  std::string origin;
+  if (scheme && host && (g_str_equal(scheme, "http") || g_str_equal(scheme, "https"))) {
+    int port = g_uri_get_port(u);
+    if (port < 0) port = g_str_equal(scheme, "https") ? 443 : 80;
+    origin = std::string(scheme) + "://" + g_ascii_strdown(host, -1) + ":" + std::to_string(port);
+  }
+  g_uri_unref(u);
+  return origin;
+}
+
+void reportRefused() {
+  if (helper.refusedSent || !helper.shown) return;
+  helper.refusedSent = true;
+  sendAbout("event", "refused");
 }
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* r = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-    if (helper.started && webkit_response_policy_decision_is_main_frame_main_resource(r)) {
+    if (helper.started && helper.shown && webkit_response_policy_decision_is_main_frame_main_resource(r)) {
       const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(r));
-      if (status >= 400) {
-        helper.httpError = true;
-        sendAbout("error", std::to_string(status) + " Error " + std::to_string(status) + " al cargar la pagina");
-      }
+      if (status >= 400) fail(int(status), "Error " + std::to_string(status) + " al cargar la pagina");
     }
   } else if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
+  } else if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    // The page and its frames stay on their own host and port.
+    auto* n = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitURIRequest* request =
+        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(n));
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (uri && !g_str_equal(uri, "about:blank") && originOf(uri) != helper.origin) {
+      reportRefused();
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
   }
   return FALSE;
 }
 
-// The page's process ended (a crash, or a sandbox that cannot start): the page
-// fails, rather than waiting for ever.
+// A resource the content filter refused fails with a policy error.
+void onResourceFailed(WebKitWebResource*, GError* error, gpointer) {
+  if (error && error->domain != WEBKIT_NETWORK_ERROR) reportRefused();
+}
+
+void onResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest* request, gpointer) {
+  const char* uri = webkit_uri_request_get_uri(request);
+  if (uri && originOf(uri) != helper.origin && g_str_has_prefix(uri, "http")) {
+    g_signal_connect(resource, "failed", G_CALLBACK(onResourceFailed), nullptr);
+  }
+}
+
+// A page's alert, confirm and prompt are answered at once (confirm: no; prompt:
+// nothing) and the page goes on; the app logs the kind.
+gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+      sendAbout("event", "alert");
+      break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      sendAbout("event", "confirm");
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:  // unanswered: null
+      sendAbout("event", "prompt");
+      break;
+    default:
+      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);  // leave the page
+      break;
+  }
+  return TRUE;
+}
+
+// The page's process ended (a crash, its memory cap, or a sandbox that cannot
+// start): the page fails, rather than waiting for ever.
 void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
-  helper.loading = false;
-  helper.reportLoaded = false;
-  helper.httpError = true;
-  sendAbout("error", "-1 El navegador se ha cerrado");
+  if (helper.shown) fail(-1, "El navegador se ha cerrado");
+}
+
+// The page's first paint, told by the script below once the page's document is
+// parsed and the engine has drawn a frame of it.
+void onPainted(WebKitUserContentManager*, JSCValue*, gpointer) { startPainting(); }
+
+// What the page sees of the phone: its pixel ratio and a touch screen. The engine
+// itself draws CSS pixels at the zoom it is given; the ratio is told to scripts.
+std::string phoneScript(double ratio) {
+  char script[1024];
+  std::snprintf(script, sizeof script,
+                "(function(){var r=%.6g;"
+                "Object.defineProperty(window,'devicePixelRatio',{get:function(){return r},configurable:true});"
+                "Object.defineProperty(navigator,'maxTouchPoints',{get:function(){return 5},configurable:true});"
+                "if(!('ontouchstart' in window)){window.ontouchstart=null;}"
+                "})();",
+                ratio);
+  return script;
+}
+
+constexpr const char* kPaintScript =
+    "if(window===window.top){requestAnimationFrame(function(){requestAnimationFrame(function(){"
+    "try{window.webkit.messageHandlers.zelvoPainted.postMessage(1)}catch(e){}})})}";
+
+// The content filter that refuses every request but those to the page's origin.
+// WebKit applies it in the page's process, to every load of the page.
+std::string filterRules(const std::string& origin) {
+  std::string escaped;
+  for (char c : origin) {
+    if (std::strchr(".*+?^$()[]{}|\\", c)) escaped += "\\\\";
+    escaped += c;
+  }
+  // "http://h:80" is written "http://h/" by the engine: both forms are the page's.
+  std::string bare = escaped;
+  for (const char* port : {":80", ":443"}) {
+    const std::string suffix = port;
+    if (bare.size() > suffix.size() && bare.compare(bare.size() - suffix.size(), suffix.size(), suffix) == 0)
+      bare.erase(bare.size() - suffix.size());
+  }
+  std::string rules = "[{\"trigger\":{\"url-filter\":\".*\"},\"action\":{\"type\":\"block\"}}";
+  for (const std::string& o : {escaped, bare})
+    rules += ",{\"trigger\":{\"url-filter\":\"^" + o + "[/?#]\"},\"action\":{\"type\":\"ignore-previous-rules\"}}";
+  for (const char* scheme : {"data", "blob", "about"})
+    rules += std::string(",{\"trigger\":{\"url-filter\":\"^") + scheme +
+             ":\"},\"action\":{\"type\":\"ignore-previous-rules\"}}";
+  rules += "]";
+  return rules;
 }
 
 WebKitWebView* makeView() {
-  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+  // The engine's own watch on the page's memory: it frees what it can as the page
+  // nears the limit, and ends the page's process above it.
+  WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(pressure, kMemoryLimitMb);
+  webkit_memory_pressure_settings_set_kill_threshold(pressure, 1.0);
+  webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.75);
+  webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
+  webkit_memory_pressure_settings_set_poll_interval(pressure, 0.2);
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                  "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
+  g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   // The page's process runs in WebKit's bubblewrap sandbox.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
-  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context);
   WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(data);
   webkit_cookie_manager_set_accept_policy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_NEVER);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  helper.content = webkit_user_content_manager_new();
+  g_signal_connect(helper.content, "script-message-received::zelvoPainted", G_CALLBACK(onPainted), nullptr);
+  webkit_user_content_manager_register_script_message_handler(helper.content, "zelvoPainted");
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", helper.content, nullptr));
   g_object_unref(context);
   WebKitSettings* s = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(s, TRUE);
@@ -240,29 +456,129 @@ WebKitWebView* makeView() {
   webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
   g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), nullptr);
+  g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(onLoadFailedWithTlsErrors), nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), nullptr);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), nullptr);
+  g_signal_connect(view, "resource-load-started", G_CALLBACK(onResourceLoadStarted), nullptr);
   return view;
 }
 
-void open(int w, int h, double zoom, const std::string& url) {
+struct PendingOpen {
+  int w = 0, h = 0;
+  double zoom = 1, ratio = 1;
+  std::string url;
+  unsigned long page = 0;
+};
+PendingOpen pending;  // an open waiting for its content filter
+WebKitUserContentFilterStore* filters = nullptr;
+std::string filterOrigin;  // the origin whose filter the view holds
+WebKitUserContentFilter* filter = nullptr;
+
+void load(const PendingOpen& o) {
+  webkit_user_content_manager_remove_all_scripts(helper.content);
+  for (const std::string& source : {phoneScript(o.ratio), std::string(kPaintScript)}) {
+    const bool start = source != kPaintScript;
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(), start ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        start ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr,
+        nullptr);
+    webkit_user_content_manager_add_script(helper.content, script);
+    webkit_user_script_unref(script);
+  }
+  webkit_web_view_load_uri(helper.view, o.url.c_str());
+}
+
+void onFilterSaved(GObject*, GAsyncResult* result, gpointer data) {
+  auto* origin = static_cast<std::string*>(data);
+  GError* error = nullptr;
+  WebKitUserContentFilter* f = webkit_user_content_filter_store_save_finish(filters, result, &error);
+  const bool current = *origin == helper.origin;
+  delete origin;
+  if (!f) {
+    if (error) g_error_free(error);
+    if (current && helper.shown && pending.page == helper.page) fail(-1, kGeneralError);
+    return;
+  }
+  if (!current) {
+    webkit_user_content_filter_unref(f);
+    return;
+  }
+  if (filter) webkit_user_content_filter_unref(filter);
+  filter = f;
+  filterOrigin = helper.origin;
+  webkit_user_content_manager_remove_all_filters(helper.content);
+  webkit_user_content_manager_add_filter(helper.content, filter);
+  if (helper.shown && pending.page == helper.page) load(pending);
+}
+
+void cancelIdle() {
+  if (helper.idleTimer) g_source_remove(helper.idleTimer);
+  helper.idleTimer = 0;
+}
+
+gboolean onIdleEnd(gpointer) {
+  helper.idleTimer = 0;
+  g_main_loop_quit(helper.loop);
+  return G_SOURCE_REMOVE;
+}
+
+void open(const PendingOpen& o) {
+  cancelIdle();
   if (!helper.window) {
     helper.window = gtk_offscreen_window_new();
     helper.view = makeView();
     gtk_container_add(GTK_CONTAINER(helper.window), GTK_WIDGET(helper.view));
     gtk_widget_show_all(helper.window);
   }
-  gtk_window_resize(GTK_WINDOW(helper.window), w, h);
-  gtk_widget_set_size_request(GTK_WIDGET(helper.view), w, h);
-  webkit_web_view_set_zoom_level(helper.view, zoom);
+  gtk_window_resize(GTK_WINDOW(helper.window), o.w, o.h);
+  gtk_widget_set_size_request(GTK_WIDGET(helper.view), o.w, o.h);
+  // A CSS pixel is `ratio` device pixels, as on the phone.
+  webkit_web_view_set_zoom_level(helper.view, o.zoom * o.ratio);
   webkit_web_view_stop_loading(helper.view);
+  helper.page = o.page;
+  helper.shown = true;
   helper.started = false;
   helper.loading = true;
-  helper.httpError = false;
+  helper.painted = helper.paintSent = false;
+  helper.failed = false;
   helper.reportLoaded = false;
+  helper.refusedSent = false;
   helper.lastFrame.clear();
   wakeSnapshots();
-  webkit_web_view_load_uri(helper.view, url.c_str());
+  helper.origin = originOf(o.url.c_str());
+  if (helper.origin.empty()) {
+    fail(-1, "Direccion no valida");
+    return;
+  }
+  pending = o;
+  if (filterOrigin == helper.origin) {
+    load(o);
+    return;
+  }
+  const std::string rules = filterRules(helper.origin);
+  GBytes* source = g_bytes_new(rules.data(), rules.size());
+  webkit_user_content_filter_store_save(filters, "pagina", source, nullptr, onFilterSaved,
+                                        new std::string(helper.origin));
+  g_bytes_unref(source);
+}
+
+// The page ends; the engine stays for the next one, for a while.
+void closePage() {
+  if (!helper.shown) return;
+  helper.shown = false;
+  helper.loading = false;
+  helper.lastFrame.clear();
+  if (helper.view) {
+    webkit_web_view_stop_loading(helper.view);
+    webkit_web_view_load_uri(helper.view, "about:blank");
+  }
+  cancelIdle();
+  if (helper.keepWarmMs <= 0) {
+    g_main_loop_quit(helper.loop);
+    return;
+  }
+  helper.idleTimer = g_timeout_add(guint(helper.keepWarmMs), onIdleEnd, nullptr);
 }
 
 void click(double x, double y) {
@@ -284,17 +600,46 @@ void click(double x, double y) {
   }
 }
 
+void runScript(const std::string& script) {
+  webkit_web_view_evaluate_javascript(helper.view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 void scrollBy(double dx, double dy) {
   char script[96];
   std::snprintf(script, sizeof script, "window.scrollBy(%.1f,%.1f);", dx, dy);
-  webkit_web_view_evaluate_javascript(helper.view, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  runScript(script);
 }
 
-// A finger that stays put taps; one that moves drags the page under it.
+// The finger as the page's touch events, at CSS pixels of the viewport; the
+// target is the element under the finger when it went down, as on a phone.
+void touch(const char* type, double x, double y) {
+  char script[1400];
+  std::snprintf(script, sizeof script,
+                "(function(t,x,y){var k='__zelvoTouchTarget';var d=document;"
+                "if(t==='touchstart'||!d[k])d[k]=d.elementFromPoint(x,y)||d.body||d.documentElement;"
+                "var el=d[k];if(!el)return;"
+                "var p={identifier:1,target:el,clientX:x,clientY:y,pageX:x+scrollX,pageY:y+scrollY,screenX:x,"
+                "screenY:y,radiusX:10,radiusY:10,force:1};"
+                "var one;try{one=new Touch(p)}catch(e){one=p}"
+                "var list=t==='touchend'?[]:[one];var e;"
+                "try{e=new TouchEvent(t,{bubbles:true,cancelable:true,touches:list,targetTouches:list,"
+                "changedTouches:[one]})}catch(err){e=new Event(t,{bubbles:true,cancelable:true});"
+                "Object.defineProperty(e,'touches',{value:list});Object.defineProperty(e,'targetTouches',{value:list});"
+                "Object.defineProperty(e,'changedTouches',{value:[one]});}"
+                "el.dispatchEvent(e);var h=el['on'+t];if(typeof h==='function'&&!('TouchEvent' in window))h.call(el,e);"
+                "if(t==='touchend')d[k]=null;})('%s',%.2f,%.2f);",
+                type, x, y);
+  runScript(script);
+}
+
+// A finger that stays put taps; one that moves drags the page under it. The page
+// gets the touch events of both.
 void finger(const std::string& phase, double x, double y) {
-  if (!helper.view) return;
+  if (!helper.view || !helper.shown) return;
   wakeSnapshots();
   const double zoom = webkit_web_view_get_zoom_level(helper.view);
+  const char* type = phase == "press" ? "touchstart" : phase == "move" ? "touchmove" : "touchend";
+  touch(type, x / zoom, y / zoom);
   if (phase == "press") {
     helper.pressX = helper.lastX = x, helper.pressY = helper.lastY = y;
     helper.dragging = false;
@@ -312,19 +657,21 @@ void command(const std::string& line) {
   if (std::sscanf(line.c_str(), "%15s", verb) != 1) return;
   const std::string v = verb;
   if (v == "open") {
-    int w = 0, h = 0, used = 0;
-    unsigned long page = 0;
-    double zoom = 1;
-    if (std::sscanf(line.c_str(), "open %lu %d %d %lf %n", &page, &w, &h, &zoom, &used) >= 4 && used > 0 && w > 0 &&
-        h > 0 && w <= 4096 && h <= 4096 && zoom > 0.05 && zoom < 20) {
-      helper.page = page;
-      open(w, h, zoom, line.substr(size_t(used)));
+    PendingOpen o;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "open %lu %d %d %lf %lf %n", &o.page, &o.w, &o.h, &o.zoom, &o.ratio, &used) >= 5 &&
+        used > 0 && o.w > 0 && o.h > 0 && o.w <= 4096 && o.h <= 4096 && o.zoom > 0.05 && o.zoom < 20 &&
+        o.ratio >= 0.5 && o.ratio <= 8) {
+      o.url = line.substr(size_t(used));
+      open(o);
     } else {
       sendLine("error 0 -1 Orden no valida");
     }
   } else if (v == "press" || v == "move" || v == "release") {
     double x = 0, y = 0;
     if (std::sscanf(line.c_str(), "%*s %lf %lf", &x, &y) == 2) finger(v, x, y);
+  } else if (v == "close") {
+    closePage();
   } else if (v == "quit") {
     g_main_loop_quit(helper.loop);
   }
@@ -356,13 +703,35 @@ gboolean onSignal(gpointer) {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
+// Removes a private folder without following any link in it.
+void removeTree(const std::string& dir) { nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
+
 void cleanUp() {
   if (xserver > 0) {
     kill(xserver, SIGTERM);
     waitpid(xserver, nullptr, 0);
     xserver = -1;
   }
-  if (!privateDir.empty()) nftw(privateDir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  if (!privateDir.empty()) removeTree(privateDir);
+}
+
+// Private folders of helpers that were killed: this user's own folders named as
+// ours, real folders (not links), whose lock no running helper holds.
+void removeLeftovers(const std::string& tmp) {
+  DIR* d = opendir(tmp.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    if (std::strncmp(e->d_name, kDirPrefix, std::strlen(kDirPrefix)) != 0) continue;
+    const std::string dir = tmp + "/" + e->d_name;
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
+    const int fd = ::open((dir + "/" + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;  // not one of ours, or one being made
+    const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    if (stale) removeTree(dir);
+  }
+  closedir(d);
 }
 
 // An X authority file with one random cookie that holds for any display: the
@@ -414,20 +783,42 @@ std::string startXServer() {
   return number.empty() ? "" : ":" + number;
 }
 
+// The engine's processes end with the helper: the page's process is terminated
+// (a busy script does not hold it), and the rest of the helper's process group
+// gets SIGTERM.
+void endEngine() {
+  if (helper.view) webkit_web_view_terminate_web_process(helper.view);
+  if (getpgrp() == getpid()) {
+    signal(SIGTERM, SIG_IGN);
+    kill(0, SIGTERM);
+  }
+}
+
+int startFailed() {
+  cleanUp();
+  sendLine("error 0 -1 No se pudo iniciar el navegador");
+  return 1;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);  // the app's end is the helper's
   signal(SIGPIPE, SIG_IGN);
+  // Its own process group, so that the engine's processes can be ended with it.
+  setpgid(0, 0);
+  if (argc > 1) helper.keepWarmMs = std::max(0, std::atoi(argv[1]));
   const char* tmpdir = getenv("TMPDIR");
-  std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/zelvo-web.XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    sendLine("error 0 -1 No se pudo iniciar el navegador");
-    return 1;
-  }
+  const std::string tmp = tmpdir && *tmpdir ? tmpdir : "/tmp";
+  removeLeftovers(tmp);
+  std::string pattern = tmp + "/" + kDirPrefix + "XXXXXX";
+  if (!mkdtemp(pattern.data())) return startFailed();
   privateDir = pattern;
+  // Held until the helper ends (not passed to the engine's processes).
+  const int lock = ::open((privateDir + "/" + kLockName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) return startFailed();
   // The engine writes nothing under the real home or data folders.
-  for (const char* sub : {"cache", "config", "data", "state"}) mkdir((privateDir + "/" + sub).c_str(), 0700);
+  for (const char* sub : {"cache", "config", "data", "state", "filters"}) mkdir((privateDir + "/" + sub).c_str(), 0700);
   setenv("HOME", privateDir.c_str(), 1);
   setenv("XDG_CACHE_HOME", (privateDir + "/cache").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (privateDir + "/config").c_str(), 1);
@@ -442,23 +833,12 @@ int main() {
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
   setenv("GTK_A11Y", "none", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
-  if (!writeAuthority(auth)) {
-    cleanUp();
-    sendLine("error 0 -1 No se pudo iniciar el navegador");
-    return 1;
-  }
+  if (!writeAuthority(auth)) return startFailed();
   const std::string display = startXServer();
-  if (display.empty()) {
-    cleanUp();
-    sendLine("error 0 -1 No se pudo iniciar el navegador");
-    return 1;
-  }
+  if (display.empty()) return startFailed();
   setenv("DISPLAY", display.c_str(), 1);
-  if (!gtk_init_check(nullptr, nullptr)) {
-    cleanUp();
-    sendLine("error 0 -1 No se pudo iniciar el navegador");
-    return 1;
-  }
+  if (!gtk_init_check(nullptr, nullptr)) return startFailed();
+  filters = webkit_user_content_filter_store_new((privateDir + "/filters").c_str());
   helper.loop = g_main_loop_new(nullptr, FALSE);
   g_unix_fd_add(0, G_IO_IN, onInput, nullptr);
   g_unix_signal_add(SIGTERM, onSignal, nullptr);
@@ -466,6 +846,7 @@ int main() {
   g_timeout_add(kSnapshotMs, onTick, nullptr);
   sendLine("event 0 ready");
   g_main_loop_run(helper.loop);
+  endEngine();
   if (helper.window) gtk_widget_destroy(helper.window);
   cleanUp();
   return 0;
