@@ -54,6 +54,8 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include "PageOrigin.h"
+
 namespace {
 
 // A shown page is looked at for changes every 100 ms; while it stays the same,
@@ -97,6 +99,7 @@ struct Helper {
 
 Helper helper;
 std::string privateDir;
+std::string filterDir;  // zelvo-web.d beside the helper: the page process's filter
 pid_t xserver = -1;
 
 void sendAll(const void* data, size_t n) {
@@ -252,7 +255,7 @@ gboolean onTick(gpointer) {
 
 // The page has something to show: from now on its frames go out.
 void startPainting() {
-  if (helper.painted || !helper.shown) return;
+  if (helper.painted || !helper.shown || helper.failed) return;
   helper.painted = true;
   wakeSnapshots();
   snapshot();
@@ -261,7 +264,7 @@ void startPainting() {
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_STARTED) helper.started = true;
   if (!helper.started || !helper.shown) return;  // the end of a load that an open replaced
-  if (event == WEBKIT_LOAD_FINISHED && helper.loading) {
+  if (event == WEBKIT_LOAD_FINISHED && helper.loading && !helper.failed) {
     helper.reportLoaded = true;
     if (!helper.painted) {
       startPainting();
@@ -269,6 +272,14 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
       snapshot();
     }
   } else if (event == WEBKIT_LOAD_COMMITTED) {
+    // The engine puts a blank page in place of an address it will not load (a
+    // port it refuses) and tells no error: it is one.
+    if (pageOriginOf(webkit_web_view_get_uri(helper.view)) != helper.origin) {
+      GError* e = g_error_new_literal(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT, "");
+      fail(e->code, errorText(e));
+      g_error_free(e);
+      return;
+    }
     sendAbout("event", "committed");
   }
 }
@@ -286,22 +297,6 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gp
 gboolean onLoadFailedWithTlsErrors(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer) {
   if (helper.started && helper.shown) fail(-1, "La conexion no es segura");
   return TRUE;
-}
-
-// The page's address, reduced to what a page may load from: scheme, host, port.
-std::string originOf(const char* uri) {
-  GUri* u = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
-  if (!u) return "";
-  const char* scheme = g_uri_get_scheme(u);
-  const char* host = g_uri_get_host(u);
-  std::string origin;
-  if (scheme && host && (g_str_equal(scheme, "http") || g_str_equal(scheme, "https"))) {
-    int port = g_uri_get_port(u);
-    if (port < 0) port = g_str_equal(scheme, "https") ? 443 : 80;
-    origin = std::string(scheme) + "://" + g_ascii_strdown(host, -1) + ":" + std::to_string(port);
-  }
-  g_uri_unref(u);
-  return origin;
 }
 
 void reportRefused() {
@@ -326,7 +321,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     WebKitURIRequest* request =
         webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(n));
     const char* uri = webkit_uri_request_get_uri(request);
-    if (uri && !g_str_equal(uri, "about:blank") && originOf(uri) != helper.origin) {
+    if (uri && !g_str_equal(uri, "about:blank") && pageOriginOf(uri) != helper.origin) {
       reportRefused();
       webkit_policy_decision_ignore(decision);
       return TRUE;
@@ -335,16 +330,10 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return FALSE;
 }
 
-// A resource the content filter refused fails with a policy error.
-void onResourceFailed(WebKitWebResource*, GError* error, gpointer) {
-  if (error && error->domain != WEBKIT_NETWORK_ERROR) reportRefused();
-}
-
-void onResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest* request, gpointer) {
-  const char* uri = webkit_uri_request_get_uri(request);
-  if (uri && originOf(uri) != helper.origin && g_str_has_prefix(uri, "http")) {
-    g_signal_connect(resource, "failed", G_CALLBACK(onResourceFailed), nullptr);
-  }
+// The page process's filter refused a request.
+gboolean onUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer) {
+  if (g_str_equal(webkit_user_message_get_name(message), "refused")) reportRefused();
+  return TRUE;
 }
 
 // A page's alert, confirm and prompt are answered at once (confirm: no; prompt:
@@ -370,8 +359,10 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
 
 // The page's process ended (a crash, its memory cap, or a sandbox that cannot
 // start): the page fails, rather than waiting for ever.
-void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
-  if (helper.shown) fail(-1, "El navegador se ha cerrado");
+void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+  if (!helper.shown) return;
+  fail(-1, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "La pagina usa demasiada memoria"
+                                                              : "El navegador se ha cerrado");
 }
 
 // The page's first paint, told by the script below once the page's document is
@@ -396,32 +387,8 @@ constexpr const char* kPaintScript =
     "if(window===window.top){requestAnimationFrame(function(){requestAnimationFrame(function(){"
     "try{window.webkit.messageHandlers.zelvoPainted.postMessage(1)}catch(e){}})})}";
 
-// The content filter that refuses every request but those to the page's origin.
-// WebKit applies it in the page's process, to every load of the page.
-std::string filterRules(const std::string& origin) {
-  std::string escaped;
-  for (char c : origin) {
-    if (std::strchr(".*+?^$()[]{}|\\", c)) escaped += "\\\\";
-    escaped += c;
-  }
-  // "http://h:80" is written "http://h/" by the engine: both forms are the page's.
-  std::string bare = escaped;
-  for (const char* port : {":80", ":443"}) {
-    const std::string suffix = port;
-    if (bare.size() > suffix.size() && bare.compare(bare.size() - suffix.size(), suffix.size(), suffix) == 0)
-      bare.erase(bare.size() - suffix.size());
-  }
-  std::string rules = "[{\"trigger\":{\"url-filter\":\".*\"},\"action\":{\"type\":\"block\"}}";
-  for (const std::string& o : {escaped, bare})
-    rules += ",{\"trigger\":{\"url-filter\":\"^" + o + "[/?#]\"},\"action\":{\"type\":\"ignore-previous-rules\"}}";
-  for (const char* scheme : {"data", "blob", "about"})
-    rules += std::string(",{\"trigger\":{\"url-filter\":\"^") + scheme +
-             ":\"},\"action\":{\"type\":\"ignore-previous-rules\"}}";
-  rules += "]";
-  return rules;
-}
-
-WebKitWebView* makeView() {
+// The page may load from `origin` only: the filter in its process holds it.
+WebKitWebView* makeView(const std::string& origin) {
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
   // The engine's own watch on the page's memory: it frees what it can as the page
   // nears the limit, and ends the page's process above it.
@@ -436,6 +403,8 @@ WebKitWebView* makeView() {
   webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_set_web_extensions_directory(context, filterDir.c_str());
+  webkit_web_context_set_web_extensions_initialization_user_data(context, g_variant_new_string(origin.c_str()));
   // The page's process runs in WebKit's bubblewrap sandbox.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(data);
@@ -460,22 +429,18 @@ WebKitWebView* makeView() {
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), nullptr);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), nullptr);
-  g_signal_connect(view, "resource-load-started", G_CALLBACK(onResourceLoadStarted), nullptr);
+  g_signal_connect(view, "user-message-received", G_CALLBACK(onUserMessage), nullptr);
   return view;
 }
 
-struct PendingOpen {
+struct PageOpen {
   int w = 0, h = 0;
   double zoom = 1, ratio = 1;
   std::string url;
   unsigned long page = 0;
 };
-PendingOpen pending;  // an open waiting for its content filter
-WebKitUserContentFilterStore* filters = nullptr;
-std::string filterOrigin;  // the origin whose filter the view holds
-WebKitUserContentFilter* filter = nullptr;
 
-void load(const PendingOpen& o) {
+void load(const PageOpen& o) {
   webkit_user_content_manager_remove_all_scripts(helper.content);
   for (const std::string& source : {phoneScript(o.ratio), std::string(kPaintScript)}) {
     const bool start = source != kPaintScript;
@@ -489,29 +454,6 @@ void load(const PendingOpen& o) {
   webkit_web_view_load_uri(helper.view, o.url.c_str());
 }
 
-void onFilterSaved(GObject*, GAsyncResult* result, gpointer data) {
-  auto* origin = static_cast<std::string*>(data);
-  GError* error = nullptr;
-  WebKitUserContentFilter* f = webkit_user_content_filter_store_save_finish(filters, result, &error);
-  const bool current = *origin == helper.origin;
-  delete origin;
-  if (!f) {
-    if (error) g_error_free(error);
-    if (current && helper.shown && pending.page == helper.page) fail(-1, kGeneralError);
-    return;
-  }
-  if (!current) {
-    webkit_user_content_filter_unref(f);
-    return;
-  }
-  if (filter) webkit_user_content_filter_unref(filter);
-  filter = f;
-  filterOrigin = helper.origin;
-  webkit_user_content_manager_remove_all_filters(helper.content);
-  webkit_user_content_manager_add_filter(helper.content, filter);
-  if (helper.shown && pending.page == helper.page) load(pending);
-}
-
 void cancelIdle() {
   if (helper.idleTimer) g_source_remove(helper.idleTimer);
   helper.idleTimer = 0;
@@ -523,13 +465,29 @@ gboolean onIdleEnd(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
-void open(const PendingOpen& o) {
+void open(const PageOpen& o) {
   cancelIdle();
-  if (!helper.window) {
+  const std::string origin = pageOriginOf(o.url.c_str());
+  // Another origin (the graph host changed): a view of its own, whose filter holds it.
+  if (helper.window && origin != helper.origin) {
+    gtk_widget_destroy(helper.window);
+    helper.window = nullptr;
+    helper.view = nullptr;
+    helper.content = nullptr;
+  }
+  helper.origin = origin;
+  if (!helper.window && !origin.empty()) {
     helper.window = gtk_offscreen_window_new();
-    helper.view = makeView();
+    helper.view = makeView(origin);
     gtk_container_add(GTK_CONTAINER(helper.window), GTK_WIDGET(helper.view));
     gtk_widget_show_all(helper.window);
+  }
+  helper.page = o.page;
+  if (origin.empty()) {
+    helper.shown = true;
+    helper.failed = false;
+    fail(-1, "Direccion no valida");
+    return;
   }
   gtk_window_resize(GTK_WINDOW(helper.window), o.w, o.h);
   gtk_widget_set_size_request(GTK_WIDGET(helper.view), o.w, o.h);
@@ -546,21 +504,7 @@ void open(const PendingOpen& o) {
   helper.refusedSent = false;
   helper.lastFrame.clear();
   wakeSnapshots();
-  helper.origin = originOf(o.url.c_str());
-  if (helper.origin.empty()) {
-    fail(-1, "Direccion no valida");
-    return;
-  }
-  pending = o;
-  if (filterOrigin == helper.origin) {
-    load(o);
-    return;
-  }
-  const std::string rules = filterRules(helper.origin);
-  GBytes* source = g_bytes_new(rules.data(), rules.size());
-  webkit_user_content_filter_store_save(filters, "pagina", source, nullptr, onFilterSaved,
-                                        new std::string(helper.origin));
-  g_bytes_unref(source);
+  load(o);
 }
 
 // The page ends; the engine stays for the next one, for a while.
@@ -657,7 +601,7 @@ void command(const std::string& line) {
   if (std::sscanf(line.c_str(), "%15s", verb) != 1) return;
   const std::string v = verb;
   if (v == "open") {
-    PendingOpen o;
+    PageOpen o;
     int used = 0;
     if (std::sscanf(line.c_str(), "open %lu %d %d %lf %lf %n", &o.page, &o.w, &o.h, &o.zoom, &o.ratio, &used) >= 5 &&
         used > 0 && o.w > 0 && o.h > 0 && o.w <= 4096 && o.h <= 4096 && o.zoom > 0.05 && o.zoom < 20 &&
@@ -808,6 +752,16 @@ int main(int argc, char** argv) {
   // Its own process group, so that the engine's processes can be ended with it.
   setpgid(0, 0);
   if (argc > 1) helper.keepWarmMs = std::max(0, std::atoi(argv[1]));
+  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+  if (self) {
+    gchar* dir = g_path_get_dirname(self);
+    filterDir = std::string(dir) + "/zelvo-web.d";
+    g_free(dir);
+    g_free(self);
+  }
+  // No page loads without its filter.
+  if (filterDir.empty() || !g_file_test((filterDir + "/libzelvo-web-filter.so").c_str(), G_FILE_TEST_IS_REGULAR))
+    return startFailed();
   const char* tmpdir = getenv("TMPDIR");
   const std::string tmp = tmpdir && *tmpdir ? tmpdir : "/tmp";
   removeLeftovers(tmp);
@@ -818,7 +772,7 @@ int main(int argc, char** argv) {
   const int lock = ::open((privateDir + "/" + kLockName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) return startFailed();
   // The engine writes nothing under the real home or data folders.
-  for (const char* sub : {"cache", "config", "data", "state", "filters"}) mkdir((privateDir + "/" + sub).c_str(), 0700);
+  for (const char* sub : {"cache", "config", "data", "state"}) mkdir((privateDir + "/" + sub).c_str(), 0700);
   setenv("HOME", privateDir.c_str(), 1);
   setenv("XDG_CACHE_HOME", (privateDir + "/cache").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (privateDir + "/config").c_str(), 1);
@@ -838,7 +792,6 @@ int main(int argc, char** argv) {
   if (display.empty()) return startFailed();
   setenv("DISPLAY", display.c_str(), 1);
   if (!gtk_init_check(nullptr, nullptr)) return startFailed();
-  filters = webkit_user_content_filter_store_new((privateDir + "/filters").c_str());
   helper.loop = g_main_loop_new(nullptr, FALSE);
   g_unix_fd_add(0, G_IO_IN, onInput, nullptr);
   g_unix_signal_add(SIGTERM, onSignal, nullptr);
