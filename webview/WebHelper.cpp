@@ -365,8 +365,9 @@ void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason re
                                                               : "El navegador se ha cerrado");
 }
 
-// The page's first paint, told by the script below once the page's document is
-// parsed and the engine has drawn a frame of it.
+// The page can be drawn: told by the script below once its document is parsed
+// (its images and fonts may still be on their way). The engine's own first paint
+// would wait for pending fonts; a snapshot draws what there is.
 void onPainted(WebKitUserContentManager*, JSCValue*, gpointer) { startPainting(); }
 
 // What the page sees of the phone: its pixel ratio and a touch screen. The engine
@@ -384,8 +385,7 @@ std::string phoneScript(double ratio) {
 }
 
 constexpr const char* kPaintScript =
-    "if(window===window.top){requestAnimationFrame(function(){requestAnimationFrame(function(){"
-    "try{window.webkit.messageHandlers.zelvoPainted.postMessage(1)}catch(e){}})})}";
+    "if(window===window.top){try{window.webkit.messageHandlers.zelvoPainted.postMessage(1)}catch(e){}}";
 
 // The page may load from `origin` only: the filter in its process holds it.
 WebKitWebView* makeView(const std::string& origin) {

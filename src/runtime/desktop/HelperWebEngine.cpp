@@ -181,7 +181,7 @@ void HelperWebEngine::open(int width, int height, double zoom, double pixelRatio
     return;
   }
   char head[128];
-  std::snprintf(head, sizeof head, "open %llu %d %d %.6f %.6f ", static_cast<unsigned long long>(generation_), width,
+  std::snprintf(head, sizeof head, "open %llu %d %d %.17g %.17g ", static_cast<unsigned long long>(generation_), width,
                 height, zoom, pixelRatio);
   send(head + url);
 }
