@@ -59,14 +59,19 @@
 namespace {
 
 // A shown page is looked at for changes every 100 ms; while it stays the same,
-// ever less often, down to once a second. A load or the finger starts again.
+// ever less often, down to once a second, and then only when the engine redraws
+// the view (its window's damage). A load, a redraw or the finger starts again.
 constexpr int kSnapshotMs = 100;
 constexpr int kMaxQuietTicks = 9;
-constexpr double kTapSlop = 12;  // points a finger may move and still tap
-// The engine's processes may hold this much memory (MB): above it the page's
-// process is ended (the page fails). A data limit cannot do it: the script engine
-// reserves far more address space than it uses.
-constexpr guint kMemoryLimitMb = 256;
+constexpr int kMemoryWatchMs = 200;  // how often the page's memory is looked at
+constexpr double kTapSlop = 12;      // points a finger may move and still tap
+// The page's process may hold this much memory of its own (resident anonymous
+// memory, MB): above it the process is ended and the page fails. The helper looks
+// every kMemoryWatchMs; the engine's own watch, slower, frees caches as it nears it. A
+// data limit cannot do it: the script engine reserves far more address space than
+// it uses.
+constexpr long kMemoryLimitMb = 256;
+constexpr double kEnginePollSeconds = 10;         // its watch reads a long file each time
 constexpr const char* kDirPrefix = "zelvo-web.";  // private folders under TMPDIR
 constexpr const char* kLockName = "lock";         // held while the folder's helper runs
 
@@ -90,6 +95,7 @@ struct Helper {
   unsigned long page = 0;     // number of the page shown
   int quiet = 0;              // snapshots in a row that found no change
   int skip = 0;               // ticks to let pass before the next snapshot
+  bool damaged = false;       // the engine redrew the view since the last snapshot
   double pressX = 0, pressY = 0, lastX = 0, lastY = 0;
   bool dragging = false;
   std::string origin;  // scheme://host:port pages may load from
@@ -237,11 +243,94 @@ void onSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
 void snapshot() {
   if (!helper.view || helper.snapshotBusy || !helper.shown || !helper.painted) return;
   helper.snapshotBusy = true;
+  helper.damaged = false;
   webkit_web_view_get_snapshot(helper.view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
                                onSnapshot, GSIZE_TO_POINTER(helper.page));
 }
 
-void wakeSnapshots() { helper.quiet = helper.skip = 0; }
+gboolean onTick(gpointer);
+guint tickSource = 0;  // the snapshot tick, stopped while a still page is not redrawn
+
+void ensureTick() {
+  if (!tickSource) tickSource = g_timeout_add(kSnapshotMs, onTick, nullptr);
+}
+
+void wakeSnapshots() {
+  helper.quiet = helper.skip = 0;
+  ensureTick();
+}
+
+// The page's process: the helper's descendant named so (under the sandbox).
+pid_t webProcess = -1;
+
+void findWebProcess() {
+  webProcess = -1;
+  std::vector<std::pair<pid_t, pid_t>> parents;  // pid, parent
+  std::vector<pid_t> named;
+  DIR* d = opendir("/proc");
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    const pid_t p = std::atoi(e->d_name);
+    if (p <= 0) continue;
+    char path[64], line[512];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", p);
+    FILE* f = fopen(path, "r");
+    if (!f) continue;
+    const bool got = fgets(line, sizeof line, f) != nullptr;
+    fclose(f);
+    const char* open = got ? std::strchr(line, '(') : nullptr;
+    const char* close = got ? std::strrchr(line, ')') : nullptr;
+    int ppid = 0;
+    if (!open || !close || std::sscanf(close + 1, " %*c %d", &ppid) != 1) continue;
+    parents.emplace_back(p, ppid);
+    if (std::string(open + 1, close) == "WebKitWebProces") named.push_back(p);
+  }
+  closedir(d);
+  auto parentOf = [&](pid_t p) {
+    for (auto& [c, pp] : parents)
+      if (c == p) return pp;
+    return pid_t(0);
+  };
+  for (pid_t p : named) {
+    for (pid_t a = parentOf(p), hops = 0; a > 1 && hops < 8; a = parentOf(a), ++hops)
+      if (a == getpid()) webProcess = p;
+  }
+}
+
+// The page's own memory in MB (resident, less what is mapped from files), or -1
+// when its process is not there. statm is the cheapest to read.
+long webProcessMb() {
+  if (webProcess <= 0) return -1;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/statm", webProcess);
+  FILE* f = fopen(path, "r");
+  if (!f) return -1;
+  long size = 0, resident = 0, shared = 0;
+  const bool ok = std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared) == 3;
+  fclose(f);
+  return ok ? (resident - shared) * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
+}
+
+// The page's process above its cap: ended, and the page fails.
+void watchMemory() {
+  if (!helper.shown || helper.failed || webProcess <= 0) return;
+  const long mb = webProcessMb();
+  if (mb < 0) {
+    webProcess = -1;
+    return;
+  }
+  if (mb <= kMemoryLimitMb) return;
+  fail(-1, "La pagina usa demasiada memoria");
+  webkit_web_view_terminate_web_process(helper.view);
+  webProcess = -1;
+}
+
+gboolean onDamage(GtkWidget*, GdkEvent*, gpointer) {
+  helper.damaged = true;
+  if (helper.quiet >= kMaxQuietTicks) helper.skip = 0;
+  ensureTick();
+  return FALSE;
+}
 
 gboolean onTick(gpointer) {
   if (helper.skip > 0) {
@@ -249,7 +338,17 @@ gboolean onTick(gpointer) {
     return G_SOURCE_CONTINUE;
   }
   helper.skip = helper.quiet;
+  // A still page costs nothing until it is redrawn.
+  if (helper.quiet >= kMaxQuietTicks && !helper.damaged && !helper.reportLoaded) {
+    tickSource = 0;
+    return G_SOURCE_REMOVE;
+  }
   snapshot();
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean onMemoryTick(gpointer) {
+  watchMemory();
   return G_SOURCE_CONTINUE;
 }
 
@@ -280,6 +379,7 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
       g_error_free(e);
       return;
     }
+    if (webProcess <= 0) findWebProcess();
     sendAbout("event", "committed");
   }
 }
@@ -391,13 +491,13 @@ constexpr const char* kPaintScript =
 WebKitWebView* makeView(const std::string& origin) {
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
   // The engine's own watch on the page's memory: it frees what it can as the page
-  // nears the limit, and ends the page's process above it.
+  // nears the limit, and ends the page's process above it (at its slow pace).
   WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
-  webkit_memory_pressure_settings_set_memory_limit(pressure, kMemoryLimitMb);
+  webkit_memory_pressure_settings_set_memory_limit(pressure, guint(kMemoryLimitMb));
   webkit_memory_pressure_settings_set_kill_threshold(pressure, 1.0);
   webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.75);
   webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
-  webkit_memory_pressure_settings_set_poll_interval(pressure, 0.2);
+  webkit_memory_pressure_settings_set_poll_interval(pressure, kEnginePollSeconds);
   auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                                   "memory-pressure-settings", pressure, nullptr));
   webkit_memory_pressure_settings_free(pressure);
@@ -478,6 +578,7 @@ void open(const PageOpen& o) {
   helper.origin = origin;
   if (!helper.window && !origin.empty()) {
     helper.window = gtk_offscreen_window_new();
+    g_signal_connect(helper.window, "damage-event", G_CALLBACK(onDamage), nullptr);
     helper.view = makeView(origin);
     gtk_container_add(GTK_CONTAINER(helper.window), GTK_WIDGET(helper.view));
     gtk_widget_show_all(helper.window);
@@ -716,7 +817,7 @@ std::string startXServer() {
     dup2(devnull, 0), dup2(devnull, 1), dup2(devnull, 2);
     std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1600x24", "-nocursor",
-           "-auth", (privateDir + "/xauth").c_str(), static_cast<char*>(nullptr));
+           "-extension", "GLX", "-auth", (privateDir + "/xauth").c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -787,6 +888,9 @@ int main(int argc, char** argv) {
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
   setenv("GTK_A11Y", "none", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
+  // The engine's watch on the system's memory reads /proc/meminfo a byte at a
+  // time every second: the page's own cap is the helper's.
+  setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", 1);
   if (!writeAuthority(auth)) return startFailed();
   const std::string display = startXServer();
   if (display.empty()) return startFailed();
@@ -796,7 +900,8 @@ int main(int argc, char** argv) {
   g_unix_fd_add(0, G_IO_IN, onInput, nullptr);
   g_unix_signal_add(SIGTERM, onSignal, nullptr);
   g_unix_signal_add(SIGINT, onSignal, nullptr);
-  g_timeout_add(kSnapshotMs, onTick, nullptr);
+  ensureTick();
+  g_timeout_add(kMemoryWatchMs, onMemoryTick, nullptr);
   sendLine("event 0 ready");
   g_main_loop_run(helper.loop);
   endEngine();

@@ -349,6 +349,23 @@ TEST(WebPages, ThePageSeesThePhonesPixelRatioAndTouches) {
                                                "/touchend?n=0&x=50&y=60"}));
 }
 
+TEST(WebPages, AStillPageThatChangesLaterIsShownAgain) {
+  // Still for 6 s (the helper stops looking), then redrawn by its own timer.
+  Pages pages({{"/grafica5/",
+                "<html><body style=\"margin:0;background:#ff0000\"><script>addEventListener('load',function(){"
+                "setTimeout(function(){document.body.style.background='#0000ff'},6000)})</script></body></html>"}});
+  pages.start();
+  Inbox inbox;
+  HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
+  Page page;
+  engine.open(100, 100, 1.0, 1.0, pages.url("/grafica5/"), into(page));
+  ASSERT_TRUE(runUntil(inbox, [&] { return page.has("loaded"); }));
+  EXPECT_EQ(page.at(50, 50), (Color{255, 0, 0, 255}));
+  EXPECT_TRUE(runUntil(inbox, [&] {
+    return page.at(50, 50) == Color{0, 0, 255, 255};
+  })) << "the change reached the view";
+}
+
 // --- Bounds ---------------------------------------------------------------------
 
 TEST(WebPages, APageThatAllocatesWithoutEndIsStoppedAtItsMemoryCap) {

@@ -266,6 +266,23 @@ TEST_F(StatisticsScreenTest, FlatPhoneShowsTheSummaryWithoutAGraph) {
   EXPECT_EQ(screen().graphState(), "");
 }
 
+TEST_F(StatisticsScreenTest, ALoadingSignStandsInTheGraphsBoxUntilThePageDraws) {
+  t.http().reply(kSummary, reply());
+  t.http().on("http://graph.test/", rt::ScriptedHttp::Reply{.body = kSvg, .delayMs = 2000});
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  t.advance(100);
+  ASSERT_TRUE(shows("Temp. Maxima"));
+  auto sign = t.findText("Cargando grafica...");
+  ASSERT_TRUE(sign);
+  EXPECT_GT(sign->y, 570) << "inside the graph's box";
+  EXPECT_LT(sign->y, 1200);
+  EXPECT_EQ(screen().graphState(), "cargando");
+  t.advance(2500);
+  EXPECT_EQ(screen().graphState(), "cargada");
+  EXPECT_FALSE(shows("Cargando grafica..."));
+}
+
 TEST_F(StatisticsScreenTest, LoadErrorShowsTheAlertAndKeepsTheSummary) {
   t.http().reply(kSummary, reply());
   t.http().on("http://graph.test/", rt::ScriptedHttp::Reply{.body = "oops", .status = 500});
