@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # What the statistics screen's web view costs, headless on the real clock against
-# zelvo-sim, over ten visits to the screen: the time from the summary on screen to
-# the graph page drawn on the first visit (the engine started cold) and on the
-# later ones (within a minute of the last); while the first page stands still for
-# 5 s, the web engine's processes (the helper zelvo-web and all it started), their
-# PSS together and their CPU; the app's own memory 2 s after the tenth visit
-# against what it was before the first; and whether any engine process is left
-# 2 s after leaving and (with BENCH_WAIT_GONE=1) 62 s after.
+# zelvo-sim, over ten visits to the screen: the time from the graph page asked (as
+# the summary is drawn) to its load reported, from the app's log, on the first
+# visit (the engine started cold) and on the later ones (within a minute of the
+# last); while the first page stands still (from 5 s after it was drawn, for 10 s)
+# the web engine's processes (the helper zelvo-web and all it started), their PSS
+# together and their CPU; the app's own memory 2 s after the tenth visit against
+# what it was before the first; and how many engine processes are left 2 s after
+# leaving and (with BENCH_WAIT_GONE=1) 62 s after.
 # Usage: bench/web-view.sh [ZELVO_BINARY]   (default build/src/zelvo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,7 +40,10 @@ SCRIPT
   echo "wait-field grafica cargada 20000" >>"$work/run.zs"
   mark "graph$v"
   if [ "$v" = 1 ]; then
+    # The page stands still: measured from 5 s after it was drawn, for 10 s.
     echo "wait 5000" >>"$work/run.zs"
+    mark still
+    echo "wait 10000" >>"$work/run.zs"
     mark shown
   else
     echo "wait 500" >>"$work/run.zs"
@@ -90,8 +94,8 @@ while kill -0 "$pid" 2>/dev/null; do
   sleep 0.05
 done
 wait "$runner" || true
-python3 - "$work/progress" "$work/samples" "$work/marks" "$visits" <<'PY'
-import statistics, sys
+python3 - "$work/progress" "$work/samples" "$work/marks" "$visits" "$work/app.log" <<'PY'
+import re, statistics, sys
 names = [l.strip() for l in open(sys.argv[3])]
 times = [int(l.split()[0]) for l in open(sys.argv[1]) if l.rstrip().endswith(": wait 1")]
 if len(times) < len(names):
@@ -102,10 +106,22 @@ def at(t):  # the last sample at or before t
     s = [x for x in samples if x[0] <= t]
     return s[-1] if s else samples[0]
 visits = int(sys.argv[4])
-taps = [marks["graph%d" % v] - marks["summary%d" % v] for v in range(1, visits + 1)]
-print("summary on screen to graph drawn: first visit %d ms; later visits median %d ms (max %d)" % (
-    taps[0], statistics.median(taps[1:]), max(taps[1:])))
-g, sh = at(marks["graph1"] + 500), at(marks["shown"])
+# The app's own log: from the graph page asked (as the summary is drawn) to the
+# page's load reported, in the app's milliseconds.
+asked, drawn = [], []
+for line in open(sys.argv[5], errors="replace"):
+    m = re.match(r"(\d+): (.*)", line)
+    if not m:
+        continue
+    if "/grafica5/" in m.group(2):
+        asked.append(int(m.group(1)))
+    elif m.group(2).strip() == "Grafica: loaded" and len(drawn) < len(asked):
+        drawn.append(int(m.group(1)))
+loads = [d - a for a, d in zip(asked, drawn)]
+if loads:
+    print("graph asked to page loaded (app log): first visit %d ms; later visits median %d ms (max %d)" % (
+        loads[0], statistics.median(loads[1:]) if len(loads) > 1 else 0, max(loads[1:]) if len(loads) > 1 else 0))
+g, sh = at(marks["still"]), at(marks["shown"])
 span = (sh[0] - g[0]) / 1000
 busy = [x for x in samples if g[0] <= x[0] <= sh[0]]
 print("still page %.1f s: engine processes %d, PSS %d kB together, CPU %.2f %% of a core; app CPU %.2f %%" % (

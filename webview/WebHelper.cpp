@@ -516,6 +516,7 @@ WebKitWebView* makeView(const std::string& origin) {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", helper.content, nullptr));
   g_object_unref(context);
   WebKitSettings* s = webkit_web_view_get_settings(view);
+  webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_javascript(s, TRUE);
   webkit_settings_set_enable_html5_local_storage(s, FALSE);
   webkit_settings_set_enable_html5_database(s, FALSE);
@@ -816,7 +817,8 @@ std::string startXServer() {
     int devnull = ::open("/dev/null", O_RDWR);
     dup2(devnull, 0), dup2(devnull, 1), dup2(devnull, 2);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1600x24", "-nocursor",
+    // The views are offscreen: a small screen is enough, and no GL in the server.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24", "-nocursor",
            "-extension", "GLX", "-auth", (privateDir + "/xauth").c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
