@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -518,6 +519,8 @@ WebKitWebView* makeView(const std::string& origin) {
   WebKitSettings* s = webkit_web_view_get_settings(view);
   webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_javascript(s, TRUE);
+  // No peer connections: they would go past both filters.
+  webkit_settings_set_enable_webrtc(s, FALSE);
   webkit_settings_set_enable_html5_local_storage(s, FALSE);
   webkit_settings_set_enable_html5_database(s, FALSE);
   webkit_settings_set_enable_page_cache(s, FALSE);
@@ -555,6 +558,53 @@ void load(const PageOpen& o) {
   webkit_web_view_load_uri(helper.view, o.url.c_str());
 }
 
+// WebSockets do not pass the page process's filter: the engine's content filter
+// refuses those off the page's host and port.
+std::string socketRules(const std::string& origin) {
+  const size_t colon = origin.find("://");
+  const std::string scheme = origin.substr(0, colon) == "https" ? "wss" : "ws";
+  std::string hostPort;
+  for (char c : origin.substr(colon + 3)) {
+    if (std::strchr(".*+?^$()[]{}|\\", c)) hostPort += "\\\\";
+    hostPort += c;
+  }
+  const std::string port = hostPort.substr(hostPort.rfind(':'));
+  std::vector<std::string> own = {hostPort};
+  if ((scheme == "ws" && port == ":80") || (scheme == "wss" && port == ":443"))
+    own.push_back(hostPort.substr(0, hostPort.rfind(':')));
+  std::string rules =
+      "[{\"trigger\":{\"url-filter\":\".*\",\"resource-type\":[\"websocket\"]},\"action\":{\"type\":\"block\"}}";
+  for (const std::string& o : own)
+    rules += ",{\"trigger\":{\"url-filter\":\"^" + scheme + "://" + o +
+             "[/?#]\",\"resource-type\":[\"websocket\"]},\"action\":{\"type\":\"ignore-previous-rules\"}}";
+  return rules + "]";
+}
+
+WebKitUserContentFilterStore* filters = nullptr;
+bool filterReady = false;  // the view's content filter is in place
+bool loadPending = false;  // an open waits for it
+PageOpen pending;
+
+void onFilterSaved(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::string> origin(static_cast<std::string*>(data));
+  GError* error = nullptr;
+  WebKitUserContentFilter* filter = webkit_user_content_filter_store_save_finish(filters, result, &error);
+  if (error) g_error_free(error);
+  const bool current = *origin == helper.origin && helper.content;
+  if (filter && current) {
+    webkit_user_content_manager_add_filter(helper.content, filter);
+    filterReady = true;
+  }
+  if (filter) webkit_user_content_filter_unref(filter);
+  if (!current || !loadPending) return;
+  loadPending = false;
+  if (!helper.shown || pending.page != helper.page) return;
+  if (filterReady)
+    load(pending);
+  else
+    fail(-1, kGeneralError);  // no page without its filter
+}
+
 void cancelIdle() {
   if (helper.idleTimer) g_source_remove(helper.idleTimer);
   helper.idleTimer = 0;
@@ -583,6 +633,11 @@ void open(const PageOpen& o) {
     helper.view = makeView(origin);
     gtk_container_add(GTK_CONTAINER(helper.window), GTK_WIDGET(helper.view));
     gtk_widget_show_all(helper.window);
+    filterReady = false;
+    const std::string rules = socketRules(origin);
+    GBytes* source = g_bytes_new(rules.data(), rules.size());
+    webkit_user_content_filter_store_save(filters, "sockets", source, nullptr, onFilterSaved, new std::string(origin));
+    g_bytes_unref(source);
   }
   helper.page = o.page;
   if (origin.empty()) {
@@ -606,13 +661,18 @@ void open(const PageOpen& o) {
   helper.refusedSent = false;
   helper.lastFrame.clear();
   wakeSnapshots();
-  load(o);
+  loadPending = !filterReady;
+  if (loadPending)
+    pending = o;
+  else
+    load(o);
 }
 
 // The page ends; the engine stays for the next one, for a while.
 void closePage() {
   if (!helper.shown) return;
   helper.shown = false;
+  loadPending = false;
   helper.loading = false;
   helper.lastFrame.clear();
   if (helper.view) {
@@ -875,7 +935,7 @@ int main(int argc, char** argv) {
   const int lock = ::open((privateDir + "/" + kLockName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) return startFailed();
   // The engine writes nothing under the real home or data folders.
-  for (const char* sub : {"cache", "config", "data", "state"}) mkdir((privateDir + "/" + sub).c_str(), 0700);
+  for (const char* sub : {"cache", "config", "data", "state", "filters"}) mkdir((privateDir + "/" + sub).c_str(), 0700);
   setenv("HOME", privateDir.c_str(), 1);
   setenv("XDG_CACHE_HOME", (privateDir + "/cache").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (privateDir + "/config").c_str(), 1);
@@ -898,6 +958,7 @@ int main(int argc, char** argv) {
   if (display.empty()) return startFailed();
   setenv("DISPLAY", display.c_str(), 1);
   if (!gtk_init_check(nullptr, nullptr)) return startFailed();
+  filters = webkit_user_content_filter_store_new((privateDir + "/filters").c_str());
   helper.loop = g_main_loop_new(nullptr, FALSE);
   g_unix_fd_add(0, G_IO_IN, onInput, nullptr);
   g_unix_signal_add(SIGTERM, onSignal, nullptr);

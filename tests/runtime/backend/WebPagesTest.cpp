@@ -457,8 +457,14 @@ TEST(WebPages, RequestsOffThePagesHostAndPortAreRefusedAndNamedWithoutTheirAddre
   other.start();
   const std::string elsewhere = other.url("/robado?&newpass=secreto");
   Pages pages({{"/grafica5/", "<html><body style=\"margin:0;background:#00ff00\"><script>fetch('" + elsewhere +
-                                  "').catch(function(){fetch('/fallo')});</script><img src=\"" + elsewhere +
-                                  "\"><iframe src=\"" + elsewhere + "\"></iframe><script src=\"" + elsewhere +
+                                  "').catch(function(){fetch('/fallo')});"
+                                  "new WebSocket('ws://127.0.0.1:" +
+                                  std::to_string(other.serving->port()) +
+                                  "/enchufe');"
+                                  "new WebSocket('ws://'+location.host+'/propio');"
+                                  "navigator.sendBeacon('" +
+                                  elsewhere + "','x');</script><img src=\"" + elsewhere + "\"><iframe src=\"" +
+                                  elsewhere + "\"></iframe><script src=\"" + elsewhere +
                                   "\"></script><img src=\"/propia\"></body></html>"}});
   pages.server.Get("/vete", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere); });
   pages.start();
@@ -470,6 +476,7 @@ TEST(WebPages, RequestsOffThePagesHostAndPortAreRefusedAndNamedWithoutTheirAddre
   EXPECT_TRUE(page.has("loaded")) << "the page itself shows";
   ASSERT_TRUE(runUntil(inbox, [&] { return pages.requests.any("/fallo"); })) << "the page's fetch failed";
   EXPECT_TRUE(pages.requests.any("/propia")) << "its own host and port serve it";
+  ASSERT_TRUE(runUntil(inbox, [&] { return pages.requests.any("/propio"); })) << "a socket to its own port";
   EXPECT_TRUE(page.has("refused"));
   for (auto& e : page.events) EXPECT_EQ(e.message.find("secreto"), std::string::npos);
   // A redirect off the host goes nowhere either.
