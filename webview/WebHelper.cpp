@@ -362,7 +362,10 @@ void startPainting() {
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
-  if (event == WEBKIT_LOAD_STARTED) helper.started = true;
+  // The page's own load starts at its address; a blank page that a close asked
+  // for may still start or commit after the next open.
+  if (event == WEBKIT_LOAD_STARTED && pageOriginOf(webkit_web_view_get_uri(helper.view)) == helper.origin)
+    helper.started = true;
   if (!helper.started || !helper.shown) return;  // the end of a load that an open replaced
   if (event == WEBKIT_LOAD_FINISHED && helper.loading && !helper.failed) {
     helper.reportLoaded = true;

@@ -2,9 +2,8 @@
 // Web views: a rectangle that shows the page at an address and reports page events
 // and load errors to its owner. With a browser engine (the desktop) the engine
 // draws the page from its first paint on ("painted") and takes the finger inside
-// the rectangle; one page is shown at
-// a time, and the engine is closed at the first turn after the view's group is
-// removed. Without one (the test doubles) the address is fetched through the HTTP
+// the rectangle; one page is shown at a time, and the engine is closed at the
+// first turn after the view's group is removed. Without one (the test doubles) the address is fetched through the HTTP
 // client and shown when the reply is an image (PNG or SVG). The page is drawn as
 // an image object inside the group the owner gives, so it goes with that group.
 #include <cstdint>
