@@ -10,11 +10,13 @@
 // One helper serves page after page: after "close" it stays warm for the time
 // given as its argument (milliseconds, default 0) and then ends.
 //
-// Bounds: the page's process is ended above 256 MB of memory (the page fails);
-// the engine's processes end with the helper (its process group, the engine's web process
-// terminated); private folders of helpers that were killed are removed at start.
-// A page loads only from the host and port of its own address: every other
-// request is refused and reported as "event P refused", without its address.
+// Bounds: the page's process is ended above 256 MB of its own memory (the page
+// fails); the engine's processes end with the helper (its process group, the web
+// process terminated); private folders of helpers that were killed are removed at
+// start. A page loads only from the host and port of its own address: every other
+// request is refused (by the filter zelvo-web.d/ holds, in the page's process, and
+// for WebSockets by the engine's content filter) and reported as "event P
+// refused", without its address.
 // Frames are sent from the page's first paint on, not only after its load; the
 // page's alert(), confirm() and prompt() are answered at once, as a phone's web
 // view without a dialog handler does, and reported as events.
@@ -85,7 +87,7 @@ struct Helper {
   std::vector<uint8_t> lastFrame;
   int lastW = 0, lastH = 0;
   bool shown = false;      // a page is open (not closed)
-  bool painted = false;    // the page has drawn its first frame: frames go out
+  bool painted = false;    // the page can be drawn (its document is parsed): frames go out
   bool paintSent = false;  // "painted" was reported for the page
   bool loading = false;    // between open and the load's end
   bool snapshotBusy = false;
