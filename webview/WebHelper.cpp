@@ -91,7 +91,7 @@ struct Helper {
   bool paintSent = false;  // "painted" was reported for the page
   bool loading = false;    // between open and the load's end
   bool snapshotBusy = false;
-  bool reportLoaded = false;  // the next frame is the loaded page's
+  bool reportLoaded = false;  // the load ended: "loaded" goes after a frame taken since
   bool failed = false;        // the page's load failed: no "loaded"
   bool started = false;       // the load of the last open began: later events are its own
   bool refusedSent = false;   // one "refused" per page
@@ -224,22 +224,35 @@ void sendFrame(cairo_surface_t* surface) {
   }
 }
 
+void wakeSnapshots();
+
+// What a snapshot was taken for: its page, and whether that page's load had
+// ended by then (so its frame shows what the load's end drew).
+struct SnapshotOf {
+  unsigned long page;
+  bool afterLoad;
+};
+
 void onSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<SnapshotOf> of(static_cast<SnapshotOf*>(data));
   helper.snapshotBusy = false;
   GError* error = nullptr;
   cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
   // A snapshot taken for a page that was replaced or closed is not its successor's.
-  const bool current = GPOINTER_TO_SIZE(data) == helper.page && helper.shown;
+  const bool current = of->page == helper.page && helper.shown;
   if (surface) {
     if (current) sendFrame(surface);
     cairo_surface_destroy(surface);
   } else if (error) {
     g_error_free(error);
   }
-  if (current && helper.reportLoaded) {
+  if (!current || !helper.reportLoaded) return;
+  if (surface && of->afterLoad) {
     helper.reportLoaded = false;
     helper.loading = false;
     if (!helper.failed) sendAbout("loaded", "");
+  } else {
+    wakeSnapshots();  // the next tick takes the loaded page's frame
   }
 }
 
@@ -248,7 +261,7 @@ void snapshot() {
   helper.snapshotBusy = true;
   helper.damaged = false;
   webkit_web_view_get_snapshot(helper.view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-                               onSnapshot, GSIZE_TO_POINTER(helper.page));
+                               onSnapshot, new SnapshotOf{helper.page, helper.reportLoaded});
 }
 
 gboolean onTick(gpointer);
