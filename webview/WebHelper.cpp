@@ -225,6 +225,7 @@ void sendFrame(cairo_surface_t* surface) {
 }
 
 void wakeSnapshots();
+void snapshot();
 
 // What a snapshot was taken for: its page, and whether that page's load had
 // ended by then (so its frame shows what the load's end drew).
@@ -251,8 +252,10 @@ void onSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
     helper.reportLoaded = false;
     helper.loading = false;
     if (!helper.failed) sendAbout("loaded", "");
+  } else if (surface) {
+    snapshot();  // taken before the load's end: the loaded page's frame now
   } else {
-    wakeSnapshots();  // the next tick takes the loaded page's frame
+    wakeSnapshots();  // it failed: the next tick tries again
   }
 }
 
