@@ -8,13 +8,13 @@
 # together and their CPU; the app's own memory 2 s after the tenth visit against
 # what it was before the first; and how many engine processes are left 2 s after
 # leaving and (with BENCH_WAIT_GONE=1) 62 s after.
-# Usage: bench/web-view.sh [ZELVO_BINARY]   (default build/src/zelvo)
+# Usage: [BENCH_VISITS=N] bench/web-view.sh [ZELVO_BINARY]   (default build/src/zelvo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/lib/bench.sh"
 mapfile -t apps < <(bench_apps "$@")
 app=${apps[0]}
-visits=10
+visits=${BENCH_VISITS:-10}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-web-view.XXXXXX")
 trap 'sim_stop; rm -rf "$work"' EXIT
 bench_sim "$work/sim"
