@@ -1,44 +1,68 @@
 #!/usr/bin/env bash
 # What the statistics screen's web view costs, headless on the real clock against
-# zelvo-sim: the time from the summary on screen to the graph page drawn (the
-# engine's start included), the app's and the helper's memory and CPU while the
-# page is shown, and the app's memory 2 s after leaving the screen, against what
-# it was before the screen opened. The helper (zelvo-web) runs only while shown.
-# Usage: bench/web-view.sh [ZELVO_BINARY]   (default build/src/zelvo)
+# zelvo-sim, over ten visits to the screen: the time from the graph page asked (as
+# the summary is drawn) to its load reported, from the app's log, on the first
+# visit (the engine started cold) and on the later ones (within a minute of the
+# last); while the first page stands still (from 5 s after it was drawn, for 10 s)
+# the web engine's processes (the helper zelvo-web and all it started), their PSS
+# together and their CPU; the app's own memory 2 s after the tenth visit against
+# what it was before the first; and how many engine processes are left 2 s after
+# leaving and (with BENCH_WAIT_GONE=1) 62 s after.
+# Usage: [BENCH_VISITS=N] bench/web-view.sh [ZELVO_BINARY]   (default build/src/zelvo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/lib/bench.sh"
 mapfile -t apps < <(bench_apps "$@")
 app=${apps[0]}
+visits=${BENCH_VISITS:-10}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-web-view.XXXXXX")
 trap 'sim_stop; rm -rf "$work"' EXIT
 bench_sim "$work/sim"
 bench_home "$app" "$work/app"
+# Each "wait 1" marks a moment, named in order in $work/marks.
+mark() { echo "wait 1" >>"$work/run.zs"; echo "$1" >>"$work/marks"; }
+: >"$work/marks"
 cat >"$work/run.zs" <<'SCRIPT'
 wait-text "Termostato Conectado a Internet" 10000
 wait-text "Revisión anual" 10000
 tap-text " NO"
 wait 3000
-wait 1
+SCRIPT
+mark before
+for v in $(seq "$visits"); do
+  cat >>"$work/run.zs" <<'SCRIPT'
 tap 680 50
 wait-text " Seleccion de Fechas" 3000
 tap-text "Ult.7 Dias"
 wait-text "Temp. Maxima" 10000
-wait 1
-wait-field grafica cargada 20000
-wait 1
-wait 3000
-wait 1
+SCRIPT
+  mark "summary$v"
+  echo "wait-field grafica cargada 20000" >>"$work/run.zs"
+  mark "graph$v"
+  if [ "$v" = 1 ]; then
+    # The page stands still: measured from 5 s after it was drawn, for 10 s.
+    echo "wait 5000" >>"$work/run.zs"
+    mark still
+    echo "wait 10000" >>"$work/run.zs"
+    mark shown
+  else
+    echo "wait 500" >>"$work/run.zs"
+  fi
+  cat >>"$work/run.zs" <<'SCRIPT'
 tap-text "Principal"
 wait-text "Termostato Conectado a Internet" 10000
-wait 1
-wait 2000
-wait 1
-wait 500
 SCRIPT
+done
+mark left
+echo "wait 2000" >>"$work/run.zs"
+mark after
+if [ "${BENCH_WAIT_GONE:-0}" = 1 ]; then
+  echo "wait 60000" >>"$work/run.zs"
+  mark gone
+fi
+echo "wait 500" >>"$work/run.zs"
 mapfile -t args < <(bench_app_args "$work/app")
-# Each driver line on standard error, stamped when it arrives; each "wait 1"
-# marks a moment (before, summary, graph, shown, left, after).
+# Each driver line on standard error, stamped when it arrives.
 ("$app" "${args[@]}" --headless --script "$work/run.zs" 2>&1 >"$work/app.log" |
   while IFS= read -r line; do echo "$(now_ms) $line"; done >"$work/progress") &
 runner=$!
@@ -46,7 +70,8 @@ sleep 0.2
 pid=$(pgrep -n -f -- "--script $work/run.zs" || true)
 [ -n "$pid" ] || { echo "the app did not start" >&2; exit 1; }
 : >"$work/samples"
-# The helper with its own children (WebKit's web and network processes, Xvfb).
+# The helper with every process under it (WebKit's web and network processes,
+# the sandbox, Xvfb).
 tree() {
   local p
   for p in $(pgrep -P "$1"); do
@@ -54,35 +79,57 @@ tree() {
     tree "$p"
   done
 }
-tree_kb() { for p in "$@"; do proc_kb "$p" VmRSS 2>/dev/null; done | awk '{ s += $1 } END { print s + 0 }'; }
-tree_cpu() { for p in "$@"; do proc_cpu_ns "$p"; done | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+sum() { awk '{ s += $1 } END { printf "%.0f\n", s + 0 }'; }
+# Sample: time, app RSS, app PSS, app CPU, engine processes, their PSS, their CPU.
 while kill -0 "$pid" 2>/dev/null; do
-  helper=$(pgrep -P "$pid" zelvo-web || true)
   procs=()
-  [ -n "$helper" ] && mapfile -t procs < <(echo "$helper"; tree "$helper")
-  echo "$(now_ms) $(proc_kb "$pid" VmRSS 2>/dev/null || echo 0) $(proc_cpu_ns "$pid") ${helper:-0} \
-$(tree_kb "${procs[@]}") $(tree_cpu "${procs[@]}")" >>"$work/samples"
+  for h in $(pgrep -P "$pid" zelvo-web || true); do
+    procs+=("$h")
+    mapfile -t -O "${#procs[@]}" procs < <(tree "$h")
+  done
+  echo "$(now_ms) $(proc_kb "$pid" VmRSS 2>/dev/null || echo 0) $(proc_pss "$pid" 2>/dev/null || echo 0)" \
+    "$(proc_cpu_ns "$pid")" "${#procs[@]}" \
+    "$(for p in "${procs[@]}"; do proc_pss "$p" 2>/dev/null; done | sum)" \
+    "$(for p in "${procs[@]}"; do proc_cpu_ns "$p"; done | sum)" >>"$work/samples"
   sleep 0.05
 done
-wait "$runner"
-python3 - "$work/progress" "$work/samples" <<'PY'
-import sys
-names = ["before", "summary", "graph", "shown", "left", "after"]
+wait "$runner" || true
+python3 - "$work/progress" "$work/samples" "$work/marks" "$visits" "$work/app.log" <<'PY'
+import re, statistics, sys
+names = [l.strip() for l in open(sys.argv[3])]
 times = [int(l.split()[0]) for l in open(sys.argv[1]) if l.rstrip().endswith(": wait 1")]
+if len(times) < len(names):
+    sys.exit("marks missing from the driver's output: %s" % names[len(times):])
 marks = dict(zip(names, times))
-samples = [list(map(int, l.split())) for l in open(sys.argv[2]) if len(l.split()) == 6]
+samples = [list(map(int, l.split())) for l in open(sys.argv[2]) if len(l.split()) == 7]
 def at(t):  # the last sample at or before t
     s = [x for x in samples if x[0] <= t]
     return s[-1] if s else samples[0]
-need = ["before", "summary", "graph", "shown", "left", "after"]
-missing = [m for m in need if m not in marks]
-if missing:
-    sys.exit("marks missing from the driver's output: %s" % missing)
-b, g, sh, a = at(marks["before"]), at(marks["graph"]), at(marks["shown"]), at(marks["after"])
-print("summary on screen to graph drawn: %d ms" % (marks["graph"] - marks["summary"]))
-print("app RSS before the screen: %d kB; page shown: %d kB; 2 s after leaving: %d kB (%+d kB)" % (b[1], sh[1], a[1], a[1] - b[1]))
+visits = int(sys.argv[4])
+# The app's own log: from the graph page asked (as the summary is drawn) to the
+# page's load reported, in the app's milliseconds.
+asked, drawn = [], []
+for line in open(sys.argv[5], errors="replace"):
+    m = re.match(r"(\d+): (.*)", line)
+    if not m:
+        continue
+    if "/grafica5/" in m.group(2):
+        asked.append(int(m.group(1)))
+    elif m.group(2).strip() == "Grafica: loaded" and len(drawn) < len(asked):
+        drawn.append(int(m.group(1)))
+loads = [d - a for a, d in zip(asked, drawn)]
+if loads:
+    print("graph asked to page loaded (app log): first visit %d ms; later visits median %d ms (max %d)" % (
+        loads[0], statistics.median(loads[1:]) if len(loads) > 1 else 0, max(loads[1:]) if len(loads) > 1 else 0))
+g, sh = at(marks["still"]), at(marks["shown"])
 span = (sh[0] - g[0]) / 1000
-print("page shown %.1f s: app CPU %.1f %%, helper (and its processes) CPU %.1f %%, RSS %d kB" % (
-    span, (sh[2] - g[2]) / 1e7 / span, (sh[5] - g[5]) / 1e7 / span if sh[3] else 0, sh[4]))
-print("helper running 2 s after leaving: %s" % ("yes" if a[3] else "no"))
+busy = [x for x in samples if g[0] <= x[0] <= sh[0]]
+print("still page %.1f s: engine processes %d, PSS %d kB together, CPU %.2f %% of a core; app CPU %.2f %%" % (
+    span, max(x[4] for x in busy), sh[5], (sh[6] - g[6]) / 1e7 / span, (sh[3] - g[3]) / 1e7 / span))
+b, a = at(marks["before"]), at(marks["after"])
+print("app before the first visit: RSS %d kB, PSS %d kB; 2 s after visit %d: RSS %d kB (%+d), PSS %d kB (%+d)" % (
+    b[1], b[2], visits, a[1], a[1] - b[1], a[2], a[2] - b[2]))
+print("engine processes 2 s after leaving: %d" % a[4])
+if "gone" in marks:
+    print("engine processes 62 s after leaving: %d" % at(marks["gone"])[4])
 PY

@@ -102,6 +102,7 @@ Obj WebViews::openInEngine(Obj parent, const WebViewDesc& desc) {
     if (!p->image) {
       p->image = scene_.image(p->view, p->name, x0, y0, float(w), float(h));
       p->touch.toFront();
+      p->deadline.cancel();  // the page shows: the bound was on its first paint
     } else {
       p->image.size(float(w), float(h));
     }
@@ -117,11 +118,11 @@ Obj WebViews::openInEngine(Obj parent, const WebViewDesc& desc) {
     }
     if (onEvent) onEvent(e);
   };
-  engine_->open(int(std::lround(desc.w)), int(std::lround(desc.h)), zoom_, desc.url, std::move(handlers));
+  engine_->open(int(std::lround(desc.w)), int(std::lround(desc.h)), zoom_, pixelRatio_, desc.url, std::move(handlers));
   if (timers_ && loadTimeoutMs_ > 0)
     active_->deadline = timers_->after(loadTimeoutMs_, [this, current, onEvent] {
-      if (!current() || !current()->loading) return;
-      // The engine stops loading; what it has drawn so far stays in the view.
+      if (!current() || !current()->loading || current()->image) return;
+      // The engine stops loading the page that never drew.
       engine_->close();
       current()->loading = false;
       if (onEvent) onEvent(WebEvent{"error", -3, "La pagina no ha respondido"});

@@ -1,6 +1,6 @@
-# A graph page that does not load (its connection dropped) shows the native
-# "Error!" alert (headless: on the console, checked by the .post.sh); the
-# summary stays.
+# A graph page that does not load (its connection dropped) shows the app's
+# "Error!" alert, drawn as a notice, with its line on the console (checked by
+# the .post.sh); the summary stays.
 wait-text "Viviendas" 5000
 wait 500
 tap-text "Viviendas"
@@ -23,4 +23,6 @@ tap-text "Ult.7 Dias"
 wait-text "Temp. Maxima" 10000
 wait-field grafica error 20000
 expect-text "Temp. Media"
+expect-text "Error!"
+expect-text "Se ha cortado la conexion"
 screenshot @OUT@-alert.png

@@ -65,15 +65,15 @@ TEST(WebViews, AReplyForARemovedViewIsDropped) {
 struct RecordingEngine : rt::WebEngine {
   struct Open {
     int w, h;
-    double zoom;
+    double zoom, ratio;
     std::string url;
   };
   std::vector<Open> opens;
   std::vector<std::tuple<rt::Phase, float, float>> fingers;
   int closes = 0;
   rt::WebPageHandlers handlers;
-  void open(int w, int h, double zoom, const std::string& url, rt::WebPageHandlers hs) override {
-    opens.push_back({w, h, zoom, url});
+  void open(int w, int h, double zoom, double ratio, const std::string& url, rt::WebPageHandlers hs) override {
+    opens.push_back({w, h, zoom, ratio, url});
     handlers = std::move(hs);
   }
   void finger(rt::Phase phase, float x, float y) override { fingers.emplace_back(phase, x, y); }
@@ -83,7 +83,7 @@ struct RecordingEngine : rt::WebEngine {
 struct EngineViews : ::testing::Test {
   rt::TestRuntime trt;
   RecordingEngine engine;
-  rt::WebViews web{*trt.scene, *trt.http, trt.images, engine, 720.0 / 1080, *trt.timers, 30000};
+  rt::WebViews web{*trt.scene, *trt.http, trt.images, engine, 720.0 / 1080, 3.0, *trt.timers, 30000};
   std::vector<rt::WebEvent> events;
   rt::Obj open(rt::Obj parent) {
     return web.open(parent, {.x = 0,
@@ -173,29 +173,40 @@ TEST_F(EngineViews, RemovingTheViewClosesTheEngineAndDropsThePage) {
   EXPECT_EQ(engine.closes, 1) << "closed once";
 }
 
-TEST_F(EngineViews, APageThatNeverFinishesLoadingIsClosedAndReportedAsAnError) {
-  // One page ends in time, the other is never answered: only the second times out.
-  open(trt.scene->root());
-  engine.handlers.onEvent({"loaded"});
-  trt.loop().runFor(31000);
-  EXPECT_EQ(engine.closes, 0) << "a loaded page stays open";
-  ASSERT_EQ(events.size(), 1u);
-
-  open(trt.scene->root());
-  engine.handlers.onFrame(2, 2, std::string(16, '\0'));
-  engine.handlers.onEvent({"committed"});
-  trt.loop().runFor(29000);
-  EXPECT_TRUE(web.loading()) << "still within its time";
-  EXPECT_EQ(engine.closes, 0);
-  trt.loop().runFor(1500);
-  EXPECT_FALSE(web.loading());
-  EXPECT_EQ(engine.closes, 1) << "the engine stops loading";
-  ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[2].type, "error");
-  EXPECT_EQ(events[2].message, "La pagina no ha respondido");
-  EXPECT_TRUE(pageImage()) << "what was drawn stays";
-  trt.loop().runFor(60000);
-  EXPECT_EQ(events.size(), 3u) << "reported once";
+TEST_F(EngineViews, TheLoadBoundIsOnTheFirstPaint) {
+  // A page that drew stays open however long its images take; one that never drew
+  // is closed at the bound and reported once.
+  struct Case {
+    const char* name;
+    bool loaded, painted;
+    bool closed;
+  } cases[] = {
+      {"loaded", true, true, false},
+      {"drawn, still loading", false, true, false},
+      {"never drawn", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    engine.closes = 0;
+    open(trt.scene->root());
+    engine.handlers.onEvent({"committed"});
+    trt.loop().runFor(29000);
+    if (c.painted) engine.handlers.onFrame(2, 2, std::string(16, '\0'));
+    if (c.loaded) engine.handlers.onEvent({"loaded"});
+    trt.loop().runFor(500);
+    EXPECT_EQ(engine.closes, 0) << "within its time";
+    trt.loop().runFor(60000);
+    EXPECT_EQ(engine.closes, c.closed ? 1 : 0);
+    int errors = 0;
+    for (auto& e : events)
+      if (e.type == "error") {
+        ++errors;
+        EXPECT_EQ(e.message, "La pagina no ha respondido");
+      }
+    EXPECT_EQ(errors, c.closed ? 1 : 0);
+    EXPECT_EQ(web.loading(), !c.loaded && !c.closed) << "a drawn page loads on";
+  }
 }
 
 }  // namespace

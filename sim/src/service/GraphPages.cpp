@@ -29,6 +29,9 @@ std::string html(const std::string& title, const std::string& chart) {
          "</title>\n<style>html,body{margin:0;padding:0;background:#ffffff}svg{display:block}</style></head>\n"
          "<body>" +
          inlineChart +
+         // The chart is drawn in device pixels: its CSS size is that over the ratio.
+         "<script>(function(){var s=document.querySelector('svg'),r=window.devicePixelRatio||1;if(s){"
+         "s.style.width=s.width.baseVal.value/r+'px';s.style.height=s.height.baseVal.value/r+'px';}})();</script>\n"
          "<script>window.addEventListener('load',function(){document.documentElement.style.background="
          "document.body.style.background='" +
          kLoadedBackground + "';});</script>\n</body></html>\n";

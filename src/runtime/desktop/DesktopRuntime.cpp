@@ -135,9 +135,15 @@ Result<> DesktopRuntime::start(const DesktopOptions& o) {
   device.pixelWidth = o.pixelWidth.value_or(window ? window->first : 1080);
   device.pixelHeight = o.pixelHeight.value_or(window ? window->second : 1920);
   // Pages are sized in device pixels; the canvas is 720 points across.
-  const double zoom = 720.0 / std::max(1, std::min(device.pixelWidth, device.pixelHeight));
-  engine_ = std::make_unique<HelperWebEngine>(HelperWebEngine::defaultHelperPath(), *inbox_);
-  web_ = std::make_unique<WebViews>(*scene_, *http_, *images_, *engine_, zoom, *timers_, o.totalTimeoutMs);
+  const int shortSide = std::max(1, std::min(device.pixelWidth, device.pixelHeight));
+  const double zoom = 720.0 / shortSide;
+  // A phone is about 360 CSS pixels across: 2 device pixels to one at 720, 3 at
+  // 1080, 4 at 1440, as their web views say.
+  const double pixelRatio = std::clamp(shortSide / 360.0, 1.0, 8.0);
+  // One engine serves the graphs of a minute: it stays warm that long after one.
+  constexpr int kKeepWarmMs = 60000;
+  engine_ = std::make_unique<HelperWebEngine>(HelperWebEngine::defaultHelperPath(), *inbox_, kKeepWarmMs);
+  web_ = std::make_unique<WebViews>(*scene_, *http_, *images_, *engine_, zoom, pixelRatio, *timers_, o.totalTimeoutMs);
 
   runtime_.reset(new Runtime{*clock_, *wall_, *timers_, *scene_, *fields_, *images_, *web_, *http_, *prefs_, *creds_,
                              *audio_, *push_, nullptr, *alerts_, *console_, random_, device,

@@ -57,13 +57,14 @@ struct HelperWebEngine::Shared {
   }
 };
 
-HelperWebEngine::HelperWebEngine(std::string helperPath, Inbox& inbox)
-    : helperPath_(std::move(helperPath)), shared_(std::make_shared<Shared>()) {
+HelperWebEngine::HelperWebEngine(std::string helperPath, Inbox& inbox, int keepWarmMs)
+    : helperPath_(std::move(helperPath)), keepWarmMs_(std::max(0, keepWarmMs)), shared_(std::make_shared<Shared>()) {
   shared_->inbox = &inbox;
 }
 
 HelperWebEngine::~HelperWebEngine() {
   close();
+  stop();
   std::lock_guard lock(shared_->mutex);
   shared_->inbox = nullptr;
 }
@@ -89,7 +90,8 @@ bool HelperWebEngine::start() {
   posix_spawn_file_actions_adddup2(&actions, sv[1], 1);
   // The engine's own chatter is not the app's log (and might name an address).
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(helperPath_.c_str()), nullptr};
+  std::string keep = std::to_string(keepWarmMs_);
+  char* argv[] = {const_cast<char*>(helperPath_.c_str()), keep.data(), nullptr};
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, helperPath_.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -159,9 +161,16 @@ void HelperWebEngine::send(const std::string& line) {
   }
 }
 
-void HelperWebEngine::open(int width, int height, double zoom, const std::string& url, WebPageHandlers handlers) {
+void HelperWebEngine::open(int width, int height, double zoom, double pixelRatio, const std::string& url,
+                           WebPageHandlers handlers) {
   handlers_ = std::move(handlers);
   ++generation_;
+  // A warm helper about to end by itself is not used: another one starts.
+  constexpr auto kMargin = std::chrono::milliseconds(1000);
+  if (fd_ >= 0 && !pageOpen_ &&
+      std::chrono::steady_clock::now() - closedAt_ > std::chrono::milliseconds(keepWarmMs_) - kMargin)
+    stop();
+  pageOpen_ = true;
   if (fd_ < 0 && !start()) {
     deliver(generation_, WebEvent{"error", -1, kStartFailed});
     return;
@@ -171,9 +180,9 @@ void HelperWebEngine::open(int width, int height, double zoom, const std::string
     deliver(generation_, WebEvent{"error", -1, "Direccion no valida"});
     return;
   }
-  char head[96];
-  std::snprintf(head, sizeof head, "open %llu %d %d %.6f ", static_cast<unsigned long long>(generation_), width, height,
-                zoom);
+  char head[128];
+  std::snprintf(head, sizeof head, "open %llu %d %d %.17g %.17g ", static_cast<unsigned long long>(generation_), width,
+                height, zoom, pixelRatio);
   send(head + url);
 }
 
@@ -193,6 +202,18 @@ void HelperWebEngine::finger(Phase phase, float x, float y) {
 void HelperWebEngine::close() {
   ++generation_;
   handlers_ = {};
+  if (!pageOpen_) return;
+  pageOpen_ = false;
+  if (fd_ < 0) return;
+  if (keepWarmMs_ > 0) {
+    send("close");
+    closedAt_ = std::chrono::steady_clock::now();
+    return;
+  }
+  stop();
+}
+
+void HelperWebEngine::stop() {
   if (fd_ < 0) return;
   send("quit");
   // The reader sees the end and reaps the helper; the loop waits for none of it.

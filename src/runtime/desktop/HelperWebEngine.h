@@ -1,11 +1,14 @@
 #pragma once
 // The browser engine of the desktop: the helper program zelvo-web (WebKitGTK on
-// an X server of its own), started at the first page and ended by close(), so the
-// app loads nothing of the engine and its memory goes with the helper. Commands go
+// an X server of its own), started at the first page, so the app loads nothing of
+// the engine. After close() the helper stays warm for `keepWarmMs` (the next page
+// shows at once) and then ends by itself, its memory with it; with 0 close() ends
+// it. An open after that time starts another helper. Commands go
 // down a socket as lines; a reader thread takes the helper's frames and events and
 // posts them to the loop through the inbox. Nothing here waits on the helper: a
 // closed helper is reaped by its reader thread. Addresses go only to the helper,
 // never to a log: they carry the account's password.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,12 +20,13 @@ namespace rt {
 
 class HelperWebEngine : public WebEngine {
  public:
-  HelperWebEngine(std::string helperPath, Inbox& inbox);
+  HelperWebEngine(std::string helperPath, Inbox& inbox, int keepWarmMs = 0);
   ~HelperWebEngine() override;
   HelperWebEngine(const HelperWebEngine&) = delete;
   HelperWebEngine& operator=(const HelperWebEngine&) = delete;
 
-  void open(int width, int height, double zoom, const std::string& url, WebPageHandlers handlers) override;
+  void open(int width, int height, double zoom, double pixelRatio, const std::string& url,
+            WebPageHandlers handlers) override;
   void finger(Phase phase, float x, float y) override;
   void close() override;
 
@@ -36,10 +40,15 @@ class HelperWebEngine : public WebEngine {
  private:
   struct Shared;
   bool start();
+  // Ends the helper: it quits, its reader reaps it.
+  void stop();
   void send(const std::string& line);
   void deliver(uint64_t generation, const WebEvent& e);
 
   std::string helperPath_;
+  int keepWarmMs_ = 0;
+  bool pageOpen_ = false;
+  std::chrono::steady_clock::time_point closedAt_;  // of the last page, while warm
   std::shared_ptr<Shared> shared_;
   int fd_ = -1;
   int pid_ = -1;

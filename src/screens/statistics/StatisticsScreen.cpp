@@ -1,5 +1,6 @@
 #include "screens/statistics/StatisticsScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/DeviceTable.h"
@@ -9,6 +10,7 @@
 #include "core/Palette.h"
 #include "core/SharedState.h"
 #include "core/Ventana.h"
+#include "runtime/ControlEscapes.h"
 #include "screens/statistics/StatisticsRanges.h"
 #include "service/Cloud.h"
 #include "service/GraphPage.h"
@@ -350,14 +352,24 @@ void StatisticsScreen::openGraph(const std::string& typeCode, const std::string&
                                                 .onEvent = [this, requestSerial](const rt::WebEvent& e) {
                                                   onGraphEvent(requestSerial, e);
                                                 }});
+  // Above the view's empty box, until the page draws.
+  if (graphState_ == "cargando")
+    graphSign_ = centredText(
+        ctx_.rt.scene, graphGroup_,
+        rt::TextDesc{"Cargando grafica...", rt::kSystemFont, 24, 0, p->y + p->h / 2 - 12, palette::kTextMuted},
+        p->x + std::min(p->w, 720.0f) / 2);
 }
 
 void StatisticsScreen::onGraphEvent(uint64_t requestSerial, const rt::WebEvent& e) {
   if (requestSerial != requestSerial_) return;
+  if (e.type == "painted" || e.type == "loaded" || e.type == "error") graphSign_.remove();
   if (e.type == "error") {
     graphState_ = "error";
     ctx_.log.info_con(" Grafica: error " + std::to_string(e.errorCode) + " " + e.message, 3);
-    ctx_.rt.alerts.show("Error!", e.message, "OK");
+    // The app's own alert, drawn as a notice: nothing stops the loop. Its line in
+    // the log is the one scripts read.
+    ctx_.rt.console.line(rt::escapeControls("alert: Error!: " + e.message + " [OK]"));
+    ctx_.notices.aviso(NoticeDesc{.title = "Error!", .lines = {e.message, "", "", "", ""}, .kind = "ok"});
     return;
   }
   if (e.type == "loaded") graphState_ = "cargada";

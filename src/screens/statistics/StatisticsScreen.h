@@ -53,6 +53,7 @@ class StatisticsScreen : public Screen {
 
   Context& ctx_;
   rt::Obj group_, selection_, subtitle_, summary_, graphGroup_, waitingText_;
+  rt::Obj graphSign_;  // stands in the graph's box until the page first paints
   rt::Obj startText_, endText_;
   std::string fechainiciotexto_, fechafintexto_;
   bool startIsInitial_ = true, endIsInitial_ = true;

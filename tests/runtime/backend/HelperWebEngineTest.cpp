@@ -108,7 +108,7 @@ TEST(HelperWebEngine, PagesImagesAndLoadErrors) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Page page;
-    engine.open(200, 150, 1.0, c.url, into(page));
+    engine.open(200, 150, 1.0, 1.0, c.url, into(page));
     ASSERT_TRUE(runUntil(inbox, [&] { return page.ended(); }));
     EXPECT_EQ(page.type(), c.type);
     if (std::string(c.type) == "error") {
@@ -157,7 +157,7 @@ TEST(HelperWebEngine, TheFingerTapsAndDragsThePage) {
   Inbox inbox;
   HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
   Page page;
-  engine.open(200, 150, 1.0, "http://127.0.0.1:" + std::to_string(serving.port()) + "/toque.php", into(page));
+  engine.open(200, 150, 1.0, 1.0, "http://127.0.0.1:" + std::to_string(serving.port()) + "/toque.php", into(page));
   ASSERT_TRUE(runUntil(inbox, [&] { return page.ended(); }));
   ASSERT_EQ(page.type(), "loaded");
   EXPECT_EQ(page.at(100, 75), (Color{255, 0, 0, 255}));
@@ -194,7 +194,7 @@ TEST(HelperWebEngine, WritesNothingWithThePasswordAndLeavesNothingBehind) {
     HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
     Page page;
     // The helper starts here, with this TMPDIR.
-    engine.open(200, 150, 1.0,
+    engine.open(200, 150, 1.0, 1.0,
                 "http://127.0.0.1:" + std::to_string(serving.port()) + "/pagina.php?&user=u&newpass=" + marker,
                 into(page));
     if (before)
@@ -232,7 +232,7 @@ TEST(HelperWebEngine, AHelperThatDiesFailsItsPageAndTheNextPageStartsAnother) {
   Inbox inbox;
   HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
   Page first;
-  engine.open(100, 100, 1.0, url, into(first));
+  engine.open(100, 100, 1.0, 1.0, url, into(first));
   ASSERT_TRUE(runUntil(inbox, [&] { return first.ended(); }));
   const int pid = engine.helperPid();
   ASSERT_GT(pid, 0);
@@ -244,7 +244,7 @@ TEST(HelperWebEngine, AHelperThatDiesFailsItsPageAndTheNextPageStartsAnother) {
   })) << "the crash is reported";
   EXPECT_EQ(engine.helperPid(), -1);
   Page second;
-  engine.open(100, 100, 1.0, url, into(second));
+  engine.open(100, 100, 1.0, 1.0, url, into(second));
   ASSERT_TRUE(runUntil(inbox, [&] { return second.ended(); }));
   EXPECT_EQ(second.type(), "loaded");
   EXPECT_NE(engine.helperPid(), pid);
@@ -255,7 +255,7 @@ TEST(HelperWebEngine, APageNeverAnsweredEndsAsAnErrorAtTheLoadTimeAndItsHelperGo
   TestRuntime trt;
   Inbox inbox;
   HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
-  WebViews web(*trt.scene, *trt.http, trt.images, engine, 1.0, *trt.timers, 300);
+  WebViews web(*trt.scene, *trt.http, trt.images, engine, 1.0, 1.0, *trt.timers, 300);
   std::vector<WebEvent> events;
   web.open(trt.scene->root(), {.w = 100,
                                .h = 100,
@@ -280,7 +280,7 @@ TEST(HelperWebEngine, AMissingHelperIsALoadError) {
   Inbox inbox;
   HelperWebEngine engine("/nonexistent/zelvo-web", inbox);
   Page page;
-  engine.open(100, 100, 1.0, "http://127.0.0.1:1/x", into(page));
+  engine.open(100, 100, 1.0, 1.0, "http://127.0.0.1:1/x", into(page));
   ASSERT_TRUE(runUntil(inbox, [&] { return page.ended(); }));
   EXPECT_EQ(page.type(), "error");
 }

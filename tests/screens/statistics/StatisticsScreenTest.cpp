@@ -201,6 +201,7 @@ TEST_F(StatisticsScreenTest, OnOffLabelsOnlyOverFifteenPercent) {
       {"0", "0", false, false, " un 0%"},  // nothing recorded: an empty bar, 0 % both
       {"", "", false, false, " un 0%"},
   };
+  t.http().reply("http://graph.test/", kSvg);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.on) + "/" + c.off);
     t.http().reply(kSummary, reply(c.on, c.off));
@@ -265,19 +266,42 @@ TEST_F(StatisticsScreenTest, FlatPhoneShowsTheSummaryWithoutAGraph) {
   EXPECT_EQ(screen().graphState(), "");
 }
 
+TEST_F(StatisticsScreenTest, ALoadingSignStandsInTheGraphsBoxUntilThePageDraws) {
+  t.http().reply(kSummary, reply());
+  t.http().on("http://graph.test/", rt::ScriptedHttp::Reply{.body = kSvg, .delayMs = 2000});
+  open("ZELVO");
+  ASSERT_TRUE(touchText("Ult.7 Dias"));
+  t.advance(100);
+  ASSERT_TRUE(shows("Temp. Maxima"));
+  auto sign = t.findText("Cargando grafica...");
+  ASSERT_TRUE(sign);
+  EXPECT_GT(sign->y, 570) << "inside the graph's box";
+  EXPECT_LT(sign->y, 1200);
+  EXPECT_EQ(screen().graphState(), "cargando");
+  t.advance(2500);
+  EXPECT_EQ(screen().graphState(), "cargada");
+  EXPECT_FALSE(shows("Cargando grafica..."));
+}
+
 TEST_F(StatisticsScreenTest, LoadErrorShowsTheAlertAndKeepsTheSummary) {
   t.http().reply(kSummary, reply());
   t.http().on("http://graph.test/", rt::ScriptedHttp::Reply{.body = "oops", .status = 500});
   open("CONSU");
   ASSERT_TRUE(touchText("Ult.7 Dias"));
   t.settle();
-  ASSERT_EQ(t.trt.alerts.shown.size(), 1u);
-  EXPECT_EQ(t.trt.alerts.shown[0].title, "Error!");
-  EXPECT_EQ(t.trt.alerts.shown[0].button, "OK");
-  EXPECT_FALSE(t.trt.alerts.shown[0].message.empty());
+  // The app's own alert, in the canvas; its log line as scripts read it.
+  EXPECT_TRUE(t.trt.alerts.shown.empty()) << "no native alert";
+  EXPECT_TRUE(shows("Error!"));
+  EXPECT_TRUE(shows("Error 500 al cargar la pagina"));
+  EXPECT_TRUE(shows(" OK"));
+  EXPECT_NE(t.console().find("alert: Error!: Error 500 al cargar la pagina [OK]\n"), std::string::npos) << t.console();
+  EXPECT_FALSE(shows("Cargando grafica...")) << "the loading sign goes with the error";
   EXPECT_EQ(screen().graphState(), "error");
   EXPECT_TRUE(shows("Consumo Maximo"));
   EXPECT_TRUE(shows("21.1W"));
+  // The notice closes at a touch; the screen went on all along.
+  ASSERT_TRUE(touchText(" OK"));
+  EXPECT_FALSE(shows("Error!"));
 }
 
 TEST_F(StatisticsScreenTest, FailedRepliesShowTheNoticeAndNoSummary) {
