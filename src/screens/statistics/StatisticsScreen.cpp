@@ -1,6 +1,7 @@
 #include "screens/statistics/StatisticsScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/DeviceTable.h"
@@ -15,6 +16,7 @@
 #include "service/Cloud.h"
 #include "service/GraphPage.h"
 #include "service/Statistics.h"
+#include "shell/BarLayout.h"
 #include "shell/BottomBar.h"
 #include "shell/Context.h"
 #include "shell/Widgets.h"
@@ -121,9 +123,19 @@ void StatisticsScreen::drawSelection() {
               rt::TextDesc{" Seleccion Rapida de un rango determinado", rt::kSystemFont, 24, 0, 252, palette::kText},
               360);
   scene.image(selection_, "images/botones_inferiores.png", 5, kStripY, 710, kStripH);
+  // The strip is the bottom bar's artwork. One size for the five labels: the
+  // largest, up to 23, at which each stays 8 points clear of its dividers and the
+  // last one clear of the strip's rounded right end.
+  float labelSize = 23;
   for (const QuickRange& q : kQuickRanges) {
-    rt::Obj t = scene.text(selection_, rt::TextDesc{q.label, rt::kAppFont, 23, 0, 0, palette::kPrimaryDark});
-    t.pos((q.left + q.right - t.width()) / 2, kStripY + (kStripH - t.height()) / 2);
+    const float room = std::min(q.right, kBarLabelsRight) - q.left - 16;
+    const float width = scene.metrics().measure(rt::kAppFont, 23, q.label).width;
+    if (width > room) labelSize = std::min(labelSize, std::floor(23 * room / width));
+  }
+  for (const QuickRange& q : kQuickRanges) {
+    const float right = std::min(q.right, kBarLabelsRight);
+    rt::Obj t = scene.text(selection_, rt::TextDesc{q.label, rt::kAppFont, labelSize, 0, 0, palette::kPrimaryDark});
+    t.pos((q.left + right - t.width()) / 2, kStripY + (kStripH - t.height()) / 2);
     const int days = q.days;
     scene.rect(selection_, q.left, kStripY - 8, q.right - q.left, kStripH + 16)
         .fill(rt::Color{0, 0, 0, 0})

@@ -319,9 +319,11 @@ TEST(WebPages, ThePageSeesThePhonesPixelRatioAndTouches) {
                 "onclick=\"fetch('/click')\"></div><script>"
                 "fetch('/pantalla?dpr='+devicePixelRatio+'&touch='+('ontouchstart' in window)+'&points='+"
                 "navigator.maxTouchPoints+'&ancho='+innerWidth);"
+                // One report after the other, so the server sees them in the order they came.
+                "var q=Promise.resolve();"
                 "['touchstart','touchmove','touchend'].forEach(function(t){document.getElementById('d')."
-                "addEventListener(t,function(e){var p=e.changedTouches[0];"
-                "fetch('/'+t+'?x='+Math.round(p.clientX)+'&y='+Math.round(p.clientY)+'&n='+e.touches.length)})});"
+                "addEventListener(t,function(e){var p=e.changedTouches[0];var u='/'+t+'?x='+Math.round(p.clientX)+"
+                "'&y='+Math.round(p.clientY)+'&n='+e.touches.length;q=q.then(function(){return fetch(u)})})});"
                 "</script></body></html>"}});
   pages.start();
   Inbox inbox;

@@ -5,6 +5,7 @@
 
 #include "core/Notices.h"
 #include "screens/statistics/StatisticsScreen.h"
+#include "shell/BarLayout.h"
 #include "shell/BottomBar.h"
 #include "support/TestApp.h"
 
@@ -68,6 +69,25 @@ TEST_F(StatisticsScreenTest, BuildsTheDateSelection) {
     EXPECT_TRUE(shows(text)) << text;
   EXPECT_EQ(t.findText("2026/12/23", 2).has_value(), true) << "both dates start as today";
   EXPECT_TRUE(summaryRequests().empty());
+}
+
+// The quick ranges' strip is the bottom bar's artwork: each label stays over its
+// own touch segment, clear of the dividers, and the last one clear of the strip's
+// rounded right end; the five keep one size.
+TEST_F(StatisticsScreenTest, QuickRangeLabelsStayOnTheirSegmentsClearOfTheRoundedEnd) {
+  open();
+  struct Segment {
+    const char* label;
+    float left, right;
+  };
+  for (const Segment& s : {Segment{"Ult.Dia", 5, 152}, Segment{"Ult.2 Dias", 152, 292}, Segment{"Ult.7 Dias", 292, 427},
+                           Segment{"Ult.15 Dias", 427, 573}, Segment{"Ult.30 Dias", 573, kBarLabelsRight}}) {
+    const auto found = t.findText(s.label);
+    ASSERT_TRUE(found) << s.label;
+    EXPECT_GE(found->x, s.left + 8) << s.label << ": clear of the divider on its left";
+    EXPECT_LE(found->x + found->w, s.right - 8) << s.label;
+    EXPECT_EQ(found->h, t.findText("Ult.Dia")->h) << s.label << ": the five at one size";
+  }
 }
 
 TEST_F(StatisticsScreenTest, QuickRangesSendTheirDigitsByDeviceType) {
