@@ -445,6 +445,12 @@ void SdlFrontend::present(const DrawList& frame) {
   if (window_) renderWindow(lastFrame_);
 }
 
+bool SdlFrontend::warm(const DrawCommand& c) {
+  if (windowPending_) return false;
+  if (window_) windowDraw_->prepare(c);
+  return true;
+}
+
 bool SdlFrontend::renderSoftware(const DrawList& frame) {
   if (!canvasReady()) return false;
   // Screens open with a full-canvas background: clearing first would write
