@@ -90,9 +90,9 @@ bool EventLoop::warmOne(int64_t wait) {
     rt_.scene.dropWarm();  // nothing will draw them
     return false;
   }
-  // Only when nothing is due for a while and no reply is awaited: one piece a
-  // turn, so input and timers are looked at again between pieces.
-  if (wait < kWarmIdleMs || rt_.http.inFlight() > 0 || rt_.web.loading() || rt_.scene.dirty()) return false;
+  // Only when nothing is due for a while and no frame waits to be drawn: one
+  // piece a turn, so input, replies and timers are looked at again between pieces.
+  if (wait < kWarmIdleMs || rt_.scene.dirty()) return false;
   const DrawCommand c = *rt_.scene.takeWarm();
   if (frontend_->warm(c)) return true;
   rt_.scene.returnWarm(c);

@@ -451,6 +451,8 @@ bool SdlFrontend::warm(const DrawCommand& c) {
   return true;
 }
 
+size_t SdlFrontend::windowDecodedAssets() const { return windowDraw_ ? windowDraw_->decodedAssets() : 0; }
+
 bool SdlFrontend::renderSoftware(const DrawList& frame) {
   if (!canvasReady()) return false;
   // Screens open with a full-canvas background: clearing first would write

@@ -107,6 +107,8 @@ class SdlFrontend : public Frontend {
   std::string windowRendererName() const;
   // Whether an OpenGL GL_RENDERER string names a software rasteriser.
   static bool softwareRasteriser(const std::string& glRenderer);
+  // Asset files the window's renderer has decoded so far.
+  size_t windowDecodedAssets() const;
   bool phone() const { return phone_; }
   // The keyboard asked for (its kind is kept: SDL 2 has no way to ask for the
   // numeric keys) and how far the canvas is moved up for it, in canvas points.
