@@ -9,6 +9,8 @@ namespace rt {
 namespace {
 constexpr int64_t kFrameMs = 33;  // 30 frames a second
 constexpr int64_t kCaretMs = 500;
+// A turn warms what screens asked for only when nothing is due sooner than this.
+constexpr int64_t kWarmIdleMs = 20;
 // What "no limit" means for one turn's wait: a day, within an int of ms.
 constexpr int64_t kForeverMs = 24LL * 3600 * 1000;
 }  // namespace
@@ -82,6 +84,21 @@ void EventLoop::present(bool force) {
   lastPresent_ = now;
 }
 
+bool EventLoop::warmOne(int64_t wait) {
+  if (!rt_.scene.warmPending()) return false;
+  if (!frontend_) {
+    rt_.scene.dropWarm();  // nothing will draw them
+    return false;
+  }
+  // Only when nothing is due for a while and no frame waits to be drawn: one
+  // piece a turn, so input, replies and timers are looked at again between pieces.
+  if (wait < kWarmIdleMs || rt_.scene.dirty()) return false;
+  const DrawCommand c = *rt_.scene.takeWarm();
+  if (frontend_->warm(c)) return true;
+  rt_.scene.returnWarm(c);
+  return false;
+}
+
 bool EventLoop::idle() const { return rt_.http.inFlight() == 0 && !rt_.web.loading(); }
 
 void EventLoop::turn(int64_t maxWaitMs) {
@@ -97,6 +114,7 @@ void EventLoop::turn(int64_t maxWaitMs) {
   const int64_t now = rt_.clock.now();
   int64_t wait = std::max<int64_t>(maxWaitMs, 0);
   if (auto due = rt_.timers.nextDue()) wait = std::min(wait, std::max<int64_t>(*due - now, 0));
+  if (warmOne(wait)) return;
 
   if (rt_.clock.isVirtual()) {
     auto* virt = static_cast<VirtualClock*>(&rt_.clock);

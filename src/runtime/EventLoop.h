@@ -3,9 +3,11 @@
 // and the work that backend threads posted (push messages), fires due timers,
 // destroys removed objects and presents a frame when something changed (at most
 // 30 a second), then sleeps until the next timer, a reply, input or posted work,
-// whichever comes first. With a virtual clock (tests, `--fast`), when nothing is
-// pending the clock jumps to the next timer; while a request is open (or a web page loads) it moves
-// only as fast as real time, so replies land when they would in real time.
+// whichever comes first; before sleeping, it warms what the screens will draw
+// next (Scene::warmImage), one piece a turn. With a virtual clock (tests,
+// `--fast`), when nothing is pending the clock jumps to the next timer; while a
+// request is open (or a web page loads) it moves only as fast as real time, so
+// replies land when they would in real time.
 #include <cstdint>
 #include <functional>
 
@@ -43,6 +45,10 @@ class EventLoop {
   void handle(const InputEvent& e);
   void present(bool force);
   bool idle() const;
+  // Warms one thing the scene asked for when the turn would otherwise wait
+  // `wait` ms with nothing to do; true when it did (the turn then ends, and the
+  // next one looks at input and timers again).
+  bool warmOne(int64_t wait);
 
   Runtime& rt_;
   Frontend* frontend_;

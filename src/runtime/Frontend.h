@@ -28,6 +28,13 @@ class Frontend {
   virtual bool screenshot(const DrawList& frame, const std::string& path) = 0;
   // Blocks until input arrives, wake() is called or `ms` elapse.
   virtual void waitInput(int ms) = 0;
+  // Makes ready, in idle time, what drawing `c` will need (an image decoded, a
+  // font opened), as drawing it would. False when it cannot yet (no window
+  // open so far): the loop asks again later. Nothing to make counts as done.
+  virtual bool warm(const DrawCommand& c) {
+    (void)c;
+    return true;
+  }
   // Ends a waitInput early; may be called from any thread.
   virtual void wake() {}
   // Tells the platform which text field has the focus, if any: the on-screen

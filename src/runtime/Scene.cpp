@@ -512,3 +512,46 @@ void Scene::touch(Phase phase, float x, float y, int64_t time) {
 }
 
 }  // namespace rt
+
+namespace rt {
+
+void Scene::queueWarm(DrawCommand c) {
+  for (const DrawCommand& w : warm_)
+    if (w.kind == c.kind && w.image == c.image && w.x == c.x && w.y == c.y && w.w == c.w && w.h == c.h &&
+        w.font == c.font && w.fontSize == c.fontSize && w.text == c.text)
+      return;
+  if (warm_.size() < kWarmBound) warm_.push_back(std::move(c));
+}
+
+void Scene::warmImage(const std::string& file, float x, float y, float w, float h) {
+  DrawCommand c;
+  c.kind = DrawKind::Image;
+  c.image = file;
+  c.x = x, c.y = y, c.w = w, c.h = h;
+  queueWarm(std::move(c));
+}
+
+void Scene::warmFont(const std::string& font, float size) {
+  warmText(TextDesc{.text = "", .font = font, .size = size});
+}
+
+void Scene::warmText(const TextDesc& desc) {
+  DrawCommand c;
+  c.kind = DrawKind::Text;
+  c.text = desc.text;
+  c.font = desc.font;
+  c.fontSize = desc.size;
+  c.fill = desc.color;
+  queueWarm(std::move(c));
+}
+
+std::optional<DrawCommand> Scene::takeWarm() {
+  if (warm_.empty()) return std::nullopt;
+  DrawCommand c = std::move(warm_.front());
+  warm_.pop_front();
+  return c;
+}
+
+void Scene::returnWarm(const DrawCommand& c) { warm_.push_front(c); }
+
+}  // namespace rt

@@ -15,6 +15,7 @@
 // listener may remove its own object while it runs. Timers are not owned here:
 // their owners cancel them.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,23 @@ class Scene {
 
   TextMetrics& metrics() { return metrics_; }
 
+  // What a screen will draw once its data arrives, made ready by the frontend in
+  // the loop's idle time (images decoded, fonts opened) so that the frame that
+  // first shows the data does not wait for files. An image's box is in canvas
+  // points where it will be drawn (on a target of another scale its pixel size
+  // depends on where its edges fall); a text's place does not count. Asking again
+  // for what is still waiting adds nothing. At most kWarmBound wait.
+  void warmImage(const std::string& file, float x, float y, float w, float h);
+  void warmFont(const std::string& font, float size);
+  void warmText(const TextDesc& desc);
+  bool warmPending() const { return !warm_.empty(); }
+  // The oldest waiting one, removed; absent when none waits.
+  std::optional<DrawCommand> takeWarm();
+  // Puts back at the front one that could not be made yet.
+  void returnWarm(const DrawCommand& c);
+  void dropWarm() { warm_.clear(); }
+  static constexpr size_t kWarmBound = 64;
+
  private:
   friend class Obj;
   struct Node;
@@ -173,6 +191,8 @@ class Scene {
   bool claimTaken_ = false;
   float touchStartX_ = 0, touchStartY_ = 0;
   bool dirty_ = true;
+  std::deque<DrawCommand> warm_;
+  void queueWarm(DrawCommand c);
 };
 
 }  // namespace rt

@@ -104,6 +104,12 @@ void BottomBar::drawIndicators(const std::vector<int>& positions) {
   }
 }
 
+void BottomBar::warmData() {
+  // Where escenaprincipal puts them: the bar's group lies at the canvas's origin.
+  ctx_.rt.scene.warmImage("images/botonstat.png", 650, 20, 60, 60);
+  ctx_.rt.scene.warmImage("images/botoni.png", 10, 20, 60, 60);
+}
+
 void BottomBar::borrarescenaprincipal() { botonesinferior_.remove(); }
 
 void BottomBar::limpiarprevia() {

@@ -22,6 +22,9 @@ class BottomBar {
   explicit BottomBar(Context& ctx);
   void escenaprincipal();
   void borrarescenaprincipal();
+  // Asks the scene to make ready the top buttons' images, which the bar shows
+  // once a home's data is in.
+  void warmData();
   void limpiarprevia();
   // The device screen's full-canvas background, which takes the swipe.
   void setSwipeBackground(rt::Obj fondo) { fondo_ = fondo; }

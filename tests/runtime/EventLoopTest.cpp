@@ -202,3 +202,55 @@ TEST(EventLoop, IdleLoopSleepsUntilTheNextTimer) {
     EXPECT_GE(frontend.waits[0], c.atLeast) << c.what;
   }
 }
+
+// What a screen asks to warm reaches the frontend one piece a turn, and only in
+// a turn that would otherwise wait: never while a timer is due within a few ms
+// (the timers keep their times), each piece once however often it was asked for
+// while waiting, a piece the frontend cannot make yet (no window so far) again
+// later, in its order; with no frontend nothing is kept.
+TEST(EventLoop, WarmsWhatTheSceneAskedForInIdleTurnsOnly) {
+  struct WarmRecorder : CountingFrontend {
+    bool ready = true;
+    int refused = 0;
+    std::vector<std::string> warmed;
+    bool warm(const rt::DrawCommand& c) override {
+      if (!ready) {
+        ++refused;
+        return false;
+      }
+      warmed.push_back(c.kind == rt::DrawKind::Image ? c.image : c.font + "@" + std::to_string(int(c.fontSize)));
+      return true;
+    }
+  };
+  WarmRecorder front;
+  rt::TestRuntime trt(rt::TestRuntimeOptions{.frontend = &front});
+  rt::Scene& scene = *trt.scene;
+  std::vector<int64_t> ticks;
+  rt::Timer busy = trt.timers->every(10, [&] { ticks.push_back(trt.clock.now()); });
+  scene.warmImage("images/a.png", 20, 30, 100, 50);
+  scene.warmImage("images/b.png", 0, 0, 60, 60);
+  scene.warmImage("images/a.png", 20, 30, 100, 50);  // still waiting: not again
+  scene.warmFont("system", 24);
+  trt.loop().runFor(100);
+  EXPECT_TRUE(front.warmed.empty()) << "warmed while a timer was due within a few ms";
+  EXPECT_EQ(ticks, (std::vector<int64_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+
+  busy.cancel();
+  front.ready = false;
+  rt::Timer later = trt.timers->after(1000, [&] { ticks.push_back(trt.clock.now()); });
+  trt.loop().turn(1000);
+  EXPECT_EQ(front.refused, 1);
+  EXPECT_TRUE(front.warmed.empty());
+  EXPECT_TRUE(scene.warmPending());
+
+  front.ready = true;
+  trt.loop().runFor(2000);
+  EXPECT_EQ(front.warmed, (std::vector<std::string>{"images/a.png", "images/b.png", "system@24"}));
+  EXPECT_EQ(ticks.back(), 1100) << "the later timer kept its time";
+  EXPECT_FALSE(scene.warmPending());
+
+  rt::TestRuntime alone;
+  alone.scene->warmImage("images/a.png", 0, 0, 10, 10);
+  alone.loop().turn(1000);
+  EXPECT_FALSE(alone.scene->warmPending()) << "kept with no frontend to draw it";
+}

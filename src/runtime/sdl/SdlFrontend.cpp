@@ -445,6 +445,14 @@ void SdlFrontend::present(const DrawList& frame) {
   if (window_) renderWindow(lastFrame_);
 }
 
+bool SdlFrontend::warm(const DrawCommand& c) {
+  if (windowPending_) return false;
+  if (window_) windowDraw_->prepare(c);
+  return true;
+}
+
+size_t SdlFrontend::windowDecodedAssets() const { return windowDraw_ ? windowDraw_->decodedAssets() : 0; }
+
 bool SdlFrontend::renderSoftware(const DrawList& frame) {
   if (!canvasReady()) return false;
   // Screens open with a full-canvas background: clearing first would write

@@ -80,6 +80,9 @@ class SdlFrontend : public Frontend {
   bool screenshot(const DrawList& frame, const std::string& path) override;
   void waitInput(int ms) override;
   void setKeyboard(const std::optional<KeyboardRequest>& field) override;
+  // Window: made on the window's renderer; not yet while the window is to be
+  // opened. Headless: nothing is presented, so there is nothing to make.
+  bool warm(const DrawCommand& c) override;
   // Pushes SDL_FINGER* events, and for the first finger the mouse copies SDL
   // makes of them, onto SDL's queue, as a touch screen would.
   bool feedFinger(Phase phase, int finger, float x, float y) override;
@@ -104,6 +107,8 @@ class SdlFrontend : public Frontend {
   std::string windowRendererName() const;
   // Whether an OpenGL GL_RENDERER string names a software rasteriser.
   static bool softwareRasteriser(const std::string& glRenderer);
+  // Asset files the window's renderer has decoded so far.
+  size_t windowDecodedAssets() const;
   bool phone() const { return phone_; }
   // The keyboard asked for (its kind is kept: SDL 2 has no way to ask for the
   // numeric keys) and how far the canvas is moved up for it, in canvas points.

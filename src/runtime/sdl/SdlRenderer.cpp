@@ -303,21 +303,30 @@ void SdlRenderer::copy(const Texture& t, int x, int y, uint8_t alpha) {
   }
 }
 
-const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path) {
+void SdlRenderer::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+Result<SdlRenderer::Surface> SdlRenderer::decodeAsset(const std::string& path) {
+  ++decodedAssets_;
+  auto decoded = decodeImageFile(fonts_.assetsDir() + "/" + path);
+  if (!decoded) return Failure{decoded.reason()};
+  return Surface(decoded.value());
+}
+
+const SdlRenderer::Texture* SdlRenderer::assetTexture(const std::string& path, Surface* decoded) {
   auto it = assets_.find(path);
   if (it == assets_.end()) {
-    std::string file = fonts_.assetsDir() + "/" + path;
     Texture t;
-    auto decoded = decodeImageFile(file);
-    if (decoded) {
-      SDL_Surface* s = decoded.value();
-      t.w = s->w, t.h = s->h;
-      t.solid = solidPart(s);
-      t.texture = toTexture(renderer_, s);
-      SDL_FreeSurface(s);
+    auto s = decodeAsset(path);
+    if (s) {
+      SDL_Surface* pixels = s.value().get();
+      t.w = pixels->w, t.h = pixels->h;
+      t.solid = solidPart(pixels);
+      t.texture = toTexture(renderer_, pixels);
     }
-    if (!t.texture) reportOnce("cannot load image " + file + ": " + (decoded ? "no texture" : decoded.reason()));
+    if (!t.texture)
+      reportOnce("cannot load image " + fonts_.assetsDir() + "/" + path + ": " + (s ? "no texture" : s.reason()));
     it = assets_.emplace(path, t).first;
+    if (decoded && t.texture) *decoded = std::move(s.value());
   }
   return it->second.texture ? &it->second : nullptr;
 }
@@ -359,7 +368,8 @@ const SdlRenderer::Texture* SdlRenderer::memoryTexture(const std::string& name, 
   return it->second.t.texture ? &it->second.t : nullptr;
 }
 
-const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, const Texture& full, int w, int h) {
+const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, const Texture& full, int w, int h,
+                                                     SDL_Surface* loaded) {
   std::string key = path + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
   if (const Texture* t = scaled_.find(key)) return t->texture ? t : nullptr;
   // The stretch the software renderer does for a scaled copy (linear, in the
@@ -369,9 +379,13 @@ const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, co
   Uint32 format = 0;
   if (SDL_QueryTexture(full.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
     return nullptr;
-  std::string file = fonts_.assetsDir() + "/" + path;
-  auto decoded = decodeImageFile(file);
-  SDL_Surface* loaded = decoded ? decoded.value() : nullptr;
+  // The pixels just decoded for the full texture when there are any; else the
+  // file is decoded again.
+  Surface own;
+  if (!loaded) {
+    if (auto again = decodeAsset(path)) own = std::move(again.value());
+    loaded = own.get();
+  }
   SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : nullptr;
   SDL_Surface* box = converted ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
   if (box && SDL_SoftStretchLinear(converted, nullptr, box, nullptr) == 0) {
@@ -382,23 +396,29 @@ const SdlRenderer::Texture* SdlRenderer::scaledAsset(const std::string& path, co
   }
   if (box) SDL_FreeSurface(box);
   if (converted) SDL_FreeSurface(converted);
-  if (loaded) SDL_FreeSurface(loaded);
   const Texture* t = scaled_.insert(key, made);
   return t->texture ? t : nullptr;
+}
+
+const SdlRenderer::Texture* SdlRenderer::imageTexture(const DrawCommand& c, const SDL_Rect& box) {
+  if (MemoryImages::isMemoryName(c.image)) return memoryTexture(c.image, box.w, box.h);
+  Surface decoded;
+  const Texture* t = assetTexture(c.image, &decoded);
+  if (!t) return nullptr;
+  // Boxes larger than the canvas stay with the per-frame stretch: kept, they
+  // would crowd the cache out.
+  const bool resized = box.w != t->w || box.h != t->h;
+  if (software_ && resized && size_t(box.w) * size_t(box.h) <= kMaxScaledPixels)
+    if (const Texture* s = scaledAsset(c.image, *t, box.w, box.h, decoded.get())) t = s;
+  return t;
 }
 
 void SdlRenderer::drawImage(const DrawCommand& c) {
   if (c.w <= 0 || c.h <= 0 || c.image.empty()) return;
   SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
   if (box.w <= 0 || box.h <= 0) return;
-  const bool memory = MemoryImages::isMemoryName(c.image);
-  const Texture* t = memory ? memoryTexture(c.image, box.w, box.h) : assetTexture(c.image);
+  const Texture* t = imageTexture(c, box);
   if (!t) return;
-  // Boxes larger than the canvas stay with the per-frame stretch: kept, they
-  // would crowd the cache out.
-  const bool resized = box.w != t->w || box.h != t->h;
-  if (software_ && !memory && resized && size_t(box.w) * size_t(box.h) <= kMaxScaledPixels)
-    if (const Texture* s = scaledAsset(c.image, *t, box.w, box.h)) t = s;
   const uint8_t alpha = scaled(255, c.alpha);
   if (box.w == t->w && box.h == t->h) {
     copy(*t, box.x, box.y, alpha);
@@ -409,8 +429,28 @@ void SdlRenderer::drawImage(const DrawCommand& c) {
   SDL_RenderCopy(renderer_, t->texture, nullptr, &box);
 }
 
-void SdlRenderer::drawText(const DrawCommand& c) {
-  if (c.text.empty()) return;
+void SdlRenderer::prepare(const DrawCommand& c) {
+  switch (c.kind) {
+    case DrawKind::Image: {
+      if (c.image.empty()) return;
+      const SDL_Rect box = pixelBox(c.x, c.y, c.w, c.h);
+      if (box.w > 0 && box.h > 0) imageTexture(c, box);
+      return;
+    }
+    case DrawKind::Text:
+      if (c.text.empty())
+        fonts_.font(c.font, c.fontSize * scale_);
+      else
+        textTexture(c);
+      return;
+    case DrawKind::Rect:
+    case DrawKind::RoundedRect:
+    case DrawKind::Circle:
+      return;  // made as they are drawn, from nothing on disk
+  }
+}
+
+const TextureLru::Entry* SdlRenderer::textTexture(const DrawCommand& c) {
   // Rendered in its colour: a colour-modulated blit is three times slower on a
   // software surface than a plain blended one.
   std::string key = c.font;
@@ -424,7 +464,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
   const TextureLru::Entry* e = texts_.find(key);
   if (!e) {
     TTF_Font* font = fonts_.font(c.font, size);
-    if (!font) return;
+    if (!font) return nullptr;
     TextureLru::Entry made;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{c.fill.r, c.fill.g, c.fill.b, 255});
     if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -446,7 +486,13 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     if (s) SDL_FreeSurface(s);
     e = texts_.insert(key, made);
   }
-  if (!e->texture) return;
+  return e;
+}
+
+void SdlRenderer::drawText(const DrawCommand& c) {
+  if (c.text.empty()) return;
+  const TextureLru::Entry* e = textTexture(c);
+  if (!e || !e->texture) return;
   // At small pixel sizes hinted glyphs come out wider than the text measured on
   // the canvas, and a text placed after another would run into it: the ink is
   // squeezed into the measured width.

@@ -11,6 +11,7 @@
 // its texts all day keeps a fixed number of them. A missing image draws nothing
 // and is reported once.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -18,10 +19,12 @@
 
 #include "runtime/DrawList.h"
 #include "runtime/MemoryImages.h"
+#include "runtime/Result.h"
 #include "runtime/sdl/SvgRaster.h"
 #include "runtime/sdl/TextureLru.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace rt {
@@ -41,6 +44,12 @@ class SdlRenderer {
   // edge, shape, image and text is placed and made at the target's own pixel size.
   void setScale(float scale, SDL_Rect canvas);
   void draw(const DrawList& frame);
+  // Makes now what drawing `c` at the present scale will need, so that the frame
+  // that first draws it finds it made: an image decoded (its file read once) and
+  // made a texture, scaled as it will be drawn; a text's texture, or with no text
+  // its font opened. The caches' bounds hold as for drawing; what is made is the
+  // same as drawing would make.
+  void prepare(const DrawCommand& c);
   // True when `c` paints every pixel of a w x h pixel target opaquely, so that what
   // was there before it cannot show.
   bool covers(const DrawCommand& c, int w, int h);
@@ -48,6 +57,8 @@ class SdlRenderer {
   size_t cachedTextPixels() const { return texts_.pixels(); }
   size_t cachedShapes() const { return shapes_.size(); }
   size_t cachedScaledImages() const { return scaled_.size(); }
+  // Asset files decoded so far (each read from disk once a decode).
+  size_t decodedAssets() const { return decodedAssets_; }
 
   // A screen shows up to about two hundred texts; the budget holds the ink of
   // more than a canvas full of them, so only texts no longer shown leave.
@@ -74,10 +85,22 @@ class SdlRenderer {
   void setDrawColor(Color c);
   void drawRect(const DrawCommand& c);
   void drawRounded(const DrawCommand& c, float radius);
+  struct FreeSurface {
+    void operator()(SDL_Surface* s) const;
+  };
+  using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
   void drawImage(const DrawCommand& c);
   void drawText(const DrawCommand& c);
-  const Texture* assetTexture(const std::string& path);
-  const Texture* scaledAsset(const std::string& path, const Texture& full, int w, int h);
+  // The texture an image command draws at `box` (pixels), made when missing.
+  const Texture* imageTexture(const DrawCommand& c, const SDL_Rect& box);
+  const TextureLru::Entry* textTexture(const DrawCommand& c);
+  Result<Surface> decodeAsset(const std::string& path);
+  // When the asset is decoded now and `decoded` is given, its pixels are handed
+  // over there, so that a scaled copy needs no second decode.
+  const Texture* assetTexture(const std::string& path, Surface* decoded = nullptr);
+  // `loaded`: the asset's pixels if at hand; else it is decoded again.
+  const Texture* scaledAsset(const std::string& path, const Texture& full, int w, int h, SDL_Surface* loaded);
   const Texture* memoryTexture(const std::string& name, int w, int h);
   // Draws a texture unscaled with its top-left at (x, y).
   void copy(const Texture& t, int x, int y, uint8_t alpha);
@@ -97,6 +120,7 @@ class SdlRenderer {
   TextureLru scaled_{kScaledCacheBound, kScaledCachePixels};
   std::set<std::string> reported_;
   SvgRaster svg_;
+  size_t decodedAssets_ = 0;
 };
 
 }  // namespace rt

@@ -49,6 +49,8 @@ void DeviceScreen::escenaprincipal() {
   dev_.awaitingNewDevice = false;
   dev_.serviceUnreachable = false;
   ctx_.bar.escenaprincipal();
+  ctx_.bar.warmData();
+  warmData();
   startPolling();
   dev_.loadingLineTimer = ctx_.rt.timers.every(kLoadingCheckMs, [this] { watchLoading(); });
   showLoading();

@@ -38,6 +38,9 @@ class DeviceScreen : public Screen {
 
   // The build steps that differ, run after `ventana` and "ult_ventana" are set.
   virtual void onBuilt() {}
+  // Asks the scene to make ready, while the first status is awaited, what this
+  // screen draws once it arrives (Scene::warmImage).
+  virtual void warmData() {}
   // One poll tick; both poll timers run it.
   virtual void tick() = 0;
   // Whether the full redraw makes the base anew (the thermostat and blinds keep it

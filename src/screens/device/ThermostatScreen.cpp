@@ -90,6 +90,23 @@ void ThermostatScreen::actualizavalorespantalla() {
 
 void ThermostatScreen::onBuilt() { ctx_.store.SQLtoVariables(); }
 
+void ThermostatScreen::warmData() {
+  rt::Scene& scene = ctx_.rt.scene;
+  const float panel = panelTop();
+  scene.warmImage("images/fondo_principal_central.png", kPanelLeft, panel, kPanelWidth, kPanelHeight);
+  // The trend arrow follows the room's degrees, whose end is known only with
+  // the data: at another x its scaled copy may come out a pixel wider, made then.
+  for (const char* arrow : {"images/tendencia_subir.png", "images/tendencia_bajar.png"})
+    scene.warmImage(arrow, kPanelLeft, panel + 208, 56, 56);
+  // The zones' title, where the list below the panel starts.
+  scene.warmImage("images/titulo_central_zonas.png", kPanelLeft, panel + kPanelHeight + kListGap, kPanelWidth, 50);
+  scene.warmFont(rt::kSystemFont, 24);
+  scene.warmFont(rt::kSystemBoldFont, 28);
+  // The degrees' three sizes (drawDegrees), for the room's and the target's.
+  for (const float size : {190.0f, 112.0f})
+    for (const float share : {1.0f, 0.42f, 0.36f}) scene.warmFont(rt::kAppFont, size * share);
+}
+
 void ThermostatScreen::tick() {
   const Datos& d = ctx_.datos;
   if (!d.user || !d.pass) return;

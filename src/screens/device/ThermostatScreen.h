@@ -28,6 +28,7 @@ class ThermostatScreen : public DeviceScreen, private PendingView {
 
  private:
   void onBuilt() override;
+  void warmData() override;
   void tick() override;
   void drawBase() override;
   void redrawStatus() override;

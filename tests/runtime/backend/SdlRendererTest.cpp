@@ -337,5 +337,58 @@ TEST_F(SdlRendererTest, ATextStaysWithinItsMeasuredWidthAtAnyScale) {
   }
 }
 
+// A command made ready beforehand (the loop's idle warm-up) is drawn from what
+// was made, with no file read again, and gives the pixels of a cold draw; and a
+// cold draw that scales an asset reads its file once, for the texture and its
+// scaled copy alike.
+TEST_F(SdlRendererTest, APreparedCommandDrawsFromWhatWasMadeWithThePixelsOfAColdDraw) {
+  writeTestImages(assets.str());
+  const struct {
+    const char* what;
+    DrawCommand c;
+    float scale;
+    size_t decodes;
+  } cases[] = {
+      {"opaque image at its size", image("opaque.png", 10, 20, 300, 200), 1, 1},
+      {"card scaled down", image("card.png", 100.4f, 300.6f, 180, 107), 1, 1},
+      {"card at the window's scale", image("card.png", 100.4f, 300.6f, 200, 120), 405.0f / 720, 1},
+      {"opaque image stretched at the window's scale", image("opaque.png", 15, 30, 640, 900), 405.0f / 720, 1},
+      {"text", text("Temp. Ambiente 21", 60, 40, 24), 405.0f / 720, 0},
+  };
+  auto pixels = [](SDL_Surface* s) {
+    const auto* p = static_cast<const uint32_t*>(s->pixels);
+    return std::vector<uint32_t>(p, p + size_t(s->h) * size_t(s->pitch / 4));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* cold = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* warm = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* coldSdl = SDL_CreateSoftwareRenderer(cold);
+    SDL_Renderer* warmSdl = SDL_CreateSoftwareRenderer(warm);
+    ASSERT_TRUE(coldSdl && warmSdl);
+    {
+      SdlRenderer coldDraw(coldSdl, fonts, nullptr), warmDraw(warmSdl, fonts, nullptr);
+      coldDraw.setScale(c.scale, SDL_Rect{0, 0, 720, 1280});
+      warmDraw.setScale(c.scale, SDL_Rect{0, 0, 720, 1280});
+      coldDraw.draw({c.c});
+      EXPECT_EQ(coldDraw.decodedAssets(), c.decodes) << "a cold draw";
+      warmDraw.prepare(c.c);
+      EXPECT_EQ(warmDraw.decodedAssets(), c.decodes) << "prepared";
+      const size_t texts = warmDraw.cachedTexts(), scaledImages = warmDraw.cachedScaledImages();
+      warmDraw.draw({c.c});
+      EXPECT_EQ(warmDraw.decodedAssets(), c.decodes) << "drawn after it was prepared";
+      EXPECT_EQ(warmDraw.cachedTexts(), texts);
+      EXPECT_EQ(warmDraw.cachedScaledImages(), scaledImages);
+      SDL_RenderFlush(coldSdl);
+      SDL_RenderFlush(warmSdl);
+      EXPECT_TRUE(pixels(cold) == pixels(warm)) << "the prepared draw differs from the cold one";
+    }
+    SDL_DestroyRenderer(coldSdl);
+    SDL_DestroyRenderer(warmSdl);
+    SDL_FreeSurface(cold);
+    SDL_FreeSurface(warm);
+  }
+}
+
 }  // namespace
 }  // namespace rt
