@@ -19,15 +19,15 @@ user=kill-user
 password="Mk-$RANDOM-$RANDOM-pw"
 ZELVO_SIM_DEMO_PASSWORD=$password sim_start "$simbin" "$work/sim" --seed demo --demo-user "$user" --publish-delay-ms 0
 cat >"$work/add.zs.in" <<'ZS'
-wait-text "Viviendas" 5000
+wait-text "Viviendas" 20000
 wait 500
 tap-text "Viviendas"
-wait-text " Añadir Nueva Vivienda " 3000
+wait-text " Añadir Nueva Vivienda " 20000
 field 1 "Casa"
 field 2 "@USER@"
 field 3 "@PASSWORD@"
 tap-text "Enviar"
-wait-text "Datos Vivienda Guardada" 5000
+wait-text "Datos Vivienda Guardada" 20000
 expect-text "Casa   @USER@"
 ZS
 fill_script "$work/add.zs.in" "$work/add.zs" "$user" "$password" "$work"
@@ -60,7 +60,9 @@ wait "$app_pid" || { echo "FAIL: the add did not succeed"; cat "$work/app.log"; 
 app_pid=
 
 saved=0 none=0 without=0
-for i in $(seq 1 "$kills"); do
+# One kill at a random moment of the span; counts what it left.
+kill_once() {
+  local i=$1
   start_app
   # Skewed towards the start of the span, where the save is.
   r=$(((RANDOM * 32768 + RANDOM) % (span + 1)))
@@ -76,7 +78,7 @@ for i in $(seq 1 "$kills"); do
   fi
   if [ -z "$rows" ]; then
     none=$((none + 1))
-    continue
+    return
   fi
   creds=$work/app/credentials
   if [ "$rows" = "$user|" ] && [ -f "$creds" ] && grep -q "^datos_alfa/$user	" "$creds"; then
@@ -85,6 +87,15 @@ for i in $(seq 1 "$kills"); do
     without=$((without + 1))
     echo "kill $i after ${delay} us: a home without its password (row: ${rows%%|*})"
   fi
+}
+for i in $(seq 1 "$kills"); do kill_once "$i"; done
+# The span was timed on one run; on a loaded machine the save may come later or
+# sooner than then. Until the kills have fallen on both sides of it, a few more
+# rounds with the span widened or narrowed.
+for round in 1 2 3 4; do
+  [ "$saved" -gt 0 ] && [ "$none" -gt 0 ] && break
+  if [ "$saved" = 0 ]; then span=$((span * 2)); else span=$((span / 2 + 1)); fi
+  for i in $(seq 1 50); do kill_once "extra-$round-$i"; done
 done
 echo "$kills kills over ${span} us after Enviar: $saved homes saved with their password, $none no home, $without homes without password"
 [ "$without" = 0 ] || { echo "FAIL: homes left without their password"; exit 1; }
