@@ -45,5 +45,5 @@ wait 1000
 # A tap with one finger opens the settings.
 finger-tap 365 1236
 wait-field ventana ajustes 3000
-wait 800
+wait-text "Ajustes de " 3000
 screenshot @OUT@-settings.png

@@ -14,6 +14,7 @@
 
 #include "runtime/EventLoop.h"
 #include "runtime/backend/BackendTestDirs.h"
+#include "runtime/backend/ScriptedBroker.h"
 #include "runtime/desktop/DesktopRuntime.h"
 #include "support/LoopbackSocket.h"
 #include "support/ProcessMemory.h"
@@ -54,20 +55,6 @@ class FakeBroker {
   std::atomic<int> protocol{0};
 
  private:
-  // One packet: first byte and body; false when the peer is gone.
-  bool readPacket(int fd, uint8_t& first, std::string& body) {
-    auto byte = [&](uint8_t& b) { return ::recv(fd, &b, 1, MSG_WAITALL) == 1; };
-    if (!byte(first)) return false;
-    uint64_t len = 0;
-    for (int i = 0;; ++i) {
-      uint8_t b;
-      if (!byte(b) || i == 4) return false;
-      len |= uint64_t(b & 0x7F) << (7 * i);
-      if (!(b & 0x80)) break;
-    }
-    body.assign(len, '\0');
-    return len == 0 || ::recv(fd, body.data(), len, MSG_WAITALL) == ssize_t(len);
-  }
   void sendAll(int fd, const std::string& s) { ::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
 
   // CONNECT: protocol name, level, flags, keep-alive, then the properties.
@@ -99,11 +86,11 @@ class FakeBroker {
       if (fd < 0) return;
       uint8_t first;
       std::string body;
-      if (readPacket(fd, first, body) && first >> 4 == 1) {
+      if (test::broker::readPacket(fd, first, body) && first >> 4 == 1) {
         if (n == 1) readConnect(body);
         sendAll(fd, std::string("\x20\x03\x00\x00\x00", 5));
         // Up to the SUBSCRIBE: answer it, then publish on its topic.
-        while (readPacket(fd, first, body) && first >> 4 != 8) {
+        while (test::broker::readPacket(fd, first, body) && first >> 4 != 8) {
         }
         if (first >> 4 == 8) {
           sendAll(fd, std::string("\x90\x04", 2) + body.substr(0, 2) + std::string("\x00\x01", 2));
@@ -123,7 +110,7 @@ class FakeBroker {
           } else {
             const std::string text = "despues";
             sendAll(fd, "\x30" + varint(2 + topic.size() + 1 + text.size()) + headLen + topic + '\0' + text);
-            while (readPacket(fd, first, body)) {
+            while (test::broker::readPacket(fd, first, body)) {
             }
           }
         }

@@ -35,10 +35,8 @@ std::string publish(const std::string& topic, const std::string& payload, uint16
   return char(qos1Id ? 0x32 : 0x30) + varint(body.size()) + body;
 }
 
-}  // namespace broker
-
-bool ScriptedBroker::Session::read(uint8_t& first, std::string& body) {
-  auto byte = [&](uint8_t& b) { return ::recv(fd_, &b, 1, MSG_WAITALL) == 1; };
+bool readPacket(int fd, uint8_t& first, std::string& body) {
+  auto byte = [&](uint8_t& b) { return ::recv(fd, &b, 1, MSG_WAITALL) == 1; };
   if (!byte(first)) return false;
   uint64_t len = 0;
   for (int i = 0;; ++i) {
@@ -48,8 +46,12 @@ bool ScriptedBroker::Session::read(uint8_t& first, std::string& body) {
     if (!(b & 0x80)) break;
   }
   body.assign(len, '\0');
-  return len == 0 || ::recv(fd_, body.data(), len, MSG_WAITALL) == ssize_t(len);
+  return len == 0 || ::recv(fd, body.data(), len, MSG_WAITALL) == ssize_t(len);
 }
+
+}  // namespace broker
+
+bool ScriptedBroker::Session::read(uint8_t& first, std::string& body) { return broker::readPacket(fd_, first, body); }
 
 bool ScriptedBroker::Session::send(const std::string& bytes) {
   size_t sent = 0;

@@ -20,6 +20,9 @@ std::string connack(uint8_t reason = 0);
 std::string suback(uint16_t id, uint8_t reason = 1);
 // A PUBLISH of `payload` on `topic`, at QoS 0 or, with an id, QoS 1.
 std::string publish(const std::string& topic, const std::string& payload, uint16_t qos1Id = 0);
+// One packet from `fd`: its first byte and body; false when the peer is gone or
+// its length field runs past four bytes.
+bool readPacket(int fd, uint8_t& first, std::string& body);
 }  // namespace broker
 
 class ScriptedBroker {
