@@ -66,8 +66,11 @@ namespace {
 // the view (its window's damage). A load, a redraw or the finger starts again.
 constexpr int kSnapshotMs = 100;
 constexpr int kMaxQuietTicks = 9;
-constexpr int kMemoryWatchMs = 200;  // how often the page's memory is looked at
-constexpr double kTapSlop = 12;      // points a finger may move and still tap
+// How often the page's memory is looked at: while it draws, and while it stands
+// still (a still page is still watched, less often; no page, not at all).
+constexpr int kMemoryWatchMs = 200;
+constexpr int kStillMemoryWatchMs = 500;
+constexpr double kTapSlop = 12;  // points a finger may move and still tap
 // The page's process may hold this much memory of its own (resident anonymous
 // memory, MB): above it the process is ended and the page fails. The helper looks
 // every kMemoryWatchMs; the engine's own watch, slower, frees caches as it nears it. A
@@ -269,9 +272,22 @@ void snapshot() {
 
 gboolean onTick(gpointer);
 guint tickSource = 0;  // the snapshot tick, stopped while a still page is not redrawn
+gboolean onMemoryTick(gpointer);
+guint memorySource = 0;  // the memory watch
+int memoryEveryMs = 0;
+
+// The memory watch every `ms` (0: none).
+void watchMemoryEvery(int ms) {
+  if (memoryEveryMs == ms && (memorySource != 0) == (ms > 0)) return;
+  if (memorySource) g_source_remove(memorySource);
+  memorySource = ms > 0 ? g_timeout_add(guint(ms), onMemoryTick, nullptr) : 0;
+  memoryEveryMs = ms;
+}
 
 void ensureTick() {
+  if (!helper.shown) return;
   if (!tickSource) tickSource = g_timeout_add(kSnapshotMs, onTick, nullptr);
+  watchMemoryEvery(kMemoryWatchMs);
 }
 
 void wakeSnapshots() {
@@ -357,9 +373,10 @@ gboolean onTick(gpointer) {
     return G_SOURCE_CONTINUE;
   }
   helper.skip = helper.quiet;
-  // A still page costs nothing until it is redrawn.
-  if (helper.quiet >= kMaxQuietTicks && !helper.damaged && !helper.reportLoaded) {
+  // A still page costs nothing until it is redrawn; no page, nothing at all.
+  if (!helper.shown || (helper.quiet >= kMaxQuietTicks && !helper.damaged && !helper.reportLoaded)) {
     tickSource = 0;
+    watchMemoryEvery(helper.shown ? kStillMemoryWatchMs : 0);
     return G_SOURCE_REMOVE;
   }
   snapshot();
@@ -984,8 +1001,6 @@ int main(int argc, char** argv) {
   g_unix_fd_add(0, G_IO_IN, onInput, nullptr);
   g_unix_signal_add(SIGTERM, onSignal, nullptr);
   g_unix_signal_add(SIGINT, onSignal, nullptr);
-  ensureTick();
-  g_timeout_add(kMemoryWatchMs, onMemoryTick, nullptr);
   sendLine("event 0 ready");
   g_main_loop_run(helper.loop);
   endEngine();
