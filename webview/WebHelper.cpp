@@ -48,6 +48,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -70,7 +71,8 @@ constexpr int kMaxQuietTicks = 9;
 // still (a still page is still watched, less often; no page, not at all).
 constexpr int kMemoryWatchMs = 200;
 constexpr int kStillMemoryWatchMs = 500;
-constexpr double kTapSlop = 12;  // points a finger may move and still tap
+constexpr size_t kFrameBandBytes = 256 * 1024;  // a frame is converted and sent in bands this big
+constexpr double kTapSlop = 12;                 // points a finger may move and still tap
 // The page's process may hold this much memory of its own (resident anonymous
 // memory, MB): above it the process is ended and the page fails. The helper looks
 // every kMemoryWatchMs; the engine's own watch, slower, frees caches as it nears it. A
@@ -87,8 +89,8 @@ struct Helper {
   WebKitUserContentManager* content = nullptr;
   GMainLoop* loop = nullptr;
   std::string input;
-  std::vector<uint8_t> lastFrame;
-  int lastW = 0, lastH = 0;
+  bool framed = false;  // a frame of the page went out; its hash:
+  uint64_t lastFrameHash = 0;
   bool shown = false;      // a page is open (not closed)
   bool painted = false;    // the page can be drawn (its document is parsed): frames go out
   bool paintSent = false;  // "painted" was reported for the page
@@ -192,35 +194,71 @@ void fail(int code, const std::string& text) {
   sendAbout("error", std::to_string(code == 0 ? -1 : code) + " " + text);
 }
 
+// A frame's pixels as they came (premultiplied ARGB rows), hashed to tell whether
+// the page changed: the helper keeps no copy of the last frame. Two different
+// frames of one page that hash alike (a chance of 2^-64) would keep the older one
+// shown until the next change.
+uint64_t frameHash(const uint8_t* data, int w, int h, int stride) {
+  uint64_t x = 0x9e3779b97f4a7c15ull ^ (uint64_t(uint32_t(w)) << 32 | uint32_t(h));
+  auto mix = [&x](uint64_t word) {
+    x = (x ^ word) * 0xff51afd7ed558ccdull;
+    x ^= x >> 31;
+  };
+  const size_t rowBytes = size_t(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = data + size_t(y) * size_t(stride);
+    size_t i = 0;
+    for (; i + 8 <= rowBytes; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + i, 8);
+      mix(word);
+    }
+    if (i < rowBytes) {
+      uint64_t word = 0;
+      std::memcpy(&word, row + i, rowBytes - i);
+      mix(word);
+    }
+  }
+  return x;
+}
+
 void sendFrame(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const uint8_t* data = cairo_image_surface_get_data(surface);
   if (!data || w <= 0 || h <= 0) return;
-  std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-    uint8_t* out = rgba.data() + size_t(y) * size_t(w) * 4;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = row[x];  // premultiplied ARGB in native order
-      const uint32_t a = p >> 24;
-      auto straight = [a](uint32_t c) { return uint8_t(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
-      out[x * 4 + 0] = straight((p >> 16) & 0xff);
-      out[x * 4 + 1] = straight((p >> 8) & 0xff);
-      out[x * 4 + 2] = straight(p & 0xff);
-      out[x * 4 + 3] = uint8_t(a);
-    }
-  }
-  if (w == helper.lastW && h == helper.lastH && rgba == helper.lastFrame) {
+  const uint64_t hash = frameHash(data, w, h, stride);
+  if (helper.framed && hash == helper.lastFrameHash) {
     helper.quiet = std::min(helper.quiet + 1, kMaxQuietTicks);
     return;
   }
   helper.quiet = 0;
-  helper.lastW = w, helper.lastH = h;
-  helper.lastFrame = std::move(rgba);
+  helper.framed = true;
+  helper.lastFrameHash = hash;
   sendAbout("frame", std::to_string(w) + " " + std::to_string(h));
-  sendAll(helper.lastFrame.data(), helper.lastFrame.size());
+  // Straight-alpha RGBA, a band of rows at a time.
+  const int bandRows = std::max(1, int(kFrameBandBytes / (size_t(w) * 4)));
+  std::vector<uint8_t> band(size_t(w) * 4 * size_t(std::min(bandRows, h)));
+  for (int top = 0; top < h; top += bandRows) {
+    const int rows = std::min(bandRows, h - top);
+    for (int r = 0; r < rows; ++r) {
+      const auto* in = reinterpret_cast<const uint32_t*>(data + size_t(top + r) * size_t(stride));
+      uint8_t* out = band.data() + size_t(r) * size_t(w) * 4;
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = in[x];  // premultiplied ARGB in native order
+        const uint32_t a = p >> 24;
+        auto straight = [a](uint32_t c) {
+          return uint8_t(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+        };
+        out[x * 4 + 0] = straight((p >> 16) & 0xff);
+        out[x * 4 + 1] = straight((p >> 8) & 0xff);
+        out[x * 4 + 2] = straight(p & 0xff);
+        out[x * 4 + 3] = uint8_t(a);
+      }
+    }
+    sendAll(band.data(), size_t(rows) * size_t(w) * 4);
+  }
   if (!helper.paintSent) {
     helper.paintSent = true;
     sendAbout("event", "painted");
@@ -697,7 +735,7 @@ void open(const PageOpen& o) {
   helper.failed = false;
   helper.reportLoaded = false;
   helper.refusedSent = false;
-  helper.lastFrame.clear();
+  helper.framed = false;
   wakeSnapshots();
   loadPending = !filterReady;
   if (loadPending)
@@ -712,7 +750,7 @@ void closePage() {
   helper.shown = false;
   loadPending = false;
   helper.loading = false;
-  helper.lastFrame.clear();
+  helper.framed = false;
   if (helper.view) {
     webkit_web_view_stop_loading(helper.view);
     webkit_web_view_load_uri(helper.view, "about:blank");
@@ -949,6 +987,9 @@ int startFailed() {
 
 int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);  // the app's end is the helper's
+  // Buffers of 256 KB and more (a snapshot is several MB) are mapped apart and
+  // given back when freed, rather than left in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   signal(SIGPIPE, SIG_IGN);
   // Its own process group, so that the engine's processes can be ended with it.
   setpgid(0, 0);

@@ -368,6 +368,32 @@ TEST(WebPages, AStillPageThatChangesLaterIsShownAgain) {
   })) << "the change reached the view";
 }
 
+TEST(WebPages, AFrameTallerThanOneBandArrivesWholeAndInOrder) {
+  // 720 x 1000 points: the frame goes out in bands of rows; the last band is short.
+  Pages pages({{"/grafica5/",
+                "<html><body style=\"margin:0\">"
+                "<div style=\"height:333px;background:#ff0000\"></div>"
+                "<div style=\"height:334px;background:#00ff00\"></div>"
+                "<div style=\"height:333px;background:#0000ff\"></div></body></html>"}});
+  pages.start();
+  Inbox inbox;
+  HelperWebEngine engine(ZELVO_WEB_HELPER_BINARY, inbox);
+  Page page;
+  engine.open(720, 1000, 1.0, 1.0, pages.url("/grafica5/"), into(page));
+  ASSERT_TRUE(runUntil(inbox, [&] { return page.has("loaded"); }));
+  ASSERT_EQ(page.w, 720);
+  ASSERT_EQ(page.h, 1000);
+  ASSERT_EQ(page.rgba.size(), size_t(720) * 1000 * 4);
+  const struct {
+    int x, y;
+    Color color;
+  } cases[] = {
+      {0, 0, {255, 0, 0, 255}},     {719, 332, {255, 0, 0, 255}}, {360, 333, {0, 255, 0, 255}},
+      {360, 666, {0, 255, 0, 255}}, {0, 667, {0, 0, 255, 255}},   {719, 999, {0, 0, 255, 255}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.at(c.x, c.y), c.color) << c.x << "," << c.y;
+}
+
 // --- Bounds ---------------------------------------------------------------------
 
 TEST(WebPages, APageThatAllocatesWithoutEndIsStoppedAtItsMemoryCap) {
