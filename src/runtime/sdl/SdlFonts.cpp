@@ -9,6 +9,7 @@
 
 #include "runtime/TextMetrics.h"
 #include "runtime/backend/BackendLog.h"
+#include "runtime/backend/FreedMemory.h"
 
 namespace rt {
 
@@ -20,7 +21,7 @@ SdlFonts::SdlFonts(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
 
 SdlFonts::~SdlFonts() {
   for (auto& [key, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -36,8 +37,12 @@ TTF_Font* SdlFonts::font(const std::string& name, float size) {
   if (!ttfReady_) return nullptr;
   std::string path = pathOf(name);
   auto key = std::make_pair(path, pointSize(size));
+  const auto now = std::chrono::steady_clock::now();
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) {
+    it->second.lastUse = now;
+    return it->second.font;
+  }
   auto file = files_.find(path);
   if (file == files_.end()) {
     std::ifstream in(path, std::ios::binary);
@@ -50,8 +55,28 @@ TTF_Font* SdlFonts::font(const std::string& name, float size) {
   if (!f && reported_.insert(path).second)
     backendLog("fonts: cannot open " + path + ": " + (bytes.empty() ? "not readable" : TTF_GetError()));
   // A failed open is cached too, so a missing file costs one attempt per size.
-  fonts_[key] = f;
+  fonts_[key] = Open{f, now};
   return f;
+}
+
+void SdlFonts::closeIdle(std::chrono::steady_clock::time_point now) {
+  bool closed = false;
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (it->second.font && now - it->second.lastUse >= std::chrono::milliseconds(kIdleMs)) {
+      TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
+      closed = true;
+    } else {
+      ++it;
+    }
+  }
+  if (closed) giveBackFreedMemory();
+}
+
+size_t SdlFonts::openFonts() const {
+  size_t n = 0;
+  for (const auto& [key, f] : fonts_) n += f.font != nullptr;
+  return n;
 }
 
 }  // namespace rt

@@ -479,6 +479,8 @@ bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
 
 void SdlFrontend::waitInput(int ms) {
   if (ms <= 0) return;
+  // Before the loop sleeps: the fonts of texts made a while ago are not kept open.
+  fonts_->closeIdle();
   if (windowPending_ && ms >= kIdleOpenMs) {
     const auto start = std::chrono::steady_clock::now();
     openPendingWindow();

@@ -1,4 +1,7 @@
 // Text measuring with SDL_ttf.
+#include <chrono>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "runtime/backend/BackendTestDirs.h"
@@ -44,6 +47,28 @@ TEST(SdlTextMetricsTest, SpanishCharactersAndEdgeCases) {
   TextSize missing = m.measure("no-existe.otf", 30, "abc");
   EXPECT_FLOAT_EQ(missing.width, 0);
   EXPECT_FLOAT_EQ(missing.height, 0);
+}
+
+TEST(SdlTextMetricsTest, FontsNotAskedForInASecondAreClosedAndMeasureAlikeOpenedAgain) {
+  test::TestAssets assets;
+  SdlTextMetrics m(assets.str()), kept(assets.str());
+  const auto start = std::chrono::steady_clock::now();
+  m.measure("system", 22, "Temp. Maxima");
+  m.measure("mifuente.otf", 58, "23,5º");
+  ASSERT_EQ(m.fonts().openFonts(), 2u);
+  m.fonts().closeIdle(start + std::chrono::milliseconds(SdlFonts::kIdleMs - 100));
+  EXPECT_EQ(m.fonts().openFonts(), 2u) << "asked for within the second";
+  m.fonts().closeIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(SdlFonts::kIdleMs));
+  EXPECT_EQ(m.fonts().openFonts(), 0u);
+  // New texts at those sizes open them again, and measure as fonts never closed do.
+  for (const auto& [font, size, text] : {std::tuple{"system", 22.f, "Temp. Minima"}, {"mifuente.otf", 58.f, "19,0º"}}) {
+    SCOPED_TRACE(text);
+    const TextSize again = m.measure(font, size, text), never = kept.measure(font, size, text);
+    EXPECT_GT(again.width, 0);
+    EXPECT_FLOAT_EQ(again.width, never.width);
+    EXPECT_FLOAT_EQ(again.height, never.height);
+  }
+  EXPECT_EQ(m.fonts().openFonts(), 2u);
 }
 
 }  // namespace
