@@ -33,9 +33,20 @@ std::string SdlFonts::pathOf(const std::string& name) const {
   return assetsDir_ + "/" + name;
 }
 
+const std::string& SdlFonts::cachedPath(const std::string& name) {
+  auto it = paths_.find(name);
+  if (it == paths_.end()) it = paths_.emplace(name, pathOf(name)).first;
+  return it->second;
+}
+
+void SdlFonts::shown(const std::string& name, float size) {
+  auto it = fonts_.find(std::make_pair(cachedPath(name), pointSize(size)));
+  if (it != fonts_.end()) it->second.shownIn = frame_;
+}
+
 TTF_Font* SdlFonts::font(const std::string& name, float size) {
   if (!ttfReady_) return nullptr;
-  std::string path = pathOf(name);
+  const std::string& path = cachedPath(name);
   auto key = std::make_pair(path, pointSize(size));
   const auto now = std::chrono::steady_clock::now();
   auto it = fonts_.find(key);
@@ -55,22 +66,31 @@ TTF_Font* SdlFonts::font(const std::string& name, float size) {
   if (!f && reported_.insert(path).second)
     backendLog("fonts: cannot open " + path + ": " + (bytes.empty() ? "not readable" : TTF_GetError()));
   // A failed open is cached too, so a missing file costs one attempt per size.
-  fonts_[key] = Open{f, now};
+  fonts_[key] = Open{f, now, 0};
   return f;
 }
 
-void SdlFonts::closeIdle(std::chrono::steady_clock::time_point now) {
+std::optional<int> SdlFonts::closeIdle(std::chrono::steady_clock::time_point now) {
   bool closed = false;
+  std::optional<int> next;
   for (auto it = fonts_.begin(); it != fonts_.end();) {
-    if (it->second.font && now - it->second.lastUse >= std::chrono::milliseconds(kIdleMs)) {
-      TTF_CloseFont(it->second.font);
+    const Open& f = it->second;
+    if (!f.font || f.shownIn == frame_) {
+      ++it;
+      continue;
+    }
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - f.lastUse).count();
+    if (idle >= kIdleMs) {
+      TTF_CloseFont(f.font);
       it = fonts_.erase(it);
       closed = true;
-    } else {
-      ++it;
+      continue;
     }
+    next = std::min(next.value_or(kIdleMs), int(kIdleMs - idle));
+    ++it;
   }
   if (closed) giveBackFreedMemory();
+  return next;
 }
 
 size_t SdlFonts::openFonts() const {

@@ -1,5 +1,6 @@
 // Text measuring with SDL_ttf.
 #include <chrono>
+#include <optional>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -56,9 +57,20 @@ TEST(SdlTextMetricsTest, FontsNotAskedForInASecondAreClosedAndMeasureAlikeOpened
   m.measure("system", 22, "Temp. Maxima");
   m.measure("mifuente.otf", 58, "23,5º");
   ASSERT_EQ(m.fonts().openFonts(), 2u);
-  m.fonts().closeIdle(start + std::chrono::milliseconds(SdlFonts::kIdleMs - 100));
-  EXPECT_EQ(m.fonts().openFonts(), 2u) << "asked for within the second";
-  m.fonts().closeIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(SdlFonts::kIdleMs));
+  // Asked for within the second: kept, and the loop is told when they can go.
+  const std::optional<int> next = m.fonts().closeIdle(start + std::chrono::milliseconds(SdlFonts::kIdleMs - 100));
+  EXPECT_EQ(m.fonts().openFonts(), 2u);
+  ASSERT_TRUE(next);
+  EXPECT_GE(*next, 100);
+  EXPECT_LT(*next, SdlFonts::kIdleMs);
+  const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(SdlFonts::kIdleMs);
+  // A font the last frame shows a text in stays however long nothing asks for it.
+  m.fonts().newFrame();
+  m.fonts().shown("system", 22.2f);
+  EXPECT_FALSE(m.fonts().closeIdle(later)) << "nothing left to close later";
+  EXPECT_EQ(m.fonts().openFonts(), 1u);
+  m.fonts().newFrame();  // a frame without it: the screen was left
+  m.fonts().closeIdle(later);
   EXPECT_EQ(m.fonts().openFonts(), 0u);
   // New texts at those sizes open them again, and measure as fonts never closed do.
   for (const auto& [font, size, text] : {std::tuple{"system", 22.f, "Temp. Minima"}, {"mifuente.otf", 58.f, "19,0º"}}) {
