@@ -1,15 +1,15 @@
 #pragma once
 // The SDL_ttf fonts of one assets folder, opened once per (file, size) and kept
 // while in use: closeIdle() closes those that nothing asked for in kIdleMs and
-// that no text of the frame shown last is drawn in (a screen that was left), since
-// an open size holds about 137 kB; opening it again from the bytes in memory and
+// that no text of the frame shown last is in (those of a screen that was left).
+// An open size holds about 137 kB; opening it again from the bytes in memory and
 // loading its glyphs costs some 0.1 to 0.2 ms. Font names: "mifuente.otf" and any
-// other file name under the assets folder, "system" and "system-bold" for fonts/system.otf and
-// fonts/system-bold.otf. One canvas point is one pixel of the 720 x 1280 canvas,
-// so a size in points is the font's point size, rounded. A font that cannot be
-// opened is reported once and yields nullptr. Each file is read once and its
-// sizes opened from memory: opening a size from the file costs three times as
-// much, and a screen's first draw opens several.
+// other file name under the assets folder, "system" and "system-bold" for
+// fonts/system.otf and fonts/system-bold.otf. One canvas point is one pixel of the
+// 720 x 1280 canvas, so a size in points is the font's point size, rounded. A font
+// that cannot be opened is reported once and yields nullptr. Each file is read
+// once and its sizes opened from memory: opening a size from the file costs three
+// times as much, and a screen's first draw opens several.
 #include <chrono>
 #include <cstdint>
 #include <map>
