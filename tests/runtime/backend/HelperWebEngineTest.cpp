@@ -300,6 +300,9 @@ long residentKb() {
 }
 
 TEST(HelperWebEngine, AClosedPageGivesItsFramesMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator keeps freed memory in quarantine, not glibc's";
+#endif
   shareOneArena();  // as the desktop runtime does, before any thread starts
   TempDir dir;
   const std::string helper = dir.str() + "/zelvo-web";

@@ -2,7 +2,7 @@
 // 2026-12-23 10:00): ranges sent, the summary blocks, the graph page by
 // orientation, and what happens on failed replies and load errors.
 #include <chrono>
-#include <tuple>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -476,10 +476,10 @@ struct RealFontsStatisticsTest : RealFonts, StatisticsScreenTest {
       if (c.kind == rt::DrawKind::Image && rt::MemoryImages::isMemoryName(c.image)) return c.image;
     return "";
   }
-  const VisibleText* find(const std::string& text) const {
+  std::optional<VisibleText> find(const std::string& text) const {
     for (const VisibleText& v : t.texts())
-      if (v.text == text) return &v;
-    return nullptr;
+      if (v.text == text) return v;
+    return std::nullopt;
   }
 };
 
@@ -488,8 +488,8 @@ TEST_F(RealFontsStatisticsTest, LeavingDropsThePageAndTheNextVisitAfterTheFontsC
   t.http().reply("http://graph.test/", kSvg);
   const std::string first = visit();
   ASSERT_FALSE(first.empty());
-  const VisibleText* value = find("21.1º");
-  ASSERT_NE(value, nullptr);
+  std::optional<VisibleText> value = find("21.1º");
+  ASSERT_TRUE(value);
   const float width = value->w, height = value->h;
   ASSERT_TRUE(t.tapText("Ajustes"));
   t.advance(500);
@@ -505,7 +505,7 @@ TEST_F(RealFontsStatisticsTest, LeavingDropsThePageAndTheNextVisitAfterTheFontsC
   EXPECT_NE(t.trt.images.find(second), nullptr);
   EXPECT_GT(metrics.fonts().openFonts(), 0u);
   value = find("11.2º");  // the same digits
-  ASSERT_NE(value, nullptr);
+  ASSERT_TRUE(value);
   EXPECT_NEAR(value->w, width, 2) << "measured by a font that is not the one closed";
   EXPECT_FLOAT_EQ(value->h, height);
 }
