@@ -1,6 +1,7 @@
 // Rendering a busy frame (about 300 display objects: texts, images, shapes, like
 // a full device screen) on the headless software surface.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -91,6 +92,27 @@ void BM_RenderBusyFrameChangingTexts(benchmark::State& state) {
   state.counters["changed"] = double(s.clocks.size());
 }
 BENCHMARK(BM_RenderBusyFrameChangingTexts)->Unit(benchmark::kMillisecond);
+
+// The same, each frame after a second without one: the loop closed, while it
+// slept (not timed), the fonts that nothing asked for and the frame shown last
+// does not show.
+void BM_RenderBusyFrameChangingTextsAfterIdle(benchmark::State& state) {
+  BusyScene s;  // built outside the timed loop
+  int tick = 0;
+  for (auto _ : state) {
+    ++tick;
+    for (auto& o : s.clocks) o.text("Hora 10:" + std::to_string(tick % 60) + ":" + std::to_string(tick));
+    const rt::DrawList frame = s.scene.drawList();
+    s.frontend->renderSoftware(frame);
+    state.PauseTiming();
+    s.frontend->present(frame);
+    s.metrics.fonts().closeIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(rt::SdlFonts::kIdleMs));
+    state.ResumeTiming();
+  }
+  state.counters["changed"] = double(s.clocks.size());
+  state.counters["open_fonts"] = double(s.metrics.fonts().openFonts());
+}
+BENCHMARK(BM_RenderBusyFrameChangingTextsAfterIdle)->Unit(benchmark::kMillisecond);
 
 void BM_BusySceneDrawList(benchmark::State& state) {
   BusyScene s;  // built outside the timed loop

@@ -7,8 +7,10 @@
 # the web engine's processes (the helper zelvo-web and all it started), their PSS
 # together and their CPU; the app's own memory 2 s after the tenth visit against
 # what it was before the first; and how many engine processes are left 2 s after
-# leaving and (with BENCH_WAIT_GONE=1) 62 s after.
-# Usage: [BENCH_VISITS=N] bench/web-view.sh [ZELVO_BINARY]   (default build/src/zelvo)
+# leaving and (with BENCH_WAIT_GONE=1) 62 s after. With BENCH_SMAPS=DIR the app's
+# /proc/PID/smaps as last sampled at or before each mark is kept as DIR/MARK.smaps
+# (bench/smaps-diff.py compares two of them).
+# Usage: [BENCH_VISITS=N] [BENCH_SMAPS=DIR] bench/web-view.sh [ZELVO_BINARY]   (default build/src/zelvo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/lib/bench.sh"
@@ -70,6 +72,12 @@ sleep 0.2
 pid=$(pgrep -n -f -- "--script $work/run.zs" || true)
 [ -n "$pid" ] || { echo "the app did not start" >&2; exit 1; }
 : >"$work/samples"
+smaps=${BENCH_SMAPS:-}
+if [ -n "$smaps" ]; then
+  mkdir -p "$smaps"
+  mapfile -t markNames <"$work/marks"
+fi
+marksSeen=0
 # The helper with every process under it (WebKit's web and network processes,
 # the sandbox, Xvfb).
 tree() {
@@ -91,6 +99,18 @@ while kill -0 "$pid" 2>/dev/null; do
     "$(proc_cpu_ns "$pid")" "${#procs[@]}" \
     "$(for p in "${procs[@]}"; do proc_pss "$p" 2>/dev/null; done | sum)" \
     "$(for p in "${procs[@]}"; do proc_cpu_ns "$p"; done | sum)" >>"$work/samples"
+  if [ -n "$smaps" ]; then
+    # A mark gets the last copy known to be taken before it: one with no new
+    # mark between the counts around it.
+    n0=$(grep -c ': wait 1$' "$work/progress" || true)
+    cat "/proc/$pid/smaps" >"$work/smaps.new" 2>/dev/null || true
+    n1=$(grep -c ': wait 1$' "$work/progress" || true)
+    while [ "$marksSeen" -lt "$n0" ] && [ "$marksSeen" -lt "${#markNames[@]}" ]; do
+      [ -f "$work/smaps.last" ] && cp "$work/smaps.last" "$smaps/${markNames[$marksSeen]}.smaps"
+      marksSeen=$((marksSeen + 1))
+    done
+    [ "$n0" = "$n1" ] && mv "$work/smaps.new" "$work/smaps.last"
+  fi
   sleep 0.05
 done
 wait "$runner" || true

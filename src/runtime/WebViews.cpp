@@ -17,15 +17,6 @@ std::string imageTypeOf(const HttpResult& reply) {
 
 Obj WebViews::open(Obj parent, const WebViewDesc& desc) {
   if (engine_) return openInEngine(parent, desc);
-  // Pages of web views that are gone no longer need their pixels.
-  for (auto it = pages_.begin(); it != pages_.end();) {
-    if (!it->first.alive()) {
-      images_.erase(it->second);
-      it = pages_.erase(it);
-    } else {
-      ++it;
-    }
-  }
   Obj view = scene_.group(parent);
   if (!view) return view;
   scene_.rect(view, desc.x, desc.y, desc.w, desc.h).fill(Color{0xf4, 0xf6, 0xfa, 255});
@@ -63,6 +54,15 @@ void WebViews::closeEnginePage() {
 
 void WebViews::poll() {
   if (active_ && !active_->view.alive()) closeEnginePage();
+  // Pages of web views that are gone no longer need their pixels.
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    if (!it->first.alive()) {
+      images_.erase(it->second);
+      it = pages_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 Obj WebViews::openInEngine(Obj parent, const WebViewDesc& desc) {

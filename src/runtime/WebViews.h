@@ -49,7 +49,8 @@ class WebViews {
         loadTimeoutMs_(loadTimeoutMs) {}
   // Opens a web view inside `parent`; returns the group that holds it.
   Obj open(Obj parent, const WebViewDesc& desc);
-  // Once a turn: closes the engine's page when its view is gone.
+  // Once a turn: closes the engine's page when its view is gone, and drops the
+  // pixels of every page whose view is gone.
   void poll();
   // True while the engine loads a page (the loop keeps a virtual clock to real time).
   bool loading() const { return active_ && active_->loading; }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "runtime/backend/BackendLog.h"
+#include "runtime/backend/FreedMemory.h"
 #include "runtime/curl/CurlHttp.h"
 #include "runtime/curl/CurlLibrary.h"
 #include "runtime/desktop/DesktopPush.h"
@@ -81,6 +82,8 @@ DesktopRuntime::~DesktopRuntime() {
 }
 
 Result<> DesktopRuntime::start(const DesktopOptions& o) {
+  // Before any thread starts, so that what a closed page or font freed can be given back.
+  shareOneArena();
   // Loads while the fonts, the window and the rest are made; the first request waits for it.
   CurlLibrary::preload();
   if (o.dataDir.empty()) return Failure{"no data folder given"};

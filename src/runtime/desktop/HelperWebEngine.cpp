@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "runtime/backend/BackendLog.h"
+#include "runtime/backend/FreedMemory.h"
 
 extern char** environ;
 
@@ -115,7 +116,13 @@ bool HelperWebEngine::start() {
         std::string rgba(size_t(w) * size_t(h) * 4, '\0');
         if (!readAll(fd, rgba.data(), rgba.size())) break;
         shared->post([this, w, h, rgba = std::move(rgba), page]() mutable {
-          if (page == generation_ && handlers_.onFrame) handlers_.onFrame(w, h, std::move(rgba));
+          if (page == generation_ && handlers_.onFrame) {
+            handlers_.onFrame(w, h, std::move(rgba));
+          } else if (!pageOpen_) {
+            // Sent before the helper read the close: its megabytes go back now.
+            std::string().swap(rgba);
+            giveBackFreedMemory();
+          }
         });
         continue;
       }
@@ -204,6 +211,10 @@ void HelperWebEngine::close() {
   handlers_ = {};
   if (!pageOpen_) return;
   pageOpen_ = false;
+  // A frame's pixels are megabytes, which glibc keeps for the next ones once
+  // freed. Posted: it runs after the frames already posted (dropped now) and after
+  // this turn's draw, which drops the page's texture.
+  shared_->post([] { giveBackFreedMemory(); });
   if (fd_ < 0) return;
   if (keepWarmMs_ > 0) {
     send("close");

@@ -439,7 +439,20 @@ void SdlFrontend::renderWindow(const DrawList& frame) {
   SDL_RenderSetLogicalSize(windowRenderer_, kCanvasWidth, kCanvasHeight);
 }
 
+void SdlFrontend::noteShownFonts(const DrawList& frame) {
+  // Measured at their canvas size, drawn in the window at its own pixel size.
+  float scale = 0;
+  if (window_) canvasPixels(scale);
+  fonts_->newFrame();
+  for (const DrawCommand& c : frame) {
+    if (c.kind != DrawKind::Text || c.text.empty()) continue;
+    fonts_->shown(c.font, c.fontSize);
+    if (scale > 0) fonts_->shown(c.font, c.fontSize * scale);
+  }
+}
+
 void SdlFrontend::present(const DrawList& frame) {
+  noteShownFonts(frame);
   if (!window_ && !windowPending_) return;  // headless: nobody looks
   lastFrame_ = frame;
   if (window_) renderWindow(lastFrame_);
@@ -479,6 +492,9 @@ bool SdlFrontend::screenshot(const DrawList& frame, const std::string& path) {
 
 void SdlFrontend::waitInput(int ms) {
   if (ms <= 0) return;
+  // Before the loop sleeps: fonts of a screen that was left are not kept open.
+  // It wakes once more when the last of them can go.
+  if (const std::optional<int> next = fonts_->closeIdle()) ms = std::min(ms, std::max(*next, 1));
   if (windowPending_ && ms >= kIdleOpenMs) {
     const auto start = std::chrono::steady_clock::now();
     openPendingWindow();

@@ -123,6 +123,8 @@ class SdlFrontend : public Frontend {
   bool openWindow(const SdlFrontendOptions& options);
   void openPendingWindow();
   void renderWindow(const DrawList& frame);
+  // Tells the fonts which of them the frame shows, so that they stay open.
+  void noteShownFonts(const DrawList& frame);
   bool canvasReady();
   // The canvas's place in the window's pixels, before the lift; the scale is
   // pixels per canvas point.

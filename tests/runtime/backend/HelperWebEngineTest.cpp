@@ -12,6 +12,8 @@
 #include <signal.h>
 
 #include "runtime/WebViews.h"
+#include "runtime/backend/BackendTestDirs.h"
+#include "runtime/backend/FreedMemory.h"
 #include "runtime/backend/LoopbackServers.h"
 #include "runtime/desktop/HelperWebEngine.h"
 #include "runtime/fake/TestRuntime.h"
@@ -274,6 +276,66 @@ TEST(HelperWebEngine, APageNeverAnsweredEndsAsAnErrorAtTheLoadTimeAndItsHelperGo
   const auto end = std::chrono::steady_clock::now() + kLimit;
   while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(Ms(5));
   EXPECT_NE(::kill(pid, 0), 0) << "the helper still runs";
+}
+
+// A stand-in for zelvo-web: three frames of the size asked for, the next one
+// after each touch, then the load's end.
+constexpr const char* kThreeFrames = R"(#!/bin/bash
+read -r verb page w h rest || exit 0
+for i in 1 2 3; do
+  printf 'frame %s %s %s\n' "$page" "$w" "$h"
+  head -c $((w * h * 4)) /dev/zero
+  [ "$i" = 3 ] || read -r touch || exit 0
+done
+printf 'loaded %s\n' "$page"
+while read -r line; do [ "$line" = quit ] && exit 0; done
+)";
+
+long residentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+TEST(HelperWebEngine, AClosedPageGivesItsFramesMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator keeps freed memory in quarantine, not glibc's";
+#endif
+  shareOneArena();  // as the desktop runtime does, before any thread starts
+  TempDir dir;
+  const std::string helper = dir.str() + "/zelvo-web";
+  std::ofstream(helper) << kThreeFrames;
+  std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+  Inbox inbox;
+  // Kept warm, as in the app: the reader thread that took the frames stays.
+  HelperWebEngine engine(helper, inbox, 60000);
+  Page page;
+  int frames = 0;
+  WebPageHandlers handlers = into(page);
+  handlers.onFrame = [&](int w, int h, std::string rgba) {
+    ++frames;
+    page.w = w, page.h = h;
+    page.rgba = std::move(rgba);  // the one before is freed
+  };
+  const long before = residentKb();
+  // A 1080-wide phone's graph: 740 x 630 points, 1.9 MB a frame. The first one
+  // freed raises glibc's mmap threshold, so the later ones stay in the heap.
+  engine.open(740, 630, 1.0, 1.0, "http://127.0.0.1:1/grafica", handlers);
+  for (int n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(runUntil(inbox, [&] { return frames == n; }));
+    engine.finger(Phase::Began, 1, 1);
+  }
+  ASSERT_TRUE(runUntil(inbox, [&] { return page.ended(); }));
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(page.type(), "loaded");
+  EXPECT_GT(residentKb() - before, 1500) << "the page's frame is held while it shows";
+  std::string().swap(page.rgba);  // as the view drops its image
+  engine.close();
+  inbox.runPosted();
+  EXPECT_LT(residentKb() - before, 1000) << "the freed frames are still the app's";
+  EXPECT_GT(engine.helperPid(), 0) << "the helper stays warm";
 }
 
 TEST(HelperWebEngine, AMissingHelperIsALoadError) {

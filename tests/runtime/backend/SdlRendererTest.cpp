@@ -4,6 +4,7 @@
 // ink) give the very pixels of a plain blended draw of each command. On a target
 // smaller than the canvas (the default window), pieces meet without seams.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <SDL.h>
@@ -67,6 +68,23 @@ TEST_F(SdlRendererTest, TextCacheStaysBounded) {
   }
   c.text = "Hora 0";  // long evicted
   EXPECT_GT(drawAndCount({c}), 50);
+}
+
+TEST_F(SdlRendererTest, TextsDrawAlikeAfterTheirFontWasClosedIdle) {
+  DrawCommand c;
+  c.kind = DrawKind::Text;
+  c.font = "system";
+  c.fontSize = 24;
+  c.fill = Color{255, 255, 255, 255};
+  c.text = "Temp. Maxima";
+  const double lit = drawAndCount({c});
+  ASSERT_GT(lit, 50);
+  fonts.closeIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(SdlFonts::kIdleMs));
+  ASSERT_EQ(fonts.openFonts(), 0u);
+  // A renderer with no texture of it yet opens the font again.
+  renderer = std::make_unique<SdlRenderer>(sdl, fonts, nullptr);
+  EXPECT_DOUBLE_EQ(drawAndCount({c}), lit);
+  EXPECT_EQ(fonts.openFonts(), 1u);
 }
 
 TEST_F(SdlRendererTest, ShapeCacheStaysBounded) {

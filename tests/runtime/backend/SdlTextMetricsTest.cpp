@@ -1,4 +1,8 @@
 // Text measuring with SDL_ttf.
+#include <chrono>
+#include <optional>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "runtime/backend/BackendTestDirs.h"
@@ -44,6 +48,39 @@ TEST(SdlTextMetricsTest, SpanishCharactersAndEdgeCases) {
   TextSize missing = m.measure("no-existe.otf", 30, "abc");
   EXPECT_FLOAT_EQ(missing.width, 0);
   EXPECT_FLOAT_EQ(missing.height, 0);
+}
+
+TEST(SdlTextMetricsTest, FontsNotAskedForInASecondAreClosedAndMeasureAlikeOpenedAgain) {
+  test::TestAssets assets;
+  SdlTextMetrics m(assets.str()), kept(assets.str());
+  const auto start = std::chrono::steady_clock::now();
+  m.measure("system", 22, "Temp. Maxima");
+  m.measure("mifuente.otf", 58, "23,5º");
+  ASSERT_EQ(m.fonts().openFonts(), 2u);
+  // Asked for within the second: kept, and the loop is told when they can go.
+  const std::optional<int> next = m.fonts().closeIdle(start + std::chrono::milliseconds(SdlFonts::kIdleMs - 100));
+  EXPECT_EQ(m.fonts().openFonts(), 2u);
+  ASSERT_TRUE(next);
+  EXPECT_GE(*next, 100);
+  EXPECT_LT(*next, SdlFonts::kIdleMs);
+  const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(SdlFonts::kIdleMs);
+  // A font the last frame shows a text in stays however long nothing asks for it.
+  m.fonts().newFrame();
+  m.fonts().shown("system", 22.2f);
+  EXPECT_FALSE(m.fonts().closeIdle(later)) << "nothing left to close later";
+  EXPECT_EQ(m.fonts().openFonts(), 1u);
+  m.fonts().newFrame();  // a frame without it: the screen was left
+  m.fonts().closeIdle(later);
+  EXPECT_EQ(m.fonts().openFonts(), 0u);
+  // New texts at those sizes open them again, and measure as fonts never closed do.
+  for (const auto& [font, size, text] : {std::tuple{"system", 22.f, "Temp. Minima"}, {"mifuente.otf", 58.f, "19,0º"}}) {
+    SCOPED_TRACE(text);
+    const TextSize again = m.measure(font, size, text), never = kept.measure(font, size, text);
+    EXPECT_GT(again.width, 0);
+    EXPECT_FLOAT_EQ(again.width, never.width);
+    EXPECT_FLOAT_EQ(again.height, never.height);
+  }
+  EXPECT_EQ(m.fonts().openFonts(), 2u);
 }
 
 }  // namespace

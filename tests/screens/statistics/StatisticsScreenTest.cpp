@@ -1,9 +1,13 @@
 // The statistics screen in a started app on the virtual clock (local time
 // 2026-12-23 10:00): ranges sent, the summary blocks, the graph page by
 // orientation, and what happens on failed replies and load errors.
+#include <chrono>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "core/Notices.h"
+#include "runtime/sdl/SdlTextMetrics.h"
 #include "screens/statistics/StatisticsScreen.h"
 #include "shell/BarLayout.h"
 #include "shell/BottomBar.h"
@@ -453,6 +457,57 @@ TEST_F(SmallPhoneTest, SendsThePhonesPixelSize) {
   t.settle();
   ASSERT_EQ(graphRequests().size(), 2u);
   EXPECT_NE(graphRequests()[1].find("&ancho=648&alto=962.03125"), std::string::npos) << graphRequests()[1];
+}
+
+// Measured with the real fonts, which the desktop closes when nothing has asked
+// for them for a second: the next visit opens them again and shows its graph.
+struct RealFonts {
+  rt::SdlTextMetrics metrics{ZELVO_TEST_ASSETS};
+};
+struct RealFontsStatisticsTest : RealFonts, StatisticsScreenTest {
+  RealFontsStatisticsTest() : StatisticsScreenTest(rt::TestRuntimeOptions{.metrics = &metrics}) {}
+  // The page's image name once the graph has loaded.
+  std::string visit() {
+    open("ZELVO");
+    EXPECT_TRUE(touchText("Ult.7 Dias"));
+    t.settle();
+    EXPECT_EQ(screen().graphState(), "cargada");
+    for (const auto& c : t.trt.scene->drawList())
+      if (c.kind == rt::DrawKind::Image && rt::MemoryImages::isMemoryName(c.image)) return c.image;
+    return "";
+  }
+  std::optional<VisibleText> find(const std::string& text) const {
+    for (const VisibleText& v : t.texts())
+      if (v.text == text) return v;
+    return std::nullopt;
+  }
+};
+
+TEST_F(RealFontsStatisticsTest, LeavingDropsThePageAndTheNextVisitAfterTheFontsClosedShowsItsOwn) {
+  t.http().reply(kSummary, reply());
+  t.http().reply("http://graph.test/", kSvg);
+  const std::string first = visit();
+  ASSERT_FALSE(first.empty());
+  std::optional<VisibleText> value = find("21.1º");
+  ASSERT_TRUE(value);
+  const float width = value->w, height = value->h;
+  ASSERT_TRUE(t.tapText("Ajustes"));
+  t.advance(500);
+  EXPECT_EQ(t.trt.images.find(first), nullptr) << "the page's pixels outlive its screen";
+  metrics.fonts().closeIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(rt::SdlFonts::kIdleMs));
+  ASSERT_EQ(metrics.fonts().openFonts(), 0u);
+  // Other values: texts not measured before, at the sizes of the closed fonts.
+  t.http().reply(kSummary,
+                 "#T1,11.2,el 18/12 19:49,15.5,el 17/12 23:29,17.9,3,2,1h 0min,59min,505,495"
+                 ",Del 16/12/2026 10:00 al 23/12/2026 10:00,22,16,2000,0,");
+  const std::string second = visit();
+  EXPECT_FALSE(second.empty()) << "the graph is not shown again";
+  EXPECT_NE(t.trt.images.find(second), nullptr);
+  EXPECT_GT(metrics.fonts().openFonts(), 0u);
+  value = find("11.2º");  // the same digits
+  ASSERT_TRUE(value);
+  EXPECT_NEAR(value->w, width, 2) << "measured by a font that is not the one closed";
+  EXPECT_FLOAT_EQ(value->h, height);
 }
 
 }  // namespace
