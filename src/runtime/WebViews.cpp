@@ -22,7 +22,6 @@ Obj WebViews::open(Obj parent, const WebViewDesc& desc) {
   scene_.rect(view, desc.x, desc.y, desc.w, desc.h).fill(Color{0xf4, 0xf6, 0xfa, 255});
   std::string name = "mem:web-" + std::to_string(++counter_);
   pages_.emplace_back(view, name);
-  loaded_.push_back(desc.url);
   auto onEvent = desc.onEvent;
   float x = desc.x, y = desc.y, w = desc.w, h = desc.h;
   http_.get(desc.url, [this, view, name, onEvent, x, y, w, h](const HttpResult& r) mutable {
@@ -87,7 +86,6 @@ Obj WebViews::openInEngine(Obj parent, const WebViewDesc& desc) {
     if (active_) engine_->finger(e.phase, e.x - active_->x, e.y - active_->y);
     return true;
   });
-  loaded_.push_back(desc.url);
   const uint64_t id = page.id;
   active_ = std::move(page);
   auto current = [this, id]() -> EnginePage* {

@@ -54,8 +54,6 @@ class WebViews {
   void poll();
   // True while the engine loads a page (the loop keeps a virtual clock to real time).
   bool loading() const { return active_ && active_->loading; }
-  // Addresses loaded so far, oldest first (for tests and logs that mask them).
-  const std::vector<std::string>& loaded() const { return loaded_; }
 
  private:
   struct EnginePage {
@@ -73,7 +71,6 @@ class WebViews {
   Http& http_;
   MemoryImages& images_;
   uint64_t counter_ = 0;
-  std::vector<std::string> loaded_;
   std::vector<std::pair<Obj, std::string>> pages_;  // view group, memory image name
   WebEngine* engine_ = nullptr;
   double zoom_ = 1;
