@@ -24,16 +24,7 @@ namespace {
 
 constexpr uint64_t kHugeBytes = 100ull << 20;
 
-std::string varint(uint64_t v) {
-  std::string out;
-  do {
-    uint8_t b = v % 128;
-    v /= 128;
-    if (v) b |= 0x80;
-    out += char(b);
-  } while (v);
-  return out;
-}
+using test::broker::varint;
 
 class FakeBroker {
  public:
