@@ -200,6 +200,20 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
     return v;
   }
 
+  // Each view opened at each phone ratio, with the bar's top edge there.
+  void eachViewAtEveryRatio(const std::function<void(float top)>& check) {
+    for (const Ratio& r : kRatios) {
+      t.trt.runtime().device.pixelWidth = r.w;
+      t.trt.runtime().device.pixelHeight = r.h;
+      const float top = barTop(t.trt.runtime().device);
+      for (const View& v : views()) {
+        SCOPED_TRACE(v.name + " at " + r.name);
+        v.open(*this);
+        check(top);
+      }
+    }
+  }
+
   // What takes a touch below `barTop`, outside the bar and the full-canvas catchers.
   std::vector<std::string> underTheBar(float top) const {
     std::vector<std::string> out;
@@ -221,16 +235,9 @@ struct EveryScreenTest : SdlBackend, DeviceScreenTest {
 };
 
 TEST_F(EveryScreenTest, NothingThatTakesATouchLiesUnderTheBar) {
-  for (const Ratio& r : kRatios) {
-    t.trt.runtime().device.pixelWidth = r.w;
-    t.trt.runtime().device.pixelHeight = r.h;
-    const float top = barTop(t.trt.runtime().device);
-    for (const View& v : views()) {
-      SCOPED_TRACE(v.name + " at " + r.name);
-      v.open(*this);
-      for (const std::string& what : underTheBar(top)) ADD_FAILURE() << what << " reaches below " << top;
-    }
-  }
+  eachViewAtEveryRatio([&](float top) {
+    for (const std::string& what : underTheBar(top)) ADD_FAILURE() << what << " reaches below " << top;
+  });
 }
 
 // What a person reads stays clear of everything else read: no two visible texts
@@ -245,39 +252,30 @@ TEST_F(EveryScreenTest, NoTextRunsIntoAnotherOrUnderTheDotsOrTheBar) {
     constexpr float kSlack = 0.5f;  // boxes that only touch
     return a.x + kSlack < b.x + b.w && b.x + kSlack < a.x + a.w && a.y + kSlack < b.y + b.h && b.y + kSlack < a.y + a.h;
   };
-  for (const Ratio& r : kRatios) {
-    t.trt.runtime().device.pixelWidth = r.w;
-    t.trt.runtime().device.pixelHeight = r.h;
-    const float top = barTop(t.trt.runtime().device);
-    for (const View& v : views()) {
-      SCOPED_TRACE(v.name + " at " + r.name);
-      v.open(*this);
-      std::vector<Box> texts, marks;
-      const rt::Handle bar = t.app->funcionesbotonesinferiores->barGroup().handle();
-      // The middle half of each line box, where the letters are: a line box holds
-      // room above and below them that may lie over a neighbour's.
-      for (const VisibleText& x : t.texts()) texts.push_back({"\"" + x.text + "\"", x.x, x.y + x.h / 4, x.w, x.h / 2});
-      for (const rt::DrawCommand& c : t.trt.scene->drawList()) {
-        if (c.kind == rt::DrawKind::Circle && c.y == 19) marks.push_back({"a position circle", c.x, c.y, c.w, c.h});
-        if (c.kind == rt::DrawKind::Image && (c.image == "images/botoni.png" || c.image == "images/botonstat.png"))
-          marks.push_back({c.image, c.x, c.y, c.w, c.h});
-      }
-      for (size_t i = 0; i < texts.size(); ++i) {
-        for (size_t k = i + 1; k < texts.size(); ++k)
-          if (overlap(texts[i], texts[k])) ADD_FAILURE() << texts[i].what << " runs into " << texts[k].what;
-        for (const Box& m : marks)
-          if (overlap(texts[i], m)) ADD_FAILURE() << texts[i].what << " lies under " << m.what;
-      }
-      std::vector<std::string> barLabels;
-      for (const rt::DrawCommand& c : t.trt.scene->drawList())
-        if (c.kind == rt::DrawKind::Text && c.y >= top) barLabels.push_back(c.text);
-      (void)bar;
-      for (const Box& b : texts)
-        if (b.y + b.h > top + 0.5f &&
-            std::find(barLabels.begin(), barLabels.end(), b.what.substr(1, b.what.size() - 2)) == barLabels.end())
-          ADD_FAILURE() << b.what << " reaches below the bar's top " << top;
+  eachViewAtEveryRatio([&](float top) {
+    std::vector<Box> texts, marks;
+    // The middle half of each line box, where the letters are: a line box holds
+    // room above and below them that may lie over a neighbour's.
+    for (const VisibleText& x : t.texts()) texts.push_back({"\"" + x.text + "\"", x.x, x.y + x.h / 4, x.w, x.h / 2});
+    for (const rt::DrawCommand& c : t.trt.scene->drawList()) {
+      if (c.kind == rt::DrawKind::Circle && c.y == 19) marks.push_back({"a position circle", c.x, c.y, c.w, c.h});
+      if (c.kind == rt::DrawKind::Image && (c.image == "images/botoni.png" || c.image == "images/botonstat.png"))
+        marks.push_back({c.image, c.x, c.y, c.w, c.h});
     }
-  }
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (size_t k = i + 1; k < texts.size(); ++k)
+        if (overlap(texts[i], texts[k])) ADD_FAILURE() << texts[i].what << " runs into " << texts[k].what;
+      for (const Box& m : marks)
+        if (overlap(texts[i], m)) ADD_FAILURE() << texts[i].what << " lies under " << m.what;
+    }
+    std::vector<std::string> barLabels;
+    for (const rt::DrawCommand& c : t.trt.scene->drawList())
+      if (c.kind == rt::DrawKind::Text && c.y >= top) barLabels.push_back(c.text);
+    for (const Box& b : texts)
+      if (b.y + b.h > top + 0.5f &&
+          std::find(barLabels.begin(), barLabels.end(), b.what.substr(1, b.what.size() - 2)) == barLabels.end())
+        ADD_FAILURE() << b.what << " reaches below the bar's top " << top;
+  });
 }
 
 TEST_F(EveryScreenTest, GoldensAtTheCanvasSizeAndTheWindowScale) {
