@@ -35,6 +35,9 @@ tap-text "Principal"
 wait-text "Termostato Conectado a Internet" 10000
 swipe 100 1170 520 1170 12
 wait-text "Sistema Conectado a Internet" 10000
+# The connection line may show a moment before the rest of the screen, its
+# buttons with it (the statistics one too): "SemiAuto" comes with them.
+wait-text "SemiAuto" 10000
 tap 680 50
 wait-text " Seleccion de Fechas" 3000
 tap-text "Ult.7 Dias"
